@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarnel {
+
+// Index of the storage-term list of the window.
+enum class TStorageTerm : std::int32_t {
+    UpTo30Days = 0,     // "до 30 дней"
+    From31To100Days = 1, // "31-100 дней"
+    NotSpecified = 2,   // "не оговорен"
+};
+
+// Index of the board-type group of the window.
+enum class TBoardType : std::int32_t {
+    ThreeLayer = 0, // "Трехслойный"
+    FiveLayer = 1,  // "Пятислойный"
+};
+
+// The floating-point fault that stopped a calculation.
+enum class TFault { None, DivisionByZero, InvalidOperation, Overflow };
+
+// Calculation inputs; no field is limited to a range.
+struct TBoxInput {
+    double Length = 0;  // mm, inner length
+    double Width = 0;   // mm, inner width
+    double Height = 0;  // mm, inner height
+    double NetMass = 0; // kg, net mass limit of the contents
+    TStorageTerm StorageTerm = TStorageTerm::NotSpecified;
+    std::int32_t StackCount = 0; // boxes in the stack
+    TBoardType BoardType = TBoardType::ThreeLayer;
+};
+
+// The six results in the order they are produced. Only the first `Produced` of them are
+// meaningful; the rest stay zero (or empty) and must not be shown.
+struct TBoardResult {
+    double CompressionForce = 0; // N
+    double StackLoad = 0;        // kg
+    double EdgeCrush = 0;        // kN/m, along the flute
+    double Burst = 0;            // MPa
+    double CreaseTear = 0;       // kN/m, along the creasing line, cross direction
+    std::u16string GradeName;
+    int Produced = 0;
+    TFault Fault = TFault::None;
+};
+
+} // namespace tarnel

@@ -1,0 +1,106 @@
+#include "engine/CalculateBoard.h"
+
+#include "engine/Extended.h"
+#include "engine/GradeCatalogue.h"
+#include "engine/RequirementTables.h"
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+namespace tarnel {
+
+namespace {
+
+bool IsKnown(TStorageTerm term) {
+    const auto index = static_cast<std::int32_t>(term);
+    return index >= 0 && index < static_cast<std::int32_t>(StorageFactor.size());
+}
+
+bool IsKnown(TBoardType type) {
+    return type == TBoardType::ThreeLayer || type == TBoardType::FiveLayer;
+}
+
+// Rounds a finished extended value to double; sets the fault when it cannot be stored.
+std::optional<double> Finish(long double value, TBoardResult& result) {
+    if (std::isnan(value)) {
+        result.Fault = TFault::InvalidOperation;
+        return std::nullopt;
+    }
+    const std::optional<double> rounded = detail::RoundToDouble(value);
+    if (!rounded) {
+        result.Fault = TFault::Overflow;
+    }
+    return rounded;
+}
+
+// The divisions of the shape factor fault before they run, in the order the formula meets them.
+TFault ShapeFactorFault(double length, double width, double height) {
+    if (static_cast<long double>(length) + width == 0) {
+        return length == 0 && width == 0 ? TFault::InvalidOperation : TFault::DivisionByZero;
+    }
+    if (width == 0 || height == 0) {
+        return TFault::DivisionByZero;
+    }
+    return TFault::None;
+}
+
+double SmallestDimension(double length, double width, double height) {
+    const double smallerSide = width >= height ? height : width;
+    return length >= smallerSide ? smallerSide : length;
+}
+
+} // namespace
+
+TBoardResult CalculateBoard(const TBoxInput& input) {
+    TBoardResult result;
+    if (!IsKnown(input.StorageTerm) || !IsKnown(input.BoardType)) {
+        result.Fault = TFault::InvalidOperation;
+        return result;
+    }
+
+    const long double k = StorageFactor[static_cast<std::size_t>(input.StorageTerm)];
+    // Wider than 32 bits, so that StackCount - 1 cannot overflow.
+    const std::int64_t stackBelow = std::int64_t{input.StackCount} - 1;
+    const std::optional<double> force = Finish(9.81L * k * input.NetMass * static_cast<long double>(stackBelow), result);
+    if (!force) {
+        return result;
+    }
+    result.CompressionForce = *force;
+    result.Produced = 1;
+
+    // 0.082 kg per newton, as the standard gives it, not 1/9.81.
+    const std::optional<double> stackLoad = Finish(0.082L * *force, result);
+    if (!stackLoad) {
+        return result;
+    }
+    result.StackLoad = *stackLoad;
+    result.Produced = 2;
+
+    result.Fault = ShapeFactorFault(input.Length, input.Width, input.Height);
+    if (result.Fault != TFault::None) {
+        return result;
+    }
+    const long double length = input.Length;
+    const long double width = input.Width;
+    const long double height = input.Height;
+    const std::optional<double> shapeFactor =
+        Finish((length * width) / (2 * (length + width)) / 10 + length / width + width / height, result);
+    if (!shapeFactor) {
+        return result;
+    }
+    result.EdgeCrush = LookupEdgeCrush(*force, *shapeFactor);
+    result.Produced = 3;
+
+    const double smallest = SmallestDimension(input.Length, input.Width, input.Height);
+    result.Burst = LookupBurst(input.NetMass, smallest);
+    result.Produced = 4;
+    result.CreaseTear = LookupCreaseTear(input.NetMass, smallest);
+    result.Produced = 5;
+
+    result.GradeName = SelectBoardGrade(input.BoardType, result.Burst, result.CreaseTear, result.EdgeCrush);
+    result.Produced = 6;
+    return result;
+}
+
+} // namespace tarnel

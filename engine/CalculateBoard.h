@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/BoardTypes.h"
+
+#include <array>
+
+namespace tarnel {
+
+// Coefficient for each storage term, indexed by TStorageTerm.
+inline constexpr std::array<double, 3> StorageFactor{
+    1.6,  // до 30 дней
+    1.65, // 31-100 дней
+    1.85, // не оговорен
+};
+
+// Computes the six results in order: compression force, stack load, edge crush, burst, crease tear,
+// grade. Formulas run in 80-bit extended precision; the force, the stack load and the shape factor
+// are rounded to double when complete.
+//
+// Never throws and never depends on FPU trap settings. A fault stops the calculation and is returned
+// in `Fault`, with `Produced` counting the results made before it:
+//  - a force, stack load or shape factor beyond the double range: Overflow at that step;
+//  - Length + Width = 0 in the shape factor: InvalidOperation when both are 0, else DivisionByZero;
+//    Width = 0 or Height = 0: DivisionByZero (Produced is 2 in these cases);
+//  - a NaN where a finished value should be (only from infinite inputs): InvalidOperation;
+//  - a StorageTerm outside 0-2 or a BoardType outside 0-1: InvalidOperation with Produced 0, since
+//    no table holds a value for them.
+TBoardResult CalculateBoard(const TBoxInput& input);
+
+} // namespace tarnel

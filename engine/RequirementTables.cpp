@@ -1,0 +1,75 @@
+#include "engine/RequirementTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace tarnel {
+
+std::int64_t RoundHalfEven(long double x) {
+    // floor and the subtraction are exact, so the tie test does not depend on the rounding mode.
+    const long double below = std::floor(x);
+    const long double fraction = x - below;
+    auto result = static_cast<std::int64_t>(below);
+    if (fraction > 0.5L || (fraction == 0.5L && result % 2 != 0)) {
+        ++result;
+    }
+    return result;
+}
+
+namespace {
+
+// Row or column number, from 1, of a class scale whose first class ends at `firstKey`.
+// Comparisons are on doubles; the class number itself is computed in extended precision.
+std::size_t ClassNumber(double value, double firstKey, double lastKey, long double step, long double offset,
+                        std::size_t count) {
+    // Written so that a NaN also falls into the first class.
+    if (!(value > firstKey)) {
+        return 1;
+    }
+    if (value > lastKey) {
+        return count;
+    }
+    const std::int64_t rounded = RoundHalfEven((value - offset) / step + 2);
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(rounded, 1, static_cast<std::int64_t>(count)));
+}
+
+} // namespace
+
+std::size_t EdgeCrushRow(double force) {
+    return ClassNumber(force, EdgeCrushFirstForceKey, EdgeCrushLastForceKey, 250, EdgeCrushFirstForceKey,
+                       EdgeCrushTable.size());
+}
+
+std::size_t EdgeCrushColumn(double shapeFactor) {
+    if (!(shapeFactor >= EdgeCrushFirstShapeKey)) {
+        return 1;
+    }
+    if (shapeFactor > EdgeCrushLastShapeKey) {
+        return EdgeCrushTable[0].size();
+    }
+    return static_cast<std::size_t>(RoundHalfEven(shapeFactor) - 5);
+}
+
+std::size_t BurstTearRow(double netMass) {
+    // The offset is 11 kg, not the first key of 10 kg.
+    return ClassNumber(netMass, 10, 40, 5, 11, BurstTable.size());
+}
+
+std::size_t BurstTearColumn(double smallestDimension) {
+    return ClassNumber(smallestDimension, 125, 350, 25, 125, BurstTable[0].size());
+}
+
+double LookupEdgeCrush(double force, double shapeFactor) {
+    return EdgeCrushTable[EdgeCrushRow(force) - 1][EdgeCrushColumn(shapeFactor) - 1];
+}
+
+double LookupBurst(double netMass, double smallestDimension) {
+    return BurstTable[BurstTearRow(netMass) - 1][BurstTearColumn(smallestDimension) - 1];
+}
+
+double LookupCreaseTear(double netMass, double smallestDimension) {
+    return CreaseTearTable[BurstTearRow(netMass) - 1][BurstTearColumn(smallestDimension) - 1];
+}
+
+} // namespace tarnel

@@ -1,0 +1,84 @@
+#include "engine/RequirementTables.h"
+
+#include <gtest/gtest.h>
+
+#include <cfenv>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace tarnel {
+namespace {
+
+TEST(RoundHalfEven, TiesGoToEvenInEveryRoundingMode) {
+    struct {
+        long double X;
+        std::int64_t Expected;
+    } const cases[] = {{2.5L, 2},  {3.5L, 4},   {17.5L, 18}, {0.5L, 0},  {-0.5L, 0}, {-1.5L, -2},
+                       {-2.5L, -2}, {2.4999L, 2}, {2.5001L, 3}, {-2.6L, -3}, {7, 7},     {-0.0L, 0}};
+    for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+        std::fesetround(mode);
+        for (const auto& c : cases) {
+            EXPECT_EQ(RoundHalfEven(c.X), c.Expected) << "x=" << static_cast<double>(c.X) << " mode=" << mode;
+        }
+    }
+    std::fesetround(FE_TONEAREST);
+}
+
+struct TClassCase {
+    double Value;
+    std::size_t Expected;
+};
+
+void ExpectClasses(std::size_t (*classOf)(double), std::initializer_list<TClassCase> cases) {
+    for (const TClassCase& c : cases) {
+        EXPECT_EQ(classOf(c.Value), c.Expected) << "value=" << c.Value;
+    }
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(EdgeCrushRow, ForceClassBounds) {
+    ExpectClasses(EdgeCrushRow, {{-50, 1},    {0, 1},      {1000, 1},    {1000.5, 2},  {1125, 2},
+                                 {1125.5, 3}, {1374.9, 3}, {1375, 4},    {1625, 4},    {1625.1, 5},
+                                 {1875, 6},   {2125, 6},   {2125.1, 7},  {4375, 16},   {4625, 16},
+                                 {4625.1, 17}, {4875, 17}, {4900, 17},   {5000, 17},   {1e300, 17},
+                                 {kNaN, 1}});
+}
+
+TEST(EdgeCrushColumn, ShapeFactorClassBounds) {
+    ExpectClasses(EdgeCrushColumn, {{-3, 1},    {5.99, 1},  {6, 1},     {6.5, 1},   {6.51, 2},  {7.49, 2},
+                                    {7.5, 3},   {8.5, 3},   {8.51, 4},  {9.5, 5},   {10.5, 5},  {10.51, 6},
+                                    {18.5, 13}, {18.51, 14}, {19.49, 14}, {19.5, 15}, {20, 15},   {20.01, 15},
+                                    {kNaN, 1}});
+}
+
+TEST(BurstTearRow, NetMassClassBounds) {
+    ExpectClasses(BurstTearRow, {{-1, 1},     {0, 1},     {10, 1},    {10.01, 2}, {13.5, 2}, {13.51, 3},
+                                 {18.49, 3},  {18.5, 4},  {23.5, 4},  {23.51, 5}, {28.5, 6}, {33.5, 6},
+                                 {33.51, 7},  {38.5, 7},  {39, 7},    {40, 7},    {40.1, 7}, {kNaN, 1}});
+}
+
+TEST(BurstTearColumn, SmallestDimensionClassBounds) {
+    ExpectClasses(BurstTearColumn, {{-5, 1},     {125, 1},    {125.1, 2},  {137.5, 2},  {137.6, 3},
+                                    {162.4, 3},  {162.5, 4},  {187.5, 4},  {187.6, 5},  {212.5, 6},
+                                    {237.5, 6},  {237.6, 7},  {262.5, 8},  {287.5, 8},  {287.6, 9},
+                                    {312.4, 9},  {312.5, 10}, {337.5, 10}, {340, 10},   {350, 10},
+                                    {351, 10},   {kNaN, 1}});
+}
+
+TEST(Lookups, ReadTheCellOfTheirRowAndColumn) {
+    // Row 14 begins with 13.5, out of line with its neighbours: it must be read as it stands.
+    EXPECT_EQ(LookupEdgeCrush(4000, 6), 13.5);
+    EXPECT_EQ(LookupEdgeCrush(381.1185, 11.1047619), 2.2);
+    EXPECT_EQ(LookupEdgeCrush(5000, 20), 4.9);
+    EXPECT_EQ(LookupBurst(20, 160), 1.3);
+    EXPECT_EQ(LookupCreaseTear(20, 160), 10);
+    EXPECT_EQ(LookupBurst(40, 350), 0.9);
+    EXPECT_EQ(LookupCreaseTear(40, 100), 16);
+    EXPECT_EQ(LookupBurst(3, 250), 0.7);
+    EXPECT_EQ(LookupCreaseTear(3, 250), 4);
+}
+
+} // namespace
+} // namespace tarnel

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a purpose needs, only those that are missing.
+#   install-deps.sh run    build and open the window
+#   install-deps.sh test   also run every test (adds the test frameworks, Xvfb and xclip)
+#   install-deps.sh ci     also the sanitizer, fuzzing and formatting checks
+set -euo pipefail
+
+purpose=${1:-test}
+packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation)
+case "$purpose" in
+run) ;;
+test) packages+=(libgtest-dev xvfb xauth xclip) ;;
+ci) packages+=(libgtest-dev xvfb xauth xclip clang libclang-rt-14-dev clang-format-14 libbenchmark-dev) ;;
+*)
+    echo "usage: $0 run|test|ci" >&2
+    exit 2
+    ;;
+esac
+
+missing=()
+for package in "${packages[@]}"; do
+    if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+else
+    as_root=(sudo)
+fi
+"${as_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
