@@ -7,9 +7,9 @@ namespace tarnel {
 
 // Index of the storage-term list of the window.
 enum class TStorageTerm : std::int32_t {
-    UpTo30Days = 0,     // "до 30 дней"
+    UpTo30Days = 0,      // "до 30 дней"
     From31To100Days = 1, // "31-100 дней"
-    NotSpecified = 2,   // "не оговорен"
+    NotSpecified = 2,    // "не оговорен"
 };
 
 // Index of the board-type group of the window.

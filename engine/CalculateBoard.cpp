@@ -62,7 +62,8 @@ TBoardResult CalculateBoard(const TBoxInput& input) {
     const long double k = StorageFactor[static_cast<std::size_t>(input.StorageTerm)];
     // Wider than 32 bits, so that StackCount - 1 cannot overflow.
     const std::int64_t stackBelow = std::int64_t{input.StackCount} - 1;
-    const std::optional<double> force = Finish(9.81L * k * input.NetMass * static_cast<long double>(stackBelow), result);
+    const std::optional<double> force =
+        Finish(9.81L * k * input.NetMass * static_cast<long double>(stackBelow), result);
     if (!force) {
         return result;
     }

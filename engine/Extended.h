@@ -5,7 +5,8 @@
 
 namespace tarnel::detail {
 
-static_assert(std::numeric_limits<long double>::digits == 64 && std::numeric_limits<long double>::max_exponent == 16384,
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
               "the engine needs the x87 80-bit extended type as long double");
 
 // Rounds a finished extended value to double, or gives nothing when the double range is exceeded.

@@ -11,9 +11,14 @@
 namespace tarnel {
 namespace {
 
-TBoxInput Box(double length, double width, double height, double netMass, int storageTerm, std::int32_t stackCount,
-              int boardType) {
-    return {length, width, height, netMass, static_cast<TStorageTerm>(storageTerm), stackCount,
+TBoxInput Box(double length, double width, double height, double netMass, int storageTerm,
+              std::int32_t stackCount, int boardType) {
+    return {length,
+            width,
+            height,
+            netMass,
+            static_cast<TStorageTerm>(storageTerm),
+            stackCount,
             static_cast<TBoardType>(boardType)};
 }
 
@@ -24,7 +29,9 @@ struct TExample {
     std::u16string Grade;
 };
 
-void PrintTo(const TExample& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TExample& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class CalculateBoardExample : public testing::TestWithParam<TExample> {};
 
@@ -43,20 +50,19 @@ TEST_P(CalculateBoardExample, ProducesAllSixResults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, CalculateBoardExample,
-    testing::Values(TExample{"Worked", Box(400, 300, 250, 3, 2, 8, 0), 381.1185, 31.251717, 2.2, 0.7, 4, u"Т-21"},
-                    TExample{"FiveLayerLarge", Box(600, 400, 300, 12, 0, 10, 1), 1695.168, 139.003776, 2.6, 0.7, 4,
-                             u"П-31"},
-                    TExample{"ThreeLayerHeavy", Box(380, 280, 160, 20, 1, 12, 0), 3561.03, 292.00446, 6.7, 1.3, 10,
-                             u"Т-27"},
-                    TExample{"FiveLayerHeavy", Box(500, 400, 300, 25, 2, 15, 1), 6351.975, 520.86195, 7, 0.9, 6,
-                             u"П-33"},
-                    // One box: nothing stands on it, so no force and the first edge crush row.
-                    TExample{"SingleBox", Box(400, 300, 250, 3, 2, 1, 0), 0, 0, 2.2, 0.7, 4, u"Т-21"},
-                    // An empty stack count gives a negative force, shown as it is.
-                    TExample{"NoBoxes", Box(400, 300, 250, 3, 2, 0, 0), -54.4455, -4.464531, 2.2, 0.7, 4,
-                             u"Т-21"},
-                    TExample{"NegativeMassNoBoxes", Box(400, 300, 250, -3, 2, 0, 0), 54.4455, 4.464531, 2.2, 0.7,
-                             4, u"Т-21"}),
+    testing::Values(
+        TExample{"Worked", Box(400, 300, 250, 3, 2, 8, 0), 381.1185, 31.251717, 2.2, 0.7, 4, u"Т-21"},
+        TExample{"FiveLayerLarge", Box(600, 400, 300, 12, 0, 10, 1), 1695.168, 139.003776, 2.6, 0.7, 4,
+                 u"П-31"},
+        TExample{"ThreeLayerHeavy", Box(380, 280, 160, 20, 1, 12, 0), 3561.03, 292.00446, 6.7, 1.3, 10,
+                 u"Т-27"},
+        TExample{"FiveLayerHeavy", Box(500, 400, 300, 25, 2, 15, 1), 6351.975, 520.86195, 7, 0.9, 6, u"П-33"},
+        // One box: nothing stands on it, so no force and the first edge crush row.
+        TExample{"SingleBox", Box(400, 300, 250, 3, 2, 1, 0), 0, 0, 2.2, 0.7, 4, u"Т-21"},
+        // An empty stack count gives a negative force, shown as it is.
+        TExample{"NoBoxes", Box(400, 300, 250, 3, 2, 0, 0), -54.4455, -4.464531, 2.2, 0.7, 4, u"Т-21"},
+        TExample{"NegativeMassNoBoxes", Box(400, 300, 250, -3, 2, 0, 0), 54.4455, 4.464531, 2.2, 0.7, 4,
+                 u"Т-21"}),
     [](const testing::TestParamInfo<TExample>& info) { return std::string(info.param.Name); });
 
 TEST(CalculateBoard, SmallestDimensionIsTheSameWhicheverEqualSideIsTaken) {
@@ -70,7 +76,8 @@ TEST(CalculateBoard, SmallestDimensionIsTheSameWhicheverEqualSideIsTaken) {
 }
 
 TEST(CalculateBoard, StackCountDifferenceDoesNotOverflow) {
-    const TBoardResult r = CalculateBoard(Box(400, 300, 250, 1, 2, std::numeric_limits<std::int32_t>::min(), 0));
+    const TBoardResult r =
+        CalculateBoard(Box(400, 300, 250, 1, 2, std::numeric_limits<std::int32_t>::min(), 0));
     ASSERT_EQ(r.Produced, 6);
     EXPECT_DOUBLE_EQ(r.CompressionForce, -9.81 * 1.85 * 2147483649.0);
 }
@@ -94,7 +101,9 @@ struct TFaultCase {
     int Produced;
 };
 
-void PrintTo(const TFaultCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TFaultCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class CalculateBoardFault : public testing::TestWithParam<TFaultCase> {};
 
@@ -117,19 +126,18 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, CalculateBoardFault,
-    testing::Values(TFaultCase{"WidthZero", Box(400, 0, 250, 3, 2, 8, 0), TFault::DivisionByZero, 2},
-                    TFaultCase{"LengthAndWidthZero", Box(0, 0, 250, 3, 2, 8, 0), TFault::InvalidOperation, 2},
-                    TFaultCase{"LengthCancelsWidth", Box(300, -300, 250, 3, 2, 8, 0), TFault::DivisionByZero, 2},
-                    TFaultCase{"HeightZero", Box(400, 300, 0, 3, 2, 8, 0), TFault::DivisionByZero, 2},
-                    TFaultCase{"AllZero", Box(0, 0, 0, 3, 2, 8, 0), TFault::InvalidOperation, 2},
-                    TFaultCase{"ForceOverflows", Box(400, 300, 250, 1e307, 2, 8, 0), TFault::Overflow, 0},
-                    TFaultCase{"ShapeFactorOverflows", Box(kHuge, 1e-300, 250, 3, 2, 8, 0), TFault::Overflow, 2},
-                    TFaultCase{"InfiniteSidesCancel", Box(kInf, -kInf, 250, 3, 2, 8, 0), TFault::InvalidOperation,
-                               2},
-                    TFaultCase{"UnknownStorageTerm", Box(400, 300, 250, 3, 3, 8, 0), TFault::InvalidOperation, 0},
-                    TFaultCase{"NegativeStorageTerm", Box(400, 300, 250, 3, -1, 8, 0), TFault::InvalidOperation,
-                               0},
-                    TFaultCase{"UnknownBoardType", Box(400, 300, 250, 3, 2, 8, 2), TFault::InvalidOperation, 0}),
+    testing::Values(
+        TFaultCase{"WidthZero", Box(400, 0, 250, 3, 2, 8, 0), TFault::DivisionByZero, 2},
+        TFaultCase{"LengthAndWidthZero", Box(0, 0, 250, 3, 2, 8, 0), TFault::InvalidOperation, 2},
+        TFaultCase{"LengthCancelsWidth", Box(300, -300, 250, 3, 2, 8, 0), TFault::DivisionByZero, 2},
+        TFaultCase{"HeightZero", Box(400, 300, 0, 3, 2, 8, 0), TFault::DivisionByZero, 2},
+        TFaultCase{"AllZero", Box(0, 0, 0, 3, 2, 8, 0), TFault::InvalidOperation, 2},
+        TFaultCase{"ForceOverflows", Box(400, 300, 250, 1e307, 2, 8, 0), TFault::Overflow, 0},
+        TFaultCase{"ShapeFactorOverflows", Box(kHuge, 1e-300, 250, 3, 2, 8, 0), TFault::Overflow, 2},
+        TFaultCase{"InfiniteSidesCancel", Box(kInf, -kInf, 250, 3, 2, 8, 0), TFault::InvalidOperation, 2},
+        TFaultCase{"UnknownStorageTerm", Box(400, 300, 250, 3, 3, 8, 0), TFault::InvalidOperation, 0},
+        TFaultCase{"NegativeStorageTerm", Box(400, 300, 250, 3, -1, 8, 0), TFault::InvalidOperation, 0},
+        TFaultCase{"UnknownBoardType", Box(400, 300, 250, 3, 2, 8, 2), TFault::InvalidOperation, 0}),
     [](const testing::TestParamInfo<TFaultCase>& info) { return std::string(info.param.Name); });
 
 TEST(CalculateBoard, ExtendedIntermediatesDoNotOverflow) {

@@ -15,7 +15,9 @@ struct TGradeCase {
     std::u16string Expected;
 };
 
-void PrintTo(const TGradeCase& c, std::ostream* os) { *os << c.Name; }
+void PrintTo(const TGradeCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class SelectBoardGradeCase : public testing::TestWithParam<TGradeCase> {};
 

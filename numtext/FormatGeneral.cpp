@@ -1,0 +1,120 @@
+#include "numtext/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace tarnel {
+
+namespace {
+
+constexpr int kSignificantDigits = 15;
+constexpr int kExactDigits = 18;
+
+// |v| as 0.d1d2...dn x 10^E, rounded to 15 digits with trailing zeros dropped.
+struct TDecimalDigits {
+    std::array<char, kExactDigits> Digits;
+    int Count;
+    int Exponent; // E
+};
+
+TDecimalDigits RoundedDigits(double magnitude) {
+    // d.ddddddddddddddddde±x: the 18 correctly rounded digits.
+    char text[40];
+    const auto result =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kExactDigits - 1);
+    TDecimalDigits d{};
+    d.Digits[0] = text[0];
+    for (int k = 1; k < kExactDigits; ++k) {
+        d.Digits[static_cast<std::size_t>(k)] = text[k + 1];
+    }
+    const char* exponentText = text + kExactDigits + 2; // after "d." , 17 digits and 'e'
+    if (*exponentText == '+') {
+        ++exponentText;
+    }
+    int exponent = 0;
+    std::from_chars(exponentText, result.ptr, exponent);
+    d.Exponent = exponent + 1;
+
+    // Half up on the 18-digit decimal, not half even on the value.
+    d.Count = kSignificantDigits;
+    if (d.Digits[kSignificantDigits] >= '5') {
+        int k = kSignificantDigits - 1;
+        while (k >= 0 && d.Digits[static_cast<std::size_t>(k)] == '9') {
+            d.Digits[static_cast<std::size_t>(k)] = '0';
+            --k;
+        }
+        if (k < 0) {
+            d.Digits[0] = '1';
+            d.Count = 1;
+            ++d.Exponent;
+        } else {
+            ++d.Digits[static_cast<std::size_t>(k)];
+        }
+    }
+    while (d.Count > 1 && d.Digits[static_cast<std::size_t>(d.Count - 1)] == '0') {
+        --d.Count;
+    }
+    return d;
+}
+
+void AppendDigits(std::u16string& out, const TDecimalDigits& d, int from, int to) {
+    for (int k = from; k < to; ++k) {
+        out += static_cast<char16_t>(d.Digits[static_cast<std::size_t>(k)]);
+    }
+}
+
+} // namespace
+
+std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
+    if (std::isnan(value)) {
+        return u"NAN";
+    }
+    if (std::isinf(value)) {
+        return value < 0 ? u"-INF" : u"INF";
+    }
+    if (value == 0) {
+        return u"0";
+    }
+    const TDecimalDigits d = RoundedDigits(std::fabs(value));
+    std::u16string out;
+    out.reserve(32);
+    if (value < 0) {
+        out += u'-';
+    }
+    if (d.Exponent >= -3 && d.Exponent <= kSignificantDigits) {
+        if (d.Exponent >= 1) {
+            AppendDigits(out, d, 0, std::min(d.Exponent, d.Count));
+            out.append(static_cast<std::size_t>(std::max(0, d.Exponent - d.Count)), u'0');
+            if (d.Count > d.Exponent) {
+                out += decimalSeparator;
+                AppendDigits(out, d, d.Exponent, d.Count);
+            }
+        } else {
+            out += u'0';
+            out += decimalSeparator;
+            out.append(static_cast<std::size_t>(-d.Exponent), u'0');
+            AppendDigits(out, d, 0, d.Count);
+        }
+        return out;
+    }
+    AppendDigits(out, d, 0, 1);
+    if (d.Count > 1) {
+        out += decimalSeparator;
+        AppendDigits(out, d, 1, d.Count);
+    }
+    out += u'E';
+    const int shown = d.Exponent - 1;
+    if (shown < 0) {
+        out += u'-';
+    }
+    char exponentText[8];
+    const auto result = std::to_chars(exponentText, exponentText + sizeof exponentText, std::abs(shown));
+    for (const char* c = exponentText; c != result.ptr; ++c) {
+        out += static_cast<char16_t>(*c);
+    }
+    return out;
+}
+
+} // namespace tarnel

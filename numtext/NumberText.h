@@ -1,0 +1,22 @@
+#pragma once
+
+#include "numtext/NumberErrors.h"
+
+#include <string>
+#include <string_view>
+
+namespace tarnel {
+
+// Reads an entry typed in the user's format: spaces, an optional sign, digits with at most one
+// `decimalSeparator`, an optional exponent (E or e, sign, digits), spaces. No thousands separators,
+// no other decimal mark, no tabs. The value is computed in extended precision and rounded to double.
+// Throws TConversionError for any other text (and for values beyond the extended range),
+// TOverflowError for values beyond the double range.
+double ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator);
+
+// The general format with 15 significant digits: the value's 18 correctly rounded digits, rounded
+// half up to 15, then fixed notation for 0.0001 <= |v| < 1e15 and scientific otherwise
+// ("1,5E-7", "2,5E300"). Zero of either sign is "0"; infinities "INF" and "-INF"; NaN "NAN".
+std::u16string FormatGeneral(double value, char16_t decimalSeparator);
+
+} // namespace tarnel
