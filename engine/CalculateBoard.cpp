@@ -104,4 +104,18 @@ TBoardResult CalculateBoard(const TBoxInput& input) {
     return result;
 }
 
+std::string_view FaultMessage(TFault fault) {
+    switch (fault) {
+    case TFault::None:
+        break;
+    case TFault::DivisionByZero:
+        return "Floating point division by zero";
+    case TFault::InvalidOperation:
+        return "Invalid floating point operation";
+    case TFault::Overflow:
+        return "Floating point overflow";
+    }
+    return {};
+}
+
 } // namespace tarnel

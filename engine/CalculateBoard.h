@@ -3,6 +3,7 @@
 #include "engine/BoardTypes.h"
 
 #include <array>
+#include <string_view>
 
 namespace tarnel {
 
@@ -26,5 +27,9 @@ inline constexpr std::array<double, 3> StorageFactor{
 //  - a StorageTerm outside 0-2 or a BoardType outside 0-1: InvalidOperation with Produced 0, since
 //    no table holds a value for them.
 TBoardResult CalculateBoard(const TBoxInput& input);
+
+// The message shown for a fault: "Floating point division by zero", "Invalid floating point
+// operation" or "Floating point overflow"; empty for TFault::None.
+std::string_view FaultMessage(TFault fault);
 
 } // namespace tarnel

@@ -155,5 +155,12 @@ TEST(CalculateBoard, LargestForceThatFitsIsNotAnOverflow) {
     EXPECT_EQ(r.Produced, 6);
 }
 
+TEST(FaultMessage, NamesEachFault) {
+    EXPECT_EQ(FaultMessage(TFault::None), "");
+    EXPECT_EQ(FaultMessage(TFault::DivisionByZero), "Floating point division by zero");
+    EXPECT_EQ(FaultMessage(TFault::InvalidOperation), "Invalid floating point operation");
+    EXPECT_EQ(FaultMessage(TFault::Overflow), "Floating point overflow");
+}
+
 } // namespace
 } // namespace tarnel

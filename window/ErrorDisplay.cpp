@@ -1,0 +1,26 @@
+#include "window/ErrorDisplay.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+
+QString ApplicationTitle(const QString& executablePath) {
+    const QString fileName = QFileInfo(executablePath).fileName();
+    const QString stem = fileName.left(fileName.indexOf(u'.'));
+    return stem.left(1) + stem.mid(1).toLower();
+}
+
+QString WithFullStop(const QString& message) {
+    if (!message.isEmpty() && message.back().unicode() <= u'.') {
+        return message;
+    }
+    return message + u'.';
+}
+
+void ShowError(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
+                    WithFullStop(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void ShowError(const std::exception& error) { ShowError(QString::fromUtf8(error.what())); }

@@ -1,0 +1,30 @@
+#include "window/RadioGroup.h"
+
+#include <QRadioButton>
+
+TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent) {
+    for (const QString& text : items) {
+        m_items.append(new QRadioButton(text, this));
+    }
+}
+
+int TRadioGroup::ItemIndex() const {
+    for (int k = 0; k < m_items.size(); ++k) {
+        if (m_items[k]->isChecked()) {
+            return k;
+        }
+    }
+    return -1;
+}
+
+void TRadioGroup::SetItemIndex(int index) { m_items.at(index)->setChecked(true); }
+
+void TRadioGroup::resizeEvent(QResizeEvent*) {
+    // The items share the area below the caption equally, as in a one-column radio group.
+    const int top = 15;
+    const int itemHeight = m_items.isEmpty() ? 0 : (height() - top - 3) / static_cast<int>(m_items.size());
+    for (int k = 0; k < m_items.size(); ++k) {
+        m_items[k]->setGeometry(8, top + k * itemHeight, width() - 12, itemHeight);
+    }
+}

@@ -1,0 +1,274 @@
+#include "window/UTarnel.h"
+
+#include "engine/CalculateBoard.h"
+#include "numtext/DimensionReader.h"
+#include "numtext/NumberText.h"
+#include "window/DecimalSeparator.h"
+#include "window/ErrorDisplay.h"
+#include "window/RadioGroup.h"
+#include "window/UpDown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStringView>
+
+#include <stdexcept>
+
+namespace {
+
+std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString FromUtf16(std::u16string_view text) {
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// Runs a command; whatever it throws goes to the application's error display.
+template <typename Command> void Guarded(Command command) {
+    try {
+        command();
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
+}
+
+const QString kPasteHint =
+    QStringLiteral("Для вставки размеров ящика в буфере должен быть текст формата: длина х ширина х высота");
+
+// The paste hint: centred on the working area of the screen nearest the active window.
+class THintBox : public QMessageBox {
+public:
+    explicit THintBox(QWidget* owner)
+        : QMessageBox(QMessageBox::Information, QStringLiteral("Information"), kPasteHint, QMessageBox::Ok,
+                      owner) {
+        setEscapeButton(QMessageBox::Ok);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const QWidget* active = QApplication::activeWindow();
+        QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+        if (screen != nullptr) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
+} // namespace
+
+TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                          Qt::WindowCloseButtonHint),
+      m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
+      m_decimalSeparator(m_readDecimalSeparator()) {
+    setObjectName(QStringLiteral("FTarnel"));
+    setWindowTitle(QStringLiteral("Определение характеристик гофрокартона по ГОСТ 9142-90"));
+    setFixedSize(564, 351);
+    // The layout is measured in MS Sans Serif 8 pt; Liberation Sans has the same widths where it is
+    // missing. Only an installed family is requested, since a missing one sends Qt searching all fonts.
+    const QString designFamily = QStringLiteral("MS Sans Serif");
+    QFont font(QFontDatabase::hasFamily(designFamily) ? designFamily : QStringLiteral("Liberation Sans"));
+    font.setPixelSize(11);
+    setFont(font);
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    const auto label = [this](const char* name, int left, int top, const QString& text) {
+        auto* control = new QLabel(text, this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->move(left, top);
+        control->adjustSize();
+        return control;
+    };
+    const auto edit = [this](const char* name, int left, int top, int width, const QString& describedBy) {
+        auto* control = new QLineEdit(this);
+        control->setObjectName(QString::fromLatin1(name));
+        control->setGeometry(left, top, width, 21);
+        control->setAccessibleName(describedBy);
+        return control;
+    };
+    const auto result = [&label](const char* name, int top, const QLabel* describedBy, const QString& text) {
+        QLabel* control = label(name, 464, top, text);
+        control->setAccessibleDescription(describedBy->text());
+        return control;
+    };
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(8, 8, 548, 138);
+    Image1->setScaledContents(true);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/images/header.jpg")));
+    Image1->setAccessibleName(QStringLiteral("ГОСТ 9142-90. Ящики из гофрированного картона"));
+
+    Label1 = label("Label1", 8, 152, QStringLiteral("Внутренние размеры гофроящика, мм"));
+    Label2 = label("Label2", 8, 168, QStringLiteral("Длина"));
+    Label3 = label("Label3", 72, 168, QStringLiteral("Ширина"));
+    Label4 = label("Label4", 136, 168, QStringLiteral("Высота"));
+    Label5 = label("Label5", 216, 152, QStringLiteral("Предельная масса нетто, кг."));
+    Edit1 = edit("Edit1", 8, 184, 57, Label2->text());
+    Edit2 = edit("Edit2", 72, 184, 57, Label3->text());
+    Edit3 = edit("Edit3", 136, 184, 57, Label4->text());
+    Edit4 = edit("Edit4", 216, 184, 41, Label5->text());
+    Label6 = label("Label6", 8, 208, QStringLiteral("Срок хранения продукции"));
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setGeometry(8, 224, 129, 21);
+    ComboBox1->addItems({QStringLiteral("до 30 дней"), QStringLiteral("31-100 дней"), QStringLiteral("не оговорен")});
+    ComboBox1->setAccessibleName(Label6->text());
+    Label7 = label("Label7", 160, 208, QStringLiteral("Число ящиков в штабеле, шт"));
+    Edit5 = edit("Edit5", 160, 224, 57, Label7->text());
+    UpDown1 = new TUpDown(Edit5, 0, 100, this);
+    UpDown1->setObjectName(QStringLiteral("UpDown1"));
+    UpDown1->setGeometry(217, 224, 16, 21);
+
+    Button1 = new QPushButton(QStringLiteral("Расчет"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(480, 152, 75, 25);
+    Button2 = new QPushButton(QStringLiteral("Закрыть"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(480, 184, 75, 25);
+    RadioGroup1 = new TRadioGroup(QStringLiteral("Тип гофрокартона"),
+                                  {QStringLiteral("Трехслойный"), QStringLiteral("Пятислойный")}, this);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setGeometry(362, 152, 112, 53);
+    RadioGroup1->SetItemIndex(0);
+
+    Label8 = label("Label8", 8, 248, QStringLiteral("Усилие сопротивления сжатию ящика, Н"));
+    Label10 = result("Label10", 248, Label8, QStringLiteral("0"));
+    Label9 = label("Label9", 8, 264, QStringLiteral("Масса груза, которую может выдержать ящик при штабелировании, кг"));
+    Label11 = result("Label11", 264, Label9, QStringLiteral("0"));
+    Label12 = label("Label12", 8, 280, QStringLiteral("Сопротивление торцевому сжатию гофрокартона вдоль гофра, кН/м"));
+    Label14 = result("Label14", 280, Label12, QStringLiteral("0"));
+    Label13 = label("Label13", 8, 296, QStringLiteral("Сопротивление продавливанию, МПа"));
+    Label15 = result("Label15", 296, Label13, QStringLiteral("0"));
+    Label16 = label("Label16", 8, 312,
+                    QStringLiteral("Удельное сопротивление разрыву по линии рилевки в поперечном направлении кН/м"));
+    Label17 = result("Label17", 312, Label16, QStringLiteral("0"));
+    Label18 = label("Label18", 8, 328, QStringLiteral("Марка гофрокартона"));
+    Label19 = result("Label19", 328, Label18, QStringLiteral("-"));
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    N1 = PopupMenu1->addAction(QStringLiteral("Вставить ящик из буфера"));
+    N1->setObjectName(QStringLiteral("N1"));
+
+    // Tab cycles through the entries, the buttons and then the checked board type.
+    setTabOrder(Edit1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Edit4);
+    setTabOrder(Edit4, ComboBox1);
+    setTabOrder(ComboBox1, Edit5);
+    setTabOrder(Edit5, Button1);
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, RadioGroup1->Item(0));
+    setTabOrder(RadioGroup1->Item(0), RadioGroup1->Item(1));
+
+    connect(Button1, &QPushButton::clicked, this, &TFTarnel::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFTarnel::Button2Click);
+    connect(N1, &QAction::triggered, this, &TFTarnel::N1Click);
+
+    FormCreate();
+}
+
+void TFTarnel::FormCreate() {
+    Edit4->setText(QStringLiteral("3"));
+    UpDown1->SetPosition(8);
+    ComboBox1->setCurrentIndex(2);
+}
+
+void TFTarnel::Button1Click() {
+    Guarded([this] { Calculate(); });
+}
+
+void TFTarnel::Button2Click() { close(); }
+
+void TFTarnel::N1Click() {
+    Guarded([this] { PasteBox(); });
+}
+
+void TFTarnel::Calculate() {
+    tarnel::TBoxInput input;
+    input.Length = tarnel::ParseLocaleNumber(View(Edit1->text()), m_decimalSeparator);
+    input.Width = tarnel::ParseLocaleNumber(View(Edit2->text()), m_decimalSeparator);
+    input.Height = tarnel::ParseLocaleNumber(View(Edit3->text()), m_decimalSeparator);
+    input.NetMass = tarnel::ParseLocaleNumber(View(Edit4->text()), m_decimalSeparator);
+    input.StorageTerm = static_cast<tarnel::TStorageTerm>(ComboBox1->currentIndex());
+    input.StackCount = UpDown1->Position();
+    input.BoardType = static_cast<tarnel::TBoardType>(RadioGroup1->ItemIndex());
+
+    const tarnel::TBoardResult result = tarnel::CalculateBoard(input);
+    QLabel* const numberLabels[] = {Label10, Label11, Label14, Label15, Label17};
+    const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst,
+                              result.CreaseTear};
+    for (int k = 0; k < 5 && k < result.Produced; ++k) {
+        numberLabels[k]->setText(FromUtf16(tarnel::FormatGeneral(numbers[k], m_decimalSeparator)));
+    }
+    if (result.Produced == 6) {
+        Label19->setText(FromUtf16(result.GradeName));
+    }
+    if (result.Fault != tarnel::TFault::None) {
+        throw std::runtime_error(std::string(tarnel::FaultMessage(result.Fault)));
+    }
+}
+
+void TFTarnel::PasteBox() {
+    const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
+    if (clipboard == nullptr) {
+        throw std::runtime_error("Cannot open clipboard: the system clipboard is not available");
+    }
+    if (!clipboard->hasText()) {
+        THintBox(QApplication::activeWindow()).exec();
+        return;
+    }
+    QString text = clipboard->text();
+    text.truncate(text.indexOf(QChar(u'\0')) >= 0 ? text.indexOf(QChar(u'\0')) : text.size());
+
+    std::u16string_view rest = View(text);
+    QLineEdit* const boxes[] = {Edit1, Edit2, Edit3};
+    for (QLineEdit* box : boxes) {
+        // Each box is filled as soon as its number is read, so an overflow later keeps it.
+        const tarnel::TLeadingNumber number = tarnel::ReadLeadingNumber(rest);
+        box->setText(FromUtf16(tarnel::FormatGeneral(number.Value, m_decimalSeparator)));
+        rest = tarnel::SkipToNextNumber(rest, number.EndPosition);
+    }
+}
+
+void TFTarnel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) {
+        m_decimalSeparator = m_readDecimalSeparator();
+    }
+    QWidget::changeEvent(event);
+}
+
+void TFTarnel::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }
+
+void TFTarnel::showEvent(QShowEvent* event) {
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen* screen = this->screen()) {
+            QRect frame = frameGeometry();
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    QWidget::showEvent(event);
+}

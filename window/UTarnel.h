@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class TRadioGroup;
+class TUpDown;
+
+// The calculator's one window. Controls keep the names the team uses for them (Edit1, Label10, ...),
+// also as their objectName.
+class TFTarnel : public QWidget {
+    Q_OBJECT
+public:
+    // `decimalSeparator` gives the user's decimal symbol; it is asked again on every locale change.
+    explicit TFTarnel(std::function<char16_t()> decimalSeparator = {}, QWidget* parent = nullptr);
+
+    char16_t DecimalSeparator() const { return m_decimalSeparator; }
+
+    QLabel* Image1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label5;
+    QLineEdit* Edit1; // length, mm
+    QLineEdit* Edit2; // width, mm
+    QLineEdit* Edit3; // height, mm
+    QLineEdit* Edit4; // net mass limit, kg
+    QLabel* Label6;
+    QComboBox* ComboBox1; // storage term
+    QLabel* Label7;
+    QLineEdit* Edit5; // stack count
+    TUpDown* UpDown1;
+    QPushButton* Button1; // Calculate
+    QPushButton* Button2; // Close
+    TRadioGroup* RadioGroup1; // board type
+    QLabel* Label8;
+    QLabel* Label10; // compression force
+    QLabel* Label9;
+    QLabel* Label11; // stack load
+    QLabel* Label12;
+    QLabel* Label14; // edge crush
+    QLabel* Label13;
+    QLabel* Label15; // burst
+    QLabel* Label16;
+    QLabel* Label17; // crease tear
+    QLabel* Label18;
+    QLabel* Label19; // grade
+    QMenu* PopupMenu1;
+    QAction* N1; // paste box dimensions
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+    void N1Click();
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormCreate();
+    void Calculate();
+    void PasteBox();
+
+    std::function<char16_t()> m_readDecimalSeparator;
+    char16_t m_decimalSeparator;
+    bool m_placed = false;
+};

@@ -1,0 +1,65 @@
+#include "window/UpDown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QToolButton>
+
+#include <algorithm>
+
+TUpDown::TUpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent)
+    : QWidget(parent), m_associate(associate), m_minimum(minimum), m_maximum(maximum), m_position(minimum),
+      m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
+    for (QToolButton* button : {m_up, m_down}) {
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    m_up->setAccessibleName(QStringLiteral("Up"));
+    m_down->setAccessibleName(QStringLiteral("Down"));
+    connect(m_up, &QToolButton::clicked, this, [this] { Step(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
+    // Like a spin box: text that is not a valid count is put back when editing ends.
+    connect(m_associate, &QLineEdit::editingFinished, this, [this] { Position(); });
+    m_associate->installEventFilter(this);
+    SetPosition(minimum);
+}
+
+int TUpDown::Position() {
+    static const QRegularExpression wholeNumber(QStringLiteral("^ *([0-9]{1,9}) *$"));
+    const QRegularExpressionMatch match = wholeNumber.match(m_associate->text());
+    if (match.hasMatch()) {
+        const int typed = match.captured(1).toInt();
+        if (typed >= m_minimum && typed <= m_maximum) {
+            m_position = typed;
+            return m_position;
+        }
+    }
+    m_associate->setText(QString::number(m_position));
+    return m_position;
+}
+
+void TUpDown::SetPosition(int position) {
+    m_position = std::clamp(position, m_minimum, m_maximum);
+    m_associate->setText(QString::number(m_position));
+}
+
+void TUpDown::Step(int steps) { SetPosition(Position() + steps); }
+
+bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_associate && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Step(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TUpDown::resizeEvent(QResizeEvent*) {
+    const int upHeight = height() / 2;
+    m_up->setGeometry(0, 0, width(), upHeight);
+    m_down->setGeometry(0, upHeight, width(), height() - upHeight);
+}

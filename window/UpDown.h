@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QToolButton;
+
+// Spin buttons bound to an edit box that shows their position. The position is read back from the
+// edit box: a whole number within the range is taken, anything else is replaced by the last valid
+// position, so the box never shows a count other than the one in use.
+class TUpDown : public QWidget {
+    Q_OBJECT
+public:
+    TUpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent);
+
+    // The position, after taking up what the edit box holds now.
+    int Position();
+    void SetPosition(int position);
+    // One step up or down from the current position, stopping at the ends of the range.
+    void Step(int steps);
+
+    QToolButton* UpButton() const { return m_up; }
+    QToolButton* DownButton() const { return m_down; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLineEdit* m_associate;
+    int m_minimum;
+    int m_maximum;
+    int m_position;
+    QToolButton* m_up;
+    QToolButton* m_down;
+};
