@@ -23,4 +23,6 @@ void ShowError(const QString& message) {
     box.exec();
 }
 
-void ShowError(const std::exception& error) { ShowError(QString::fromUtf8(error.what())); }
+void ShowError(const std::exception& error) {
+    ShowError(QString::fromUtf8(error.what()));
+}

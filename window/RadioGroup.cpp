@@ -5,7 +5,12 @@
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent) {
     for (const QString& text : items) {
-        m_items.append(new QRadioButton(text, this));
+        auto* item = new QRadioButton(text, this);
+        // Tab reaches only the checked item; the arrow keys move between the items.
+        item->setFocusPolicy(Qt::ClickFocus);
+        connect(item, &QRadioButton::toggled, item,
+                [item](bool checked) { item->setFocusPolicy(checked ? Qt::StrongFocus : Qt::ClickFocus); });
+        m_items.append(item);
     }
 }
 
@@ -18,7 +23,9 @@ int TRadioGroup::ItemIndex() const {
     return -1;
 }
 
-void TRadioGroup::SetItemIndex(int index) { m_items.at(index)->setChecked(true); }
+void TRadioGroup::SetItemIndex(int index) {
+    m_items.at(index)->setChecked(true);
+}
 
 void TRadioGroup::resizeEvent(QResizeEvent*) {
     // The items share the area below the caption equally, as in a one-column radio group.

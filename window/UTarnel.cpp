@@ -37,6 +37,12 @@ QString FromUtf16(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+// Result labels size themselves to their text, as the labels laid out at start do.
+void ShowResult(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
+
 // Runs a command; whatever it throws goes to the application's error display.
 template <typename Command> void Guarded(Command command) {
     try {
@@ -74,8 +80,8 @@ protected:
 } // namespace
 
 TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
       m_decimalSeparator(m_readDecimalSeparator()) {
     setObjectName(QStringLiteral("FTarnel"));
@@ -132,7 +138,8 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setGeometry(8, 224, 129, 21);
-    ComboBox1->addItems({QStringLiteral("до 30 дней"), QStringLiteral("31-100 дней"), QStringLiteral("не оговорен")});
+    ComboBox1->addItems(
+        {QStringLiteral("до 30 дней"), QStringLiteral("31-100 дней"), QStringLiteral("не оговорен")});
     ComboBox1->setAccessibleName(Label6->text());
     Label7 = label("Label7", 160, 208, QStringLiteral("Число ящиков в штабеле, шт"));
     Edit5 = edit("Edit5", 160, 224, 57, Label7->text());
@@ -154,14 +161,17 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
 
     Label8 = label("Label8", 8, 248, QStringLiteral("Усилие сопротивления сжатию ящика, Н"));
     Label10 = result("Label10", 248, Label8, QStringLiteral("0"));
-    Label9 = label("Label9", 8, 264, QStringLiteral("Масса груза, которую может выдержать ящик при штабелировании, кг"));
+    Label9 = label("Label9", 8, 264,
+                   QStringLiteral("Масса груза, которую может выдержать ящик при штабелировании, кг"));
     Label11 = result("Label11", 264, Label9, QStringLiteral("0"));
-    Label12 = label("Label12", 8, 280, QStringLiteral("Сопротивление торцевому сжатию гофрокартона вдоль гофра, кН/м"));
+    Label12 = label("Label12", 8, 280,
+                    QStringLiteral("Сопротивление торцевому сжатию гофрокартона вдоль гофра, кН/м"));
     Label14 = result("Label14", 280, Label12, QStringLiteral("0"));
     Label13 = label("Label13", 8, 296, QStringLiteral("Сопротивление продавливанию, МПа"));
     Label15 = result("Label15", 296, Label13, QStringLiteral("0"));
-    Label16 = label("Label16", 8, 312,
-                    QStringLiteral("Удельное сопротивление разрыву по линии рилевки в поперечном направлении кН/м"));
+    Label16 = label(
+        "Label16", 8, 312,
+        QStringLiteral("Удельное сопротивление разрыву по линии рилевки в поперечном направлении кН/м"));
     Label17 = result("Label17", 312, Label16, QStringLiteral("0"));
     Label18 = label("Label18", 8, 328, QStringLiteral("Марка гофрокартона"));
     Label19 = result("Label19", 328, Label18, QStringLiteral("-"));
@@ -199,7 +209,9 @@ void TFTarnel::Button1Click() {
     Guarded([this] { Calculate(); });
 }
 
-void TFTarnel::Button2Click() { close(); }
+void TFTarnel::Button2Click() {
+    close();
+}
 
 void TFTarnel::N1Click() {
     Guarded([this] { PasteBox(); });
@@ -220,10 +232,10 @@ void TFTarnel::Calculate() {
     const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst,
                               result.CreaseTear};
     for (int k = 0; k < 5 && k < result.Produced; ++k) {
-        numberLabels[k]->setText(FromUtf16(tarnel::FormatGeneral(numbers[k], m_decimalSeparator)));
+        ShowResult(numberLabels[k], FromUtf16(tarnel::FormatGeneral(numbers[k], m_decimalSeparator)));
     }
     if (result.Produced == 6) {
-        Label19->setText(FromUtf16(result.GradeName));
+        ShowResult(Label19, FromUtf16(result.GradeName));
     }
     if (result.Fault != tarnel::TFault::None) {
         throw std::runtime_error(std::string(tarnel::FaultMessage(result.Fault)));
@@ -259,7 +271,9 @@ void TFTarnel::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
 }
 
-void TFTarnel::contextMenuEvent(QContextMenuEvent* event) { PopupMenu1->popup(event->globalPos()); }
+void TFTarnel::contextMenuEvent(QContextMenuEvent* event) {
+    PopupMenu1->popup(event->globalPos());
+}
 
 void TFTarnel::showEvent(QShowEvent* event) {
     if (!m_placed) {

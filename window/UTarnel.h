@@ -38,8 +38,8 @@ public:
     QLabel* Label7;
     QLineEdit* Edit5; // stack count
     TUpDown* UpDown1;
-    QPushButton* Button1; // Calculate
-    QPushButton* Button2; // Close
+    QPushButton* Button1;     // Calculate
+    QPushButton* Button2;     // Close
     TRadioGroup* RadioGroup1; // board type
     QLabel* Label8;
     QLabel* Label10; // compression force

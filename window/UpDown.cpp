@@ -45,7 +45,9 @@ void TUpDown::SetPosition(int position) {
     m_associate->setText(QString::number(m_position));
 }
 
-void TUpDown::Step(int steps) { SetPosition(Position() + steps); }
+void TUpDown::Step(int steps) {
+    SetPosition(Position() + steps);
+}
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_associate && event->type() == QEvent::KeyPress) {

@@ -1,0 +1,508 @@
+#include "WindowFixture.h"
+
+#include "engine/CalculateBoard.h"
+#include "numtext/NumberText.h"
+#include "window/DecimalSeparator.h"
+#include "window/ErrorDisplay.h"
+#include "window/RadioGroup.h"
+#include "window/UpDown.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+// Texts below are written with ',' for the decimal mark; this puts in the window's own.
+QString Local(QString text, char16_t separator) {
+    return text.replace(u',', QChar(separator));
+}
+
+QString Formatted(double value, char16_t separator) {
+    const std::u16string text = tarnel::FormatGeneral(value, separator);
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+class TWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    TWindowFixture m_fixture;
+    char16_t m_separator = u'.';
+
+    QList<QLabel*> ResultLabels() {
+        TFTarnel& w = m_fixture.Window();
+        return {w.Label10, w.Label11, w.Label14, w.Label15, w.Label17, w.Label19};
+    }
+    QStringList ResultTexts() {
+        QStringList texts;
+        for (const QLabel* label : ResultLabels()) {
+            texts << label->text();
+        }
+        return texts;
+    }
+    void Enter(const QString& length, const QString& width, const QString& height, const QString& mass) {
+        TFTarnel& w = m_fixture.Window();
+        w.Edit1->setText(Local(length, m_separator));
+        w.Edit2->setText(Local(width, m_separator));
+        w.Edit3->setText(Local(height, m_separator));
+        w.Edit4->setText(Local(mass, m_separator));
+    }
+    // Clicks Calculate and returns the boxes it showed.
+    QList<TMessageSeen> Calculate() {
+        QTest::mouseClick(m_fixture.Window().Button1, Qt::LeftButton);
+        return m_fixture.TakeMessages();
+    }
+    void ExpectErrorBox(const QList<TMessageSeen>& seen, const QString& text) {
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Title, ApplicationTitle(QCoreApplication::applicationFilePath()));
+        QCOMPARE(seen[0].Text, text);
+        QCOMPARE(seen[0].Icon, QMessageBox::Critical);
+        QCOMPARE(seen[0].Buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(seen[0].OwnerName, QStringLiteral("FTarnel"));
+        QVERIFY(m_fixture.Window().isVisible());
+    }
+
+private slots:
+    void initTestCase() {
+        m_separator = SystemDecimalSeparator();
+        const QByteArray expected = qgetenv("TARNEL_TEST_DECIMAL_SEPARATOR");
+        if (!expected.isEmpty()) {
+            QCOMPARE(QString(QChar(m_separator)), QString::fromUtf8(expected));
+        }
+    }
+    void init() { m_fixture.Open(); }
+    void cleanup() { m_fixture.Close(); }
+
+    void startsWithTheDefaults() {
+        TFTarnel& w = m_fixture.Window();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Определение характеристик гофрокартона по ГОСТ 9142-90"));
+        QCOMPARE(w.size(), QSize(564, 351));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.DecimalSeparator(), m_separator);
+        for (QLineEdit* edit : {w.Edit1, w.Edit2, w.Edit3}) {
+            QVERIFY(edit->text().isEmpty());
+        }
+        QCOMPARE(w.Edit4->text(), QStringLiteral("3"));
+        QCOMPARE(w.Edit5->text(), QStringLiteral("8"));
+        QCOMPARE(w.UpDown1->Position(), 8);
+        QCOMPARE(w.ComboBox1->currentIndex(), 2);
+        QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("не оговорен"));
+        QVERIFY(!w.ComboBox1->isEditable());
+        QCOMPARE(w.RadioGroup1->ItemIndex(), 0);
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+        QVERIFY(!w.Button1->isDefault() && !w.Button1->autoDefault());
+        QVERIFY(!w.Button2->isDefault() && !w.Button2->autoDefault());
+        QVERIFY(!w.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().size(), QSize(429, 174));
+    }
+
+    void controlsStandWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("Image1") << "Image1" << QRect(8, 8, 548, 138);
+        QTest::newRow("Edit1") << "Edit1" << QRect(8, 184, 57, 21);
+        QTest::newRow("Edit2") << "Edit2" << QRect(72, 184, 57, 21);
+        QTest::newRow("Edit3") << "Edit3" << QRect(136, 184, 57, 21);
+        QTest::newRow("Edit4") << "Edit4" << QRect(216, 184, 41, 21);
+        QTest::newRow("ComboBox1") << "ComboBox1" << QRect(8, 224, 129, 21);
+        QTest::newRow("Edit5") << "Edit5" << QRect(160, 224, 57, 21);
+        QTest::newRow("UpDown1") << "UpDown1" << QRect(217, 224, 16, 21);
+        QTest::newRow("Button1") << "Button1" << QRect(480, 152, 75, 25);
+        QTest::newRow("Button2") << "Button2" << QRect(480, 184, 75, 25);
+        QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(362, 152, 112, 53);
+    }
+    void controlsStandWhereTheLayoutPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        const auto* control = m_fixture.Window().findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), rect);
+    }
+
+    void labelsAreWholeAndOverlapNothing() {
+        TFTarnel& w = m_fixture.Window();
+        const QList<QWidget*> controls = w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (const QLabel* label : w.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label == w.Image1) {
+                continue;
+            }
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+            QVERIFY2(w.rect().contains(label->geometry()), qPrintable(label->objectName()));
+            for (const QWidget* other : controls) {
+                if (other != label && other->isVisible()) {
+                    QVERIFY2(!label->geometry().intersects(other->geometry()),
+                             qPrintable(label->objectName() + " overlaps " + other->objectName()));
+                }
+            }
+        }
+    }
+
+    void labelsTopLeftAsLaidOut_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("topLeft");
+        const QList<std::pair<const char*, QPoint>> labels{
+            {"Label1", {8, 152}},    {"Label2", {8, 168}},  {"Label3", {72, 168}},   {"Label4", {136, 168}},
+            {"Label5", {216, 152}},  {"Label6", {8, 208}},  {"Label7", {160, 208}},  {"Label8", {8, 248}},
+            {"Label10", {464, 248}}, {"Label9", {8, 264}},  {"Label11", {464, 264}}, {"Label12", {8, 280}},
+            {"Label14", {464, 280}}, {"Label13", {8, 296}}, {"Label15", {464, 296}}, {"Label16", {8, 312}},
+            {"Label17", {464, 312}}, {"Label18", {8, 328}}, {"Label19", {464, 328}}};
+        for (const auto& [name, topLeft] : labels) {
+            QTest::newRow(name) << QString::fromLatin1(name) << topLeft;
+        }
+    }
+    void labelsTopLeftAsLaidOut() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, topLeft);
+        const auto* label = m_fixture.Window().findChild<QLabel*>(name);
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->pos(), topLeft);
+    }
+
+    void calculateShowsTheResults_data() {
+        QTest::addColumn<QStringList>("entries"); // length, width, height, mass
+        QTest::addColumn<int>("storageTerm");
+        QTest::addColumn<int>("stackCount");
+        QTest::addColumn<int>("boardType");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("worked example") << QStringList{"400", "300", "250", "3"} << 2 << 8 << 0
+                                        << QStringList{"381,1185", "31,251717", "2,2", "0,7", "4", "Т-21"};
+        QTest::newRow("five-layer 600") << QStringList{"600", "400", "300", "12"} << 0 << 10 << 1
+                                        << QStringList{"1695,168", "139,003776", "2,6", "0,7", "4", "П-31"};
+        QTest::newRow("three-layer 380") << QStringList{"380", "280", "160", "20"} << 1 << 12 << 0
+                                         << QStringList{"3561,03", "292,00446", "6,7", "1,3", "10", "Т-27"};
+        QTest::newRow("five-layer 500") << QStringList{"500", "400", "300", "25"} << 2 << 15 << 1
+                                        << QStringList{"6351,975", "520,86195", "7", "0,9", "6", "П-33"};
+        QTest::newRow("decimal entries") << QStringList{" 400,0 ", "3e2", "250", "2,5"} << 2 << 1 << 0
+                                         << QStringList{"0", "0", "2,2", "0,7", "4", "Т-21"};
+    }
+    void calculateShowsTheResults() {
+        QFETCH(QStringList, entries);
+        QFETCH(int, storageTerm);
+        QFETCH(int, stackCount);
+        QFETCH(int, boardType);
+        QFETCH(QStringList, shown);
+        TFTarnel& w = m_fixture.Window();
+        Enter(entries[0], entries[1], entries[2], entries[3]);
+        w.ComboBox1->setCurrentIndex(storageTerm);
+        w.UpDown1->SetPosition(stackCount);
+        w.RadioGroup1->SetItemIndex(boardType);
+        QVERIFY(Calculate().isEmpty());
+        QStringList expected;
+        for (const QString& text : shown) {
+            expected << Local(text, m_separator);
+        }
+        QCOMPARE(ResultTexts(), expected);
+        // The same entries again give the same labels.
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(ResultTexts(), expected);
+    }
+
+    void emptyEntriesShowTheConversionError() {
+        const QList<TMessageSeen> seen = Calculate();
+        ExpectErrorBox(seen, QStringLiteral("'' is not a valid floating point value."));
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+    }
+
+    void zeroWidthShowsForceAndLoadThenTheFault() {
+        Enter("400", "0", "250", "3");
+        ExpectErrorBox(Calculate(), QStringLiteral("Floating point division by zero."));
+        QCOMPARE(ResultTexts(), (QStringList{Local("381,1185", m_separator), Local("31,251717", m_separator),
+                                             "0", "0", "0", "-"}));
+    }
+
+    void zeroLengthAndWidthIsAnInvalidOperation() {
+        Enter("0", "0", "250", "3");
+        ExpectErrorBox(Calculate(), QStringLiteral("Invalid floating point operation."));
+    }
+
+    void overflowShowsTheOverflowBox_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("force") << QStringList{"400", "300", "250", "1e307"};
+        QTest::newRow("entry") << QStringList{"400", "1e400", "250", "3"};
+    }
+    void overflowShowsTheOverflowBox() {
+        QFETCH(QStringList, entries);
+        Enter(entries[0], entries[1], entries[2], entries[3]);
+        ExpectErrorBox(Calculate(), QStringLiteral("Floating point overflow."));
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+    }
+
+    void unparsableEntryLeavesEveryLabel() {
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        const QStringList before = ResultTexts();
+        m_fixture.Window().Edit3->setText(QStringLiteral("25х0"));
+        m_fixture.Window().Edit1->setText(QStringLiteral("500"));
+        ExpectErrorBox(Calculate(), QStringLiteral("'25х0' is not a valid floating point value."));
+        QCOMPARE(ResultTexts(), before);
+    }
+
+    void stackCountOutsideTheRangeIsPutBack_data() {
+        QTest::addColumn<int>("stepsBefore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("150") << 0 << "150"
+                             << "8";
+        QTest::newRow("word") << 0 << "штабель"
+                              << "8";
+        QTest::newRow("after spin") << 1 << "-3"
+                                    << "9";
+        QTest::newRow("valid 100") << 0 << "100"
+                                   << "100";
+        QTest::newRow("valid 0") << 0 << "0"
+                                 << "0";
+    }
+    void stackCountOutsideTheRangeIsPutBack() {
+        QFETCH(int, stepsBefore);
+        QFETCH(QString, typed);
+        QFETCH(QString, used);
+        TFTarnel& w = m_fixture.Window();
+        for (int k = 0; k < stepsBefore; ++k) {
+            QTest::mouseClick(w.UpDown1->UpButton(), Qt::LeftButton);
+        }
+        Enter("400", "300", "250", "3");
+        w.Edit5->setText(typed);
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(w.Edit5->text(), used);
+        tarnel::TBoxInput input{400,
+                                300,
+                                250,
+                                3,
+                                tarnel::TStorageTerm::NotSpecified,
+                                used.toInt(),
+                                tarnel::TBoardType::ThreeLayer};
+        QCOMPARE(w.Label10->text(), Formatted(tarnel::CalculateBoard(input).CompressionForce, m_separator));
+    }
+
+    void spinButtonsAndArrowKeysStepWithinTheRange() {
+        TFTarnel& w = m_fixture.Window();
+        w.Edit5->setFocus();
+        QTest::keyClick(w.Edit5, Qt::Key_Up);
+        QCOMPARE(w.Edit5->text(), QStringLiteral("9"));
+        QTest::keyClick(w.Edit5, Qt::Key_Down);
+        QTest::keyClick(w.Edit5, Qt::Key_Down);
+        QCOMPARE(w.Edit5->text(), QStringLiteral("7"));
+        QTest::mouseClick(w.UpDown1->UpButton(), Qt::LeftButton);
+        QCOMPARE(w.Edit5->text(), QStringLiteral("8"));
+        w.UpDown1->SetPosition(100);
+        QTest::mouseClick(w.UpDown1->UpButton(), Qt::LeftButton);
+        QTest::keyClick(w.Edit5, Qt::Key_Up);
+        QCOMPARE(w.Edit5->text(), QStringLiteral("100")); // no wrap-around
+        w.UpDown1->SetPosition(0);
+        QTest::mouseClick(w.UpDown1->DownButton(), Qt::LeftButton);
+        QCOMPARE(w.Edit5->text(), QStringLiteral("0"));
+    }
+
+    void tabCyclesInTheLaidOutOrder() {
+        TFTarnel& w = m_fixture.Window();
+        w.RadioGroup1->SetItemIndex(1);
+        w.Edit1->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Edit1));
+        QStringList order;
+        for (int k = 0; k < 9; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QWidget* focus = QApplication::focusWidget();
+            const auto* radio = qobject_cast<const QRadioButton*>(focus);
+            order << (radio != nullptr ? radio->text() : focus->objectName());
+        }
+        // Only the checked radio button takes part, then the cycle starts again.
+        QCOMPARE(order, (QStringList{"Edit2", "Edit3", "Edit4", "ComboBox1", "Edit5", "Button1", "Button2",
+                                     "Пятислойный", "Edit1"}));
+    }
+
+    void enterDoesNotCalculate() {
+        TFTarnel& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        w.Edit1->setFocus();
+        QTest::keyClick(w.Edit1, Qt::Key_Return);
+        QTest::keyClick(w.Edit1, Qt::Key_Escape);
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+        QVERIFY(w.isVisible());
+    }
+
+    void localeChangeTakesTheNewSeparator() {
+        char16_t separator = u'.';
+        TFTarnel& w = m_fixture.Open([&separator] { return separator; });
+        Enter("400", "300", "250", "3");
+        separator = u',';
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&w, &change);
+        w.Edit2->setText(QStringLiteral("300,0"));
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(w.Label10->text(), QStringLiteral("381,1185"));
+    }
+
+    void accessibleNamesFollowTheLabels() {
+        TFTarnel& w = m_fixture.Window();
+        QCOMPARE(w.Edit1->accessibleName(), w.Label2->text());
+        QCOMPARE(w.Edit2->accessibleName(), w.Label3->text());
+        QCOMPARE(w.Edit3->accessibleName(), w.Label4->text());
+        QCOMPARE(w.Edit4->accessibleName(), w.Label5->text());
+        QCOMPARE(w.Edit5->accessibleName(), w.Label7->text());
+        QCOMPARE(w.ComboBox1->accessibleName(), w.Label6->text());
+        QCOMPARE(w.Label10->accessibleDescription(), w.Label8->text());
+        QCOMPARE(w.Label19->accessibleDescription(), w.Label18->text());
+        QVERIFY(w.Label10->accessibleName().isEmpty()); // so its name is the value shown
+    }
+
+    void contextMenuOpensOutsideTheEditBoxes() {
+        TFTarnel& w = m_fixture.Window();
+        QCOMPARE(w.PopupMenu1->actions().size(), 1);
+        QCOMPARE(w.N1->text(), QStringLiteral("Вставить ящик из буфера"));
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5), w.Edit1->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Edit1, &onEdit);
+        QVERIFY(!w.PopupMenu1->isVisible());
+        if (QWidget* editMenu = QApplication::activePopupWidget()) {
+            editMenu->close();
+        }
+        QTest::mouseClick(w.Label9, Qt::RightButton);
+        QContextMenuEvent onLabel(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  w.Label9->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Label9, &onLabel);
+        QTRY_VERIFY(w.PopupMenu1->isVisible());
+        w.PopupMenu1->close();
+    }
+
+    void pasteFillsTheDimensions_data() {
+        QTest::addColumn<QByteArray>("clipboard");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("300x200x150") << QByteArray("300x200x150") << QStringList{"300", "200", "150"};
+        QTest::newRow("decimal") << QByteArray("250.5x200x100") << QStringList{"250,5", "200", "100"};
+        QTest::newRow("cyrillic") << QByteArray("300 х 200 х 150 мм") << QStringList{"300", "200", "150"};
+        QTest::newRow("empty") << QByteArray() << QStringList{"0", "0", "0"};
+    }
+    void pasteFillsTheDimensions() {
+        QFETCH(QByteArray, clipboard);
+        QFETCH(QStringList, shown);
+        TFTarnel& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard(clipboard));
+        w.N1->trigger();
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+                 (QStringList{Local(shown[0], m_separator), shown[1], shown[2]}));
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"})); // nothing is calculated
+        // What was pasted reads back as the same number.
+        QVERIFY(Calculate().isEmpty() || shown[0] == "0");
+    }
+
+    void pasteWithoutTextShowsTheHint() {
+        TFTarnel& w = m_fixture.Window();
+        w.Edit1->setText(QStringLiteral("1"));
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        QVERIFY(TWindowFixture::SetClipboard(png, QStringLiteral("image/png")));
+        w.N1->trigger();
+        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Title, QStringLiteral("Information"));
+        QCOMPARE(seen[0].Icon, QMessageBox::Information);
+        QCOMPARE(seen[0].Text,
+                 QStringLiteral("Для вставки размеров ящика в буфере должен быть текст формата: "
+                                "длина х ширина х высота"));
+        QCOMPARE(seen[0].Buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(seen[0].ClosedByEscape);
+        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+                 (QStringList{"1", "", ""}));
+    }
+
+    void pasteOverflowKeepsTheBoxesSetBeforeIt() {
+        TFTarnel& w = m_fixture.Window();
+        w.Edit2->setText(QStringLiteral("old"));
+        w.Edit3->setText(QStringLiteral("old"));
+        QVERIFY(TWindowFixture::SetClipboard("300x1e400x150"));
+        w.N1->trigger();
+        ExpectErrorBox(m_fixture.TakeMessages(), QStringLiteral("Floating point overflow."));
+        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+                 (QStringList{"300", "old", "old"}));
+    }
+
+    void screenshotAfterACalculation() {
+        TFTarnel& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        for (const QLabel* label : ResultLabels()) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        }
+        const QString path = QDir::current().absoluteFilePath(
+            QStringLiteral("tarnel-window-%1.png").arg(m_separator == u',' ? "comma" : "point"));
+        QVERIFY(w.grab().save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+    }
+
+    void closeEndsTheEventLoop() {
+        TFTarnel& w = m_fixture.Window();
+        QTimer::singleShot(0, w.Button2, [&w] { QTest::mouseClick(w.Button2, Qt::LeftButton); });
+        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!w.isVisible());
+    }
+};
+
+class TErrorDisplayTest : public QObject {
+    Q_OBJECT
+private slots:
+    void applicationTitle_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("linux") << "/usr/bin/tarnel"
+                               << "tarnel";
+        QTest::newRow("windows") << "C:/Program Files/Tarnel/TARNEL.EXE"
+                                 << "Tarnel";
+        QTest::newRow("dots") << "/opt/My.Calc.exe"
+                              << "My";
+        QTest::newRow("cyrillic") << "/opt/ГОФРО.exe"
+                                  << "Гофро";
+    }
+    void applicationTitle() {
+        QFETCH(QString, path);
+        QFETCH(QString, title);
+        QCOMPARE(ApplicationTitle(path), title);
+    }
+    void fullStop_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "Floating point overflow"
+                               << "Floating point overflow.";
+        QTest::newRow("full stop") << "Done."
+                                   << "Done.";
+        QTest::newRow("below full stop") << "Really?!"
+                                         << "Really?!";
+        QTest::newRow("quote") << "'' is not a valid floating point value"
+                               << "'' is not a valid floating point value.";
+        QTest::newRow("minus") << "x -"
+                               << "x -";
+        QTest::newRow("slash") << "a/"
+                               << "a/.";
+    }
+    void fullStop() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        QCOMPARE(WithFullStop(message), shown);
+    }
+};
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TErrorDisplayTest errorDisplay;
+    TWindowTest window;
+    return QTest::qExec(&errorDisplay, argc, argv) | QTest::qExec(&window, argc, argv);
+}
+
+#include "WindowTest.moc"
