@@ -1,6 +1,11 @@
 # Shared compile settings for every target of the project.
 
-if(TARNEL_SANITIZE)
+if(TARNEL_FUZZ)
+  # Coverage for libFuzzer in every library the fuzzers link, with the sanitizers on.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+elseif(TARNEL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()

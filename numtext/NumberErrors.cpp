@@ -48,8 +48,19 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-TConversionError::TConversionError(std::u16string_view text)
-    : std::runtime_error("'" + ToUtf8(text) + "' is not a valid floating point value") {}
+namespace {
+
+std::string ConversionMessage(std::u16string_view text) {
+    // Appended piece by piece: g++ 12 at -O3 warns falsely on operator+ chains of std::string.
+    std::string message(1, '\'');
+    message.append(ToUtf8(text));
+    message.append("' is not a valid floating point value");
+    return message;
+}
+
+} // namespace
+
+TConversionError::TConversionError(std::u16string_view text) : std::runtime_error(ConversionMessage(text)) {}
 
 TOverflowError::TOverflowError() : std::runtime_error("Floating point overflow") {}
 

@@ -1,0 +1,128 @@
+// Number text against the C library on the same values, side by side in one run.
+#include "numtext/DimensionReader.h"
+#include "numtext/NumberText.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Values of the sizes the window shows: forces, loads, table values, and a spread of magnitudes.
+const std::vector<double>& Values() {
+    static const std::vector<double> values = [] {
+        std::mt19937_64 random(9142);
+        std::uniform_real_distribution<double> mantissa(1, 10);
+        std::uniform_int_distribution<int> exponent(-12, 12);
+        std::vector<double> out;
+        for (int k = 0; k < 4096; ++k) {
+            out.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
+        }
+        return out;
+    }();
+    return values;
+}
+
+std::vector<std::string> CTexts() {
+    std::vector<std::string> texts;
+    for (const double v : Values()) {
+        char buffer[40];
+        std::snprintf(buffer, sizeof buffer, "%.15G", v);
+        texts.emplace_back(buffer);
+    }
+    return texts;
+}
+
+std::vector<std::u16string> Utf16Texts() {
+    std::vector<std::u16string> texts;
+    for (const std::string& text : CTexts()) {
+        texts.emplace_back(text.begin(), text.end());
+    }
+    return texts;
+}
+
+void FormatGeneral(benchmark::State& state) {
+    for (auto _ : state) {
+        for (const double v : Values()) {
+            benchmark::DoNotOptimize(tarnel::FormatGeneral(v, u','));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Values().size()));
+}
+BENCHMARK(FormatGeneral);
+
+void Snprintf15G(benchmark::State& state) {
+    char buffer[40];
+    for (auto _ : state) {
+        for (const double v : Values()) {
+            benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.15G", v));
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(Values().size()));
+}
+BENCHMARK(Snprintf15G);
+
+void ParseLocaleNumber(benchmark::State& state) {
+    const std::vector<std::u16string> texts = Utf16Texts();
+    for (auto _ : state) {
+        for (const std::u16string& text : texts) {
+            benchmark::DoNotOptimize(tarnel::ParseLocaleNumber(text, u'.'));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(ParseLocaleNumber);
+
+void Strtod(benchmark::State& state) {
+    const std::vector<std::string> texts = CTexts();
+    for (auto _ : state) {
+        for (const std::string& text : texts) {
+            benchmark::DoNotOptimize(std::strtod(text.c_str(), nullptr));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(texts.size()));
+}
+BENCHMARK(Strtod);
+
+// Clipboard texts of the given size: one run of digits, or many short numbers.
+std::u16string ClipboardText(std::size_t bytes, bool oneRun) {
+    std::u16string text;
+    text.reserve(bytes);
+    if (oneRun) {
+        text.assign(bytes, u'7');
+        text[0] = u'0';
+        text[1] = u'.'; // a fraction, so that every digit counts and nothing overflows
+        return text;
+    }
+    while (text.size() < bytes) {
+        text += u"12.5x";
+    }
+    text.resize(bytes);
+    return text;
+}
+
+void ReadBoxDimensions(benchmark::State& state) {
+    const std::u16string text = ClipboardText(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarnel::ReadBoxDimensions(text));
+    }
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(ReadBoxDimensions)
+    ->ArgNames({"chars", "oneRun"})
+    ->Args({1 << 20, 1})
+    ->Args({10 << 20, 1})
+    ->Args({1 << 20, 0})
+    ->Args({10 << 20, 0})
+    ->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang (ASan and UBSan on) and runs each for a while.
+#   scripts/fuzz.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+
+scripts/install-deps.sh ci
+CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_FUZZ=ON \
+    -DTARNEL_BUILD_WINDOW=OFF -DBUILD_TESTING=OFF -DTARNEL_WERROR="${TARNEL_WERROR:-OFF}"
+cmake --build build-fuzz
+
+mkdir -p build-fuzz/corpus
+for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] || continue
+    name=$(basename "$target")
+    corpus=build-fuzz/corpus/$name
+    mkdir -p "$corpus"
+    seeds=fuzz/seeds/$name
+    echo "== $name for ${seconds}s"
+    log=build-fuzz/$name.log
+    status=0
+    "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
+        -print_final_stats=1 "$corpus" $([ -d "$seeds" ] && echo "$seeds") >"$log" 2>&1 || status=$?
+    grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
+    if [ "$status" -ne 0 ]; then
+        tail -n 60 "$log" >&2
+        echo "$name failed" >&2
+        exit 1
+    fi
+done
