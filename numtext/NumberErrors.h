@@ -18,7 +18,4 @@ public:
     TOverflowError();
 };
 
-// UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string ToUtf8(std::u16string_view text);
-
 } // namespace tarnel

@@ -7,3 +7,4 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_BENCHMARK
     -DTARNEL_BUILD_WINDOW=OFF
 cmake --build build-bench
 build-bench/bench/numtext_bench "$@"
+build-bench/bench/batch_bench "$@"

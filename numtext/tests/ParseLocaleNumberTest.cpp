@@ -1,5 +1,6 @@
 #include "TestText.h"
 #include "numtext/NumberText.h"
+#include "numtext/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <istream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace tarnel::batch {
+
+// A CSV line that breaks RFC 4180: a quote inside an unquoted field, text after a closing quote,
+// or a quoted field left open at the end of the input.
+class TCsvError : public std::runtime_error {
+public:
+    TCsvError(std::size_t line, const std::string& reason);
+    std::size_t Line() const { return m_line; }
+
+private:
+    std::size_t m_line;
+};
+
+// Streams RFC 4180 records from `input`, one at a time, in constant memory. Records end with CRLF,
+// LF or CR; quoted fields may hold delimiters, doubled quotes and line breaks. A UTF-8 byte-order
+// mark at the start is skipped, and so are empty lines.
+class TCsvReader {
+public:
+    TCsvReader(std::istream& input, char delimiter);
+
+    // Reads the next record into `fields`; false at the end of the input. Throws TCsvError.
+    bool Next(std::vector<std::string>& fields);
+    // The physical line, from 1, on which the last record read began.
+    std::size_t RecordLine() const { return m_recordLine; }
+
+private:
+    int Get();
+    int Peek();
+    // Consumes a line break whose first character `c` has just been read.
+    void EndLine(int c);
+
+    std::streambuf& m_input;
+    char m_delimiter;
+    std::size_t m_line = 1;
+    std::size_t m_recordLine = 0;
+};
+
+} // namespace tarnel::batch
