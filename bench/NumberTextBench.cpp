@@ -91,11 +91,19 @@ void Strtod(benchmark::State& state) {
 }
 BENCHMARK(Strtod);
 
-// Clipboard texts of the given size: one run of digits, or many short numbers.
-std::u16string ClipboardText(std::size_t bytes, bool oneRun) {
+enum TClipboardShape { ManyShortNumbers = 0, OneRunOfDigits = 1, WordsThenNumbers = 2 };
+
+// Clipboard texts of the given length: many short numbers (only the first three are read), one run
+// of digits (read in full, three times), or words with the three numbers at the very end (scanned).
+std::u16string ClipboardText(std::size_t bytes, TClipboardShape shape) {
     std::u16string text;
     text.reserve(bytes);
-    if (oneRun) {
+    if (shape == WordsThenNumbers) {
+        const std::u16string numbers = u"300x200x150";
+        text.assign(bytes - numbers.size(), u'я');
+        return text + numbers;
+    }
+    if (shape == OneRunOfDigits) {
         text.assign(bytes, u'7');
         text[0] = u'0';
         text[1] = u'.'; // a fraction, so that every digit counts and nothing overflows
@@ -109,18 +117,16 @@ std::u16string ClipboardText(std::size_t bytes, bool oneRun) {
 }
 
 void ReadBoxDimensions(benchmark::State& state) {
-    const std::u16string text = ClipboardText(static_cast<std::size_t>(state.range(0)), state.range(1) != 0);
+    const std::u16string text =
+        ClipboardText(static_cast<std::size_t>(state.range(0)), static_cast<TClipboardShape>(state.range(1)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(tarnel::ReadBoxDimensions(text));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(ReadBoxDimensions)
-    ->ArgNames({"chars", "oneRun"})
-    ->Args({1 << 20, 1})
-    ->Args({10 << 20, 1})
-    ->Args({1 << 20, 0})
-    ->Args({10 << 20, 0})
+    ->ArgNames({"chars", "shape"})
+    ->ArgsProduct({{1 << 20, 10 << 20}, {ManyShortNumbers, OneRunOfDigits, WordsThenNumbers}})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

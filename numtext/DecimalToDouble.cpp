@@ -1,5 +1,7 @@
 #include "numtext/DecimalToDouble.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -19,16 +21,21 @@ TDecimalValue DecimalToDouble(bool negative, std::string_view digits, std::int64
         return {std::copysign(0.0, sign), TDecimalStatus::Ok};
     }
     // "<digits>e<exponent>" has no decimal point, so strtold reads it the same in every C locale.
-    std::string text;
-    text.reserve(digits.size() + 24);
-    text.append(digits);
-    text += 'e';
-    char exponentText[24];
-    const auto [end, ec] = std::to_chars(exponentText, exponentText + sizeof exponentText, exponent10);
-    text.append(exponentText, end);
+    // Short texts are built on the stack: parsing is on the path of every entry and every cell.
+    std::array<char, 96> shortText;
+    std::string longText;
+    char* text = shortText.data();
+    if (digits.size() + 24 > shortText.size()) {
+        longText.resize(digits.size() + 24);
+        text = longText.data();
+    }
+    char* end = std::copy(digits.begin(), digits.end(), text);
+    *end++ = 'e';
+    end = std::to_chars(end, end + 22, exponent10).ptr;
+    *end = '\0';
 
     errno = 0;
-    const long double extended = std::strtold(text.c_str(), nullptr);
+    const long double extended = std::strtold(text, nullptr);
     if (errno == ERANGE && std::isinf(extended)) {
         return {0, TDecimalStatus::BeyondExtended};
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,18 +15,57 @@ struct TDecimalValue {
     TDecimalStatus Status;
 };
 
-// Collects the decimal digits of a mantissa, as ASCII, for DecimalToDouble.
+// Collects the decimal digits of a mantissa, as ASCII, for DecimalToDouble. Leading zeros are
+// dropped. Past kKeptDigits significant digits only whether any is non-zero matters: that many
+// digits already place the value exactly between any two neighbouring extended values, so one
+// non-zero "sticky" digit stands for the rest and long texts take constant memory.
 class TMantissaDigits {
 public:
+    static constexpr std::size_t kKeptDigits = 12000;
+
     void Append(char16_t digit) {
-        if (digit != u'0' || !m_digits.empty()) { // leading zeros carry no value
-            m_digits += static_cast<char>(digit);
+        if (m_count == 0 && digit == u'0') {
+            return;
+        }
+        if (m_count < kKeptDigits) {
+            Push(static_cast<char>(digit));
+        } else {
+            ++m_dropped;
+            m_sticky = m_sticky || digit != u'0';
         }
     }
-    std::string_view Digits() const { return m_digits; }
+
+    // The digits to convert, and the power of ten that scales them back to the mantissa read.
+    std::string_view Digits() {
+        if (m_sticky) {
+            Push('1');
+            --m_dropped;
+            m_sticky = false;
+        }
+        return m_count <= kInline ? std::string_view(m_inline.data(), m_count) : std::string_view(m_long);
+    }
+    std::int64_t Scale() const { return m_dropped; }
 
 private:
-    std::string m_digits;
+    static constexpr std::size_t kInline = 48; // most numbers need no allocation
+
+    void Push(char c) {
+        if (m_count < kInline) {
+            m_inline[m_count] = c;
+        } else {
+            if (m_count == kInline) {
+                m_long.assign(m_inline.data(), kInline);
+            }
+            m_long += c;
+        }
+        ++m_count;
+    }
+
+    std::array<char, kInline> m_inline{};
+    std::string m_long;
+    std::size_t m_count = 0;
+    std::int64_t m_dropped = 0;
+    bool m_sticky = false;
 };
 
 // ±digits × 10^exponent10, correctly rounded to extended precision, then rounded to double.

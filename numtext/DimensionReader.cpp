@@ -66,8 +66,9 @@ TLeadingNumber ReadLeadingNumber(std::u16string_view text) {
         i = j;
     }
 
+    const std::string_view digits = mantissa.Digits(); // before Scale(): it may add the sticky digit
     const detail::TDecimalValue value =
-        detail::DecimalToDouble(negative, mantissa.Digits(), exponent - fractionDigits);
+        detail::DecimalToDouble(negative, digits, exponent - fractionDigits + mantissa.Scale());
     if (value.Status != detail::TDecimalStatus::Ok) {
         throw TOverflowError();
     }

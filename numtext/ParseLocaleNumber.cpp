@@ -74,8 +74,9 @@ double ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator) {
         throw fail();
     }
 
+    const std::string_view digits = mantissa.Digits(); // before Scale(): it may add the sticky digit
     const detail::TDecimalValue value =
-        detail::DecimalToDouble(negative, mantissa.Digits(), exponent - fractionDigits);
+        detail::DecimalToDouble(negative, digits, exponent - fractionDigits + mantissa.Scale());
     switch (value.Status) {
     case detail::TDecimalStatus::Ok:
         return value.Value;
