@@ -15,6 +15,7 @@
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -87,6 +88,11 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
     setObjectName(QStringLiteral("FTarnel"));
     setWindowTitle(QStringLiteral("Определение характеристик гофрокартона по ГОСТ 9142-90"));
     setFixedSize(564, 351);
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 256}) {
+        icon.addFile(QStringLiteral(":/icons/tarnel-%1.png").arg(size), QSize(size, size));
+    }
+    setWindowIcon(icon);
     // The layout is measured in MS Sans Serif 8 pt; Liberation Sans has the same widths where it is
     // missing. Only an installed family is requested, since a missing one sends Qt searching all fonts.
     const QString designFamily = QStringLiteral("MS Sans Serif");

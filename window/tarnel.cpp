@@ -23,6 +23,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QApplication application(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("ru.tarnel.tarnel"));
     TFTarnel FTarnel;
     FTarnel.show();
     return QApplication::exec();

@@ -106,6 +106,8 @@ private slots:
         QVERIFY(!w.Button2->isDefault() && !w.Button2->autoDefault());
         QVERIFY(!w.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
         QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().size(), QSize(429, 174));
+        QCOMPARE(w.windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
     }
 
     void controlsStandWhereTheLayoutPutsThem_data() {

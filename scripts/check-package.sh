@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds the .deb from a build folder, unpacks it into a temporary folder, checks what it holds and
+# starts the unpacked program on the current X server until its window appears.
+#   scripts/check-package.sh BUILD_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+app_id=ru.tarnel.tarnel
+
+(cd "$build" && cpack -G DEB -B "$build/package" >/dev/null)
+deb="$build/package/tarnel_1.0.0.0_amd64.deb"
+[ -f "$deb" ] || { echo "no package at $deb" >&2; exit 1; }
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
+    grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
+done
+[ "$(dpkg-deb -f "$deb" Version)" = 1.0.0.0 ] || { echo "wrong version" >&2; exit 1; }
+
+root=$(mktemp -d)
+trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$root"' EXIT
+dpkg-deb -x "$deb" "$root"
+for file in usr/bin/tarnel usr/bin/tarnel-batch \
+    usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
+    usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/$app_id.png \
+    usr/share/icons/hicolor/scalable/apps/$app_id.svg; do
+    [ -s "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }
+done
+desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app_id.metainfo.xml"
+
+"$root/usr/bin/tarnel" &
+pid=$!
+for _ in $(seq 1 100); do
+    if xwininfo -root -tree | grep -q '("tarnel" "tarnel").*564x351'; then
+        echo "the unpacked tarnel opened its window"
+        exit 0
+    fi
+    kill -0 "$pid" 2>/dev/null || { echo "the unpacked tarnel exited" >&2; exit 1; }
+    sleep 0.2
+done
+echo "no tarnel window appeared" >&2
+exit 1
