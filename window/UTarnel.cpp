@@ -224,13 +224,16 @@ void TFTarnel::N1Click() {
 }
 
 void TFTarnel::Calculate() {
+    // Taken first, so that an invalid stack count is put back even when an entry then fails: the
+    // box never shows a count other than the one in use.
+    const int stackCount = UpDown1->Position();
     tarnel::TBoxInput input;
     input.Length = tarnel::ParseLocaleNumber(View(Edit1->text()), m_decimalSeparator);
     input.Width = tarnel::ParseLocaleNumber(View(Edit2->text()), m_decimalSeparator);
     input.Height = tarnel::ParseLocaleNumber(View(Edit3->text()), m_decimalSeparator);
     input.NetMass = tarnel::ParseLocaleNumber(View(Edit4->text()), m_decimalSeparator);
     input.StorageTerm = static_cast<tarnel::TStorageTerm>(ComboBox1->currentIndex());
-    input.StackCount = UpDown1->Position();
+    input.StackCount = stackCount;
     input.BoardType = static_cast<tarnel::TBoardType>(RadioGroup1->ItemIndex());
 
     const tarnel::TBoardResult result = tarnel::CalculateBoard(input);

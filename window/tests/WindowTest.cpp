@@ -288,6 +288,13 @@ private slots:
         QCOMPARE(w.Label10->text(), Formatted(tarnel::CalculateBoard(input).CompressionForce, m_separator));
     }
 
+    void stackCountIsPutBackEvenWhenAnEntryFails() {
+        TFTarnel& w = m_fixture.Window();
+        w.Edit5->setText(QStringLiteral("150"));
+        ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."));
+        QCOMPARE(w.Edit5->text(), QStringLiteral("8"));
+    }
+
     void spinButtonsAndArrowKeysStepWithinTheRange() {
         TFTarnel& w = m_fixture.Window();
         w.Edit5->setFocus();

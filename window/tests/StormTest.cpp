@@ -1,0 +1,245 @@
+// A seeded storm of random user actions on the real window. After each Calculate every result label
+// shows its previous text or what the engine gives for the entries as shown; after each paste the
+// length, width and height boxes show what the clipboard reader reads. Any box is answered.
+#include "WindowFixture.h"
+
+#include "engine/CalculateBoard.h"
+#include "numtext/DimensionReader.h"
+#include "numtext/NumberText.h"
+#include "window/RadioGroup.h"
+#include "window/UpDown.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <optional>
+#include <random>
+
+namespace {
+
+std::u16string_view View(const QString& text) {
+    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
+}
+
+QString Shown(double value, char16_t separator) {
+    const std::u16string text = tarnel::FormatGeneral(value, separator);
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+int EnvironmentNumber(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok ? value : fallback;
+}
+
+} // namespace
+
+class TStormTest : public QObject {
+    Q_OBJECT
+
+private:
+    TWindowFixture m_fixture;
+    std::mt19937 m_random;
+    int m_calculations = 0;
+    int m_pastes = 0;
+
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(m_random); }
+
+    QString RandomText() {
+        static const QStringList pieces{"0", "1", "2",     "5",  "9",      "12",    "300",  "250", ",", ".",
+                                        "-", "+", "e",     "E",  "e-",     "e+",    "х",    "x",   " ", "\t",
+                                        "a", "Я", "99999", "1e", "e99999", "e4999", "e500", "INF"};
+        const int kind = Pick(10);
+        if (kind == 0) {
+            return QString(1 + Pick(400), QChar(u'0' + Pick(10))); // a long run of digits
+        }
+        if (kind == 1) {
+            return QStringLiteral("%1e%2").arg(1 + Pick(999)).arg(Pick(2) != 0 ? Pick(99999) : -Pick(99999));
+        }
+        QString text;
+        const int count = Pick(7);
+        for (int k = 0; k < count; ++k) {
+            text += pieces[Pick(static_cast<int>(pieces.size()))];
+        }
+        return text;
+    }
+
+    QByteArray RandomClipboard() {
+        switch (Pick(8)) {
+        case 0:
+            return {};
+        case 1:
+            return QByteArray(1 << 20, '7'); // 1 MB of digits
+        case 2:
+            return "300x1e400x150";
+        default: {
+            QString text;
+            for (int k = 0; k < 3; ++k) {
+                text += RandomText() + (Pick(2) != 0 ? "x" : "х");
+            }
+            return text.toUtf8();
+        }
+        }
+    }
+
+    void TypeInto(QLineEdit* edit) {
+        edit->setFocus();
+        if (Pick(3) == 0) {
+            edit->clear();
+        }
+        const QString text = RandomText();
+        if (text.size() > 40) {
+            edit->setText(text); // long texts at once: the keyboard path is the same for each key
+        } else {
+            for (const QChar c : text) {
+                if (c.unicode() < 0x80) {
+                    QTest::keyClick(edit, static_cast<char>(c.unicode()));
+                } else { // keyClick takes Latin-1 only: Cyrillic letters go as key events with text
+                    QTest::sendKeyEvent(QTest::Press, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                    QTest::sendKeyEvent(QTest::Release, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+                }
+            }
+        }
+    }
+
+    void CalculateAndCheck() {
+        TFTarnel& w = m_fixture.Window();
+        QLabel* const labels[] = {w.Label10, w.Label11, w.Label14, w.Label15, w.Label17, w.Label19};
+        QStringList before;
+        for (const QLabel* label : labels) {
+            before << label->text();
+        }
+        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        m_fixture.TakeMessages();
+        ++m_calculations;
+
+        // What the entries as now shown give.
+        QStringList expected = before;
+        const char16_t separator = w.DecimalSeparator();
+        try {
+            tarnel::TBoxInput input;
+            input.Length = tarnel::ParseLocaleNumber(View(w.Edit1->text()), separator);
+            input.Width = tarnel::ParseLocaleNumber(View(w.Edit2->text()), separator);
+            input.Height = tarnel::ParseLocaleNumber(View(w.Edit3->text()), separator);
+            input.NetMass = tarnel::ParseLocaleNumber(View(w.Edit4->text()), separator);
+            input.StorageTerm = static_cast<tarnel::TStorageTerm>(w.ComboBox1->currentIndex());
+            input.StackCount = w.Edit5->text().toInt();
+            input.BoardType = static_cast<tarnel::TBoardType>(w.RadioGroup1->ItemIndex());
+            const tarnel::TBoardResult result = tarnel::CalculateBoard(input);
+            const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush,
+                                      result.Burst, result.CreaseTear};
+            for (int k = 0; k < 5 && k < result.Produced; ++k) {
+                expected[k] = Shown(numbers[k], separator);
+            }
+            if (result.Produced == 6) {
+                expected[5] = QString(reinterpret_cast<const QChar*>(result.GradeName.data()),
+                                      static_cast<qsizetype>(result.GradeName.size()));
+            }
+        } catch (const std::exception&) {
+        }
+        QStringList shown;
+        for (const QLabel* label : labels) {
+            shown << label->text();
+        }
+        QCOMPARE(shown, expected);
+        const int stack = w.Edit5->text().toInt();
+        QVERIFY2(QString::number(stack) == w.Edit5->text() && stack >= 0 && stack <= 100,
+                 qPrintable(w.Edit5->text()));
+    }
+
+    void PasteAndCheck() {
+        TFTarnel& w = m_fixture.Window();
+        QLineEdit* const boxes[] = {w.Edit1, w.Edit2, w.Edit3};
+        QStringList expected{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()};
+        const bool picture = Pick(10) == 0;
+        QByteArray data;
+        if (picture) {
+            QImage image(8, 8, QImage::Format_RGB32);
+            image.fill(Qt::blue);
+            QBuffer buffer(&data);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            QVERIFY(TWindowFixture::SetClipboard(data, QStringLiteral("image/png")));
+        } else {
+            data = RandomClipboard();
+            QVERIFY(TWindowFixture::SetClipboard(data));
+        }
+        w.N1->trigger();
+        m_fixture.TakeMessages();
+        ++m_pastes;
+        if (!picture) {
+            const QString text = QString::fromUtf8(data);
+            std::u16string_view rest = View(text);
+            try {
+                for (int k = 0; k < 3; ++k) {
+                    const tarnel::TLeadingNumber number = tarnel::ReadLeadingNumber(rest);
+                    expected[k] = Shown(number.Value, w.DecimalSeparator());
+                    rest = tarnel::SkipToNextNumber(rest, number.EndPosition);
+                }
+            } catch (const tarnel::TOverflowError&) {
+            }
+        }
+        QCOMPARE((QStringList{boxes[0]->text(), boxes[1]->text(), boxes[2]->text()}), expected);
+    }
+
+private slots:
+    void initTestCase() {
+        const int seed = EnvironmentNumber("TARNEL_STORM_SEED", 9142);
+        m_random.seed(static_cast<std::mt19937::result_type>(seed));
+        qInfo("storm seed %d", seed);
+    }
+
+    void randomActionsKeepTheWindowConsistent() {
+        const int actions = EnvironmentNumber("TARNEL_STORM_ACTIONS", 3000);
+        TFTarnel& w = m_fixture.Open();
+        QLineEdit* const edits[] = {w.Edit1, w.Edit2, w.Edit3, w.Edit4, w.Edit5};
+        for (int action = 0; action < actions; ++action) {
+            switch (Pick(12)) {
+            case 0:
+            case 1:
+            case 2:
+                TypeInto(edits[Pick(5)]);
+                break;
+            case 3:
+                QTest::mouseClick(Pick(2) != 0 ? w.UpDown1->UpButton() : w.UpDown1->DownButton(),
+                                  Qt::LeftButton);
+                break;
+            case 4:
+                w.Edit5->setFocus();
+                QTest::keyClick(w.Edit5, Pick(2) != 0 ? Qt::Key_Up : Qt::Key_Down);
+                break;
+            case 5:
+                w.ComboBox1->setCurrentIndex(Pick(3));
+                break;
+            case 6:
+                w.RadioGroup1->SetItemIndex(Pick(2));
+                break;
+            case 7:
+                PasteAndCheck();
+                break;
+            default:
+                CalculateAndCheck();
+                break;
+            }
+            if (QTest::currentTestFailed()) {
+                qWarning("failed at action %d", action);
+                return;
+            }
+        }
+        qInfo("%d actions: %d calculations, %d pastes", actions, m_calculations, m_pastes);
+        QVERIFY(w.isVisible());
+    }
+
+    void cleanupTestCase() { m_fixture.Close(); }
+};
+
+QTEST_MAIN(TStormTest)
+
+#include "StormTest.moc"
