@@ -16,6 +16,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -25,6 +26,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStringView>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -127,8 +129,6 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(8, 8, 548, 138);
-    Image1->setScaledContents(true);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/images/header.jpg")));
     Image1->setAccessibleName(QStringLiteral("ГОСТ 9142-90. Ящики из гофрированного картона"));
 
     Label1 = label("Label1", 8, 152, QStringLiteral("Внутренние размеры гофроящика, мм"));
@@ -273,6 +273,14 @@ void TFTarnel::PasteBox() {
     }
 }
 
+void TFTarnel::ShowHeaderPicture() {
+    // Stretched once to the picture's box, without keeping its proportions; only the stretched copy
+    // is kept.
+    const QImage picture(QStringLiteral(":/images/header.jpg"));
+    Image1->setPixmap(
+        QPixmap::fromImage(picture.scaled(Image1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+}
+
 void TFTarnel::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         m_decimalSeparator = m_readDecimalSeparator();
@@ -287,6 +295,8 @@ void TFTarnel::contextMenuEvent(QContextMenuEvent* event) {
 void TFTarnel::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
+        // Decoding the header picture can wait until the window is on screen.
+        QTimer::singleShot(0, Image1, [this] { ShowHeaderPicture(); });
         if (const QScreen* screen = this->screen()) {
             QRect frame = frameGeometry();
             frame.moveCenter(screen->availableGeometry().center());

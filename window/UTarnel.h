@@ -70,6 +70,7 @@ private:
     void FormCreate();
     void Calculate();
     void PasteBox();
+    void ShowHeaderPicture();
 
     std::function<char16_t()> m_readDecimalSeparator;
     char16_t m_decimalSeparator;

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -104,8 +105,10 @@ private slots:
         QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
         QVERIFY(!w.Button1->isDefault() && !w.Button1->autoDefault());
         QVERIFY(!w.Button2->isDefault() && !w.Button2->autoDefault());
-        QVERIFY(!w.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().isNull());
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Image1"))->pixmap().size(), QSize(429, 174));
+        // The 429 x 174 picture, stretched to its box once the window is on screen.
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).size(), QSize(429, 174));
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).format(), QByteArray("jpeg"));
+        QTRY_COMPARE(w.Image1->pixmap().size(), QSize(548, 138));
         QCOMPARE(w.windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
     }
