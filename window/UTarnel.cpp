@@ -5,6 +5,7 @@
 #include "numtext/NumberText.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorDisplay.h"
+#include "window/QtText.h"
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
 
@@ -31,14 +32,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
-QString FromUtf16(std::u16string_view text) {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
-}
 
 // Result labels size themselves to their text, as the labels laid out at start do.
 void ShowResult(QLabel* label, const QString& text) {
@@ -241,10 +234,10 @@ void TFTarnel::Calculate() {
     const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst,
                               result.CreaseTear};
     for (int k = 0; k < 5 && k < result.Produced; ++k) {
-        ShowResult(numberLabels[k], FromUtf16(tarnel::FormatGeneral(numbers[k], m_decimalSeparator)));
+        ShowResult(numberLabels[k], ToQString(tarnel::FormatGeneral(numbers[k], m_decimalSeparator)));
     }
     if (result.Produced == 6) {
-        ShowResult(Label19, FromUtf16(result.GradeName));
+        ShowResult(Label19, ToQString(result.GradeName));
     }
     if (result.Fault != tarnel::TFault::None) {
         throw std::runtime_error(std::string(tarnel::FaultMessage(result.Fault)));
@@ -268,7 +261,7 @@ void TFTarnel::PasteBox() {
     for (QLineEdit* box : boxes) {
         // Each box is filled as soon as its number is read, so an overflow later keeps it.
         const tarnel::TLeadingNumber number = tarnel::ReadLeadingNumber(rest);
-        box->setText(FromUtf16(tarnel::FormatGeneral(number.Value, m_decimalSeparator)));
+        box->setText(ToQString(tarnel::FormatGeneral(number.Value, m_decimalSeparator)));
         rest = tarnel::SkipToNextNumber(rest, number.EndPosition);
     }
 }

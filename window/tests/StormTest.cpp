@@ -6,6 +6,7 @@
 #include "engine/CalculateBoard.h"
 #include "numtext/DimensionReader.h"
 #include "numtext/NumberText.h"
+#include "window/QtText.h"
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
 
@@ -24,13 +25,8 @@
 
 namespace {
 
-std::u16string_view View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
-}
-
 QString Shown(double value, char16_t separator) {
-    const std::u16string text = tarnel::FormatGeneral(value, separator);
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return ToQString(tarnel::FormatGeneral(value, separator));
 }
 
 int EnvironmentNumber(const char* name, int fallback) {
@@ -139,8 +135,7 @@ private:
                 expected[k] = Shown(numbers[k], separator);
             }
             if (result.Produced == 6) {
-                expected[5] = QString(reinterpret_cast<const QChar*>(result.GradeName.data()),
-                                      static_cast<qsizetype>(result.GradeName.size()));
+                expected[5] = ToQString(result.GradeName);
             }
         } catch (const std::exception&) {
         }

@@ -4,6 +4,7 @@
 #include "numtext/NumberText.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorDisplay.h"
+#include "window/QtText.h"
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
 
@@ -29,8 +30,7 @@ QString Local(QString text, char16_t separator) {
 }
 
 QString Formatted(double value, char16_t separator) {
-    const std::u16string text = tarnel::FormatGeneral(value, separator);
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return ToQString(tarnel::FormatGeneral(value, separator));
 }
 
 } // namespace
