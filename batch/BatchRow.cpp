@@ -35,14 +35,15 @@ std::int32_t ReadStackCount(const std::string& text) {
     while (!digits.empty() && digits.back() == ' ') {
         digits.remove_suffix(1);
     }
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1); // from_chars takes a minus sign only
+    // from_chars takes a minus sign only.
+    const bool plus = !digits.empty() && digits.front() == '+';
+    if (plus) {
+        digits.remove_prefix(1);
     }
     std::int32_t value = 0;
     const char* const end = digits.data() + digits.size();
     const auto [stop, ec] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || digits.front() == '+' || ec != std::errc() || stop != end ||
-        (digits.front() == '-' && text.find('+') != std::string::npos)) {
+    if (digits.empty() || (plus && digits.front() == '-') || ec != std::errc() || stop != end) {
         throw std::runtime_error("'" + text + "' is not a valid integer value");
     }
     return value;

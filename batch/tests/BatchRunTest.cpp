@@ -155,6 +155,26 @@ TEST(RunBatch, WritesToTheNamedFile) {
     std::filesystem::remove(output);
 }
 
+TEST(RunBatch, StackCountTakesAnyWholeThirtyTwoBitNumber) {
+    const std::string header = "length,width,height,net_mass,storage_term,stack_count,board_type\n";
+    struct {
+        const char* Count;
+        const char* Error;
+    } const cases[] = {{"+8", ""},
+                       {" 8 ", ""},
+                       {"-2147483648", ""},
+                       {"2147483647", ""},
+                       {"2147483648", "'2147483648' is not a valid integer value"},
+                       {"+-8", "'+-8' is not a valid integer value"},
+                       {"", "'' is not a valid integer value"},
+                       {"8e0", "'8e0' is not a valid integer value"}};
+    for (const auto& c : cases) {
+        const TRun run = RunTool({}, header + "400,300,250,3,2," + c.Count + ",0\n");
+        const std::string lastLine = run.Output.substr(run.Output.rfind(',') + 1);
+        EXPECT_EQ(lastLine, std::string(c.Error) + "\r\n") << c.Count;
+    }
+}
+
 TEST(RunBatch, HelpListsColumnsAndAnExample) {
     const TRun run = RunTool({"--help"});
     EXPECT_EQ(run.Status, AllRowsCalculated);
