@@ -49,10 +49,6 @@ std::int32_t ReadStackCount(const std::string& text) {
     return value;
 }
 
-std::string Utf8(const std::u16string& text) {
-    return ToUtf8(text);
-}
-
 } // namespace
 
 TColumnMap MapColumns(const std::vector<std::string>& header) {
@@ -105,10 +101,10 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
     const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst,
                               result.CreaseTear};
     for (std::size_t k = 0; k < 5 && static_cast<int>(k) < result.Produced; ++k) {
-        out.Fields[k] = Utf8(FormatGeneral(numbers[k], decimalSeparator));
+        out.Fields[k] = ToUtf8(FormatGeneral(numbers[k], decimalSeparator));
     }
     if (result.Produced == 6) {
-        out.Fields[5] = Utf8(result.GradeName);
+        out.Fields[5] = ToUtf8(result.GradeName);
     }
     if (result.Fault != TFault::None) {
         out.Fields[6] = std::string(FaultMessage(result.Fault));

@@ -6,8 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iostream>
+#include <istream>
 #include <optional>
+#include <ostream>
 
 namespace tarnel::batch {
 
