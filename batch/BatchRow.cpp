@@ -11,7 +11,54 @@
 
 namespace tarnel::batch {
 
+std::string FieldExcerpt(std::string_view field) {
+    constexpr std::size_t kShownCharacters = 40;
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t k = 0; k < field.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(field[k]);
+        const bool continuation = (byte & 0xC0) == 0x80;
+        if (!continuation && characters++ == kShownCharacters) {
+            out += "…";
+            break;
+        }
+        switch (byte) {
+        case '\0':
+            out += "\\0";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                constexpr char hex[] = "0123456789ABCDEF";
+                out += "\\x";
+                out += hex[byte >> 4];
+                out += hex[byte & 0xF];
+            } else {
+                out += static_cast<char>(byte);
+            }
+        }
+    }
+    return out;
+}
+
 namespace {
+
+// A row's input that cannot be read: the message names the field as FieldExcerpt shows it.
+std::runtime_error NotValid(std::string_view field, std::string_view what) {
+    std::string message(1, '\'');
+    message.append(FieldExcerpt(field));
+    message.append("' is not a valid ");
+    message.append(what);
+    return std::runtime_error(message);
+}
 
 // A choice by its index or by the window's text for it.
 template <std::size_t N>
@@ -44,7 +91,7 @@ std::int32_t ReadStackCount(const std::string& text) {
     const char* const end = digits.data() + digits.size();
     const auto [stop, ec] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || (plus && digits.front() == '-') || ec != std::errc() || stop != end) {
-        throw std::runtime_error("'" + text + "' is not a valid integer value");
+        throw NotValid(text, "integer value");
     }
     return value;
 }
@@ -79,17 +126,21 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         TBoxInput input;
         double* const numbers[] = {&input.Length, &input.Width, &input.Height, &input.NetMass};
         for (std::size_t k = 0; k < 4; ++k) {
-            *numbers[k] = ParseLocaleNumber(ToUtf16(field(k)), decimalSeparator);
+            try {
+                *numbers[k] = ParseLocaleNumber(ToUtf16(field(k)), decimalSeparator);
+            } catch (const TConversionError&) {
+                throw NotValid(field(k), "floating point value");
+            }
         }
         const std::optional<std::int32_t> term = ReadChoice(field(4), kStorageTerms);
         if (!term) {
-            throw std::runtime_error("'" + field(4) + "' is not a valid storage term");
+            throw NotValid(field(4), "storage term");
         }
         input.StorageTerm = static_cast<TStorageTerm>(*term);
         input.StackCount = ReadStackCount(field(5));
         const std::optional<std::int32_t> type = ReadChoice(field(6), kBoardTypes);
         if (!type) {
-            throw std::runtime_error("'" + field(6) + "' is not a valid board type");
+            throw NotValid(field(6), "board type");
         }
         input.BoardType = static_cast<TBoardType>(*type);
         result = CalculateBoard(input);

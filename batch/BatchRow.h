@@ -33,6 +33,10 @@ struct TRowResult {
 // `decimalSeparator`; storage_term takes 0-2 or the list's texts, board_type 0-1 or the radio texts,
 // stack_count any 32-bit whole number. A failure leaves the window's message in the error column and
 // the results produced before it.
+// A field as the error column quotes it: its first 40 characters, then "…"; control characters
+// written as escapes (\0, \t, \n, \r, \xNN), so that nothing is cut or breaks the line.
+std::string FieldExcerpt(std::string_view field);
+
 TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns,
                         char16_t decimalSeparator);
 

@@ -3,12 +3,15 @@
 #include "batch/BatchRow.h"
 #include "batch/CsvReader.h"
 #include "batch/CsvWriter.h"
+#include "batch/OutputFile.h"
 
-#include <filesystem>
+#include <cerrno>
 #include <fstream>
+#include <ios>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 namespace tarnel::batch {
 
@@ -78,47 +81,54 @@ std::optional<TOptions> ParseArguments(const std::vector<std::string>& arguments
     return options;
 }
 
-bool IsSameFile(const std::string& a, const std::string& b) {
-    std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+std::string SystemMessage(int error) {
+    return std::generic_category().message(error);
 }
+
+// The system's message carried by a stream's read failure.
+std::string ReadFailureMessage(const std::ios_base::failure& failure) {
+    const std::error_code& code = failure.code();
+    if (code.category() == std::generic_category() || code.category() == std::system_category()) {
+        return code.message();
+    }
+    return errno != 0 ? SystemMessage(errno) : std::string(failure.what());
+}
+
+// The output stream failed: the rows cannot be written, so the run stops at once.
+struct TWriteFailure {
+    int Error;
+};
 
 // Processes one input; returns false after reporting an input error.
 class TBatch {
 public:
     TBatch(const TOptions& options, std::ostream& output, std::ostream& errors)
         : m_delimiter(options.DecimalComma ? ';' : ','), m_separator(options.DecimalComma ? u',' : u'.'),
-          m_output(output), m_errors(errors) {}
+          m_output(output), m_errors(errors), m_toStandardOutput(!options.OutputPath) {}
 
     bool Process(std::istream& input, const std::string& name) {
+        std::optional<TCsvReader> reader;
         try {
-            TCsvReader reader(input, m_delimiter);
-            std::vector<std::string> record;
-            if (!reader.Next(record)) {
-                m_errors << "tarnel-batch: " << name << ": no header row\n";
+            reader.emplace(input, m_delimiter);
+            if (!Copy(*reader, name)) {
                 return false;
-            }
-            if (!TakeHeader(record, name)) {
-                return false;
-            }
-            while (reader.Next(record)) {
-                if (record.size() != m_header.size()) {
-                    m_errors << "tarnel-batch: " << name << ": line " << reader.RecordLine()
-                             << ": malformed CSV line: " << record.size() << " fields where the header has "
-                             << m_header.size() << "\n";
-                    return false;
-                }
-                const TRowResult result = CalculateRow(record, m_columns, m_separator);
-                m_anyFailed = m_anyFailed || result.Failed;
-                record.insert(record.end(), result.Fields.begin(), result.Fields.end());
-                WriteCsvRecord(m_output, record, m_delimiter);
             }
         } catch (const TCsvError& error) {
             m_errors << "tarnel-batch: " << name << ": " << error.what() << "\n";
             return false;
-        }
-        if (input.bad()) {
-            m_errors << "tarnel-batch: " << name << ": read error\n";
+        } catch (const std::ios_base::failure& failure) {
+            m_errors << "tarnel-batch: " << name << ": ";
+            if (reader) {
+                m_errors << "line " << reader->Line() << ": ";
+            }
+            m_errors << "read error: " << ReadFailureMessage(failure);
+            if (m_toStandardOutput) {
+                m_errors << "; the output stops after the last complete row";
+            }
+            m_errors << "\n";
+            return false;
+        } catch (const TWriteFailure& failure) {
+            m_errors << "tarnel-batch: write error: " << SystemMessage(failure.Error) << "\n";
             return false;
         }
         return true;
@@ -127,6 +137,40 @@ public:
     bool AnyFailed() const { return m_anyFailed; }
 
 private:
+    // Copies the rows with their results; false after reporting an input error.
+    bool Copy(TCsvReader& reader, const std::string& name) {
+        std::vector<std::string> record;
+        if (!reader.Next(record)) {
+            m_errors << "tarnel-batch: " << name << ": no header row\n";
+            return false;
+        }
+        if (!TakeHeader(record, name)) {
+            return false;
+        }
+        while (reader.Next(record)) {
+            if (record.size() != m_header.size()) {
+                m_errors << "tarnel-batch: " << name << ": line " << reader.RecordLine()
+                         << ": malformed CSV line: " << record.size() << " fields where the header has "
+                         << m_header.size() << "\n";
+                return false;
+            }
+            const TRowResult result = CalculateRow(record, m_columns, m_separator);
+            m_anyFailed = m_anyFailed || result.Failed;
+            record.insert(record.end(), result.Fields.begin(), result.Fields.end());
+            Write(record);
+        }
+        return true;
+    }
+
+    // A failed write stops the run within the stream's one buffer of rows.
+    void Write(const std::vector<std::string>& record) {
+        errno = 0;
+        WriteCsvRecord(m_output, record, m_delimiter);
+        if (!m_output) {
+            throw TWriteFailure{errno != 0 ? errno : EIO};
+        }
+    }
+
     bool TakeHeader(const std::vector<std::string>& header, const std::string& name) {
         if (!m_header.empty()) {
             if (header != m_header) {
@@ -146,7 +190,7 @@ private:
         m_header = header;
         std::vector<std::string> outputHeader = header;
         outputHeader.insert(outputHeader.end(), ResultColumns.begin(), ResultColumns.end());
-        WriteCsvRecord(m_output, outputHeader, m_delimiter);
+        Write(outputHeader);
         return true;
     }
 
@@ -154,6 +198,7 @@ private:
     char16_t m_separator;
     std::ostream& m_output;
     std::ostream& m_errors;
+    bool m_toStandardOutput;
     std::vector<std::string> m_header;
     TColumnMap m_columns;
     bool m_anyFailed = false;
@@ -162,7 +207,7 @@ private:
 } // namespace
 
 int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-             std::ostream& errors) {
+             std::ostream& errors, std::optional<TFileIdentity> standardInputFile) {
     const std::optional<TOptions> options = ParseArguments(arguments, errors);
     if (!options) {
         return UsageOrInputError;
@@ -172,43 +217,58 @@ int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std
         return AllRowsCalculated;
     }
 
-    std::ofstream outputFile;
+    TOutputFile outputFile;
     if (options->OutputPath) {
+        // Compared as files, so that another name, a link or standard input is caught too.
+        const std::optional<TFileIdentity> target = IdentityOfPath(*options->OutputPath);
         for (const std::string& name : options->Inputs) {
-            if (name != "-" && IsSameFile(name, *options->OutputPath)) {
-                errors << "tarnel-batch: will not overwrite the input " << name << "\n";
+            const std::optional<TFileIdentity> source =
+                name == "-" ? standardInputFile : IdentityOfPath(name);
+            if (target && source == target) {
+                errors << "tarnel-batch: will not overwrite the input "
+                       << (name == "-" ? std::string("standard input") : name) << "\n";
                 return UsageOrInputError;
             }
         }
-        outputFile.open(*options->OutputPath, std::ios::binary | std::ios::trunc);
-        if (!outputFile) {
-            errors << "tarnel-batch: cannot write " << *options->OutputPath << "\n";
+        const std::string failure = outputFile.Open(*options->OutputPath);
+        if (!failure.empty()) {
+            errors << "tarnel-batch: cannot write " << *options->OutputPath << ": " << failure << "\n";
             return UsageOrInputError;
         }
     }
-    std::ostream& out = options->OutputPath ? outputFile : output;
+    std::ostream& out = options->OutputPath ? outputFile.Stream() : output;
 
     TBatch batch(*options, out, errors);
     for (const std::string& name : options->Inputs) {
+        bool processed = false;
         if (name == "-") {
-            if (!batch.Process(input, "standard input")) {
-                return UsageOrInputError;
+            processed = batch.Process(input, "standard input");
+        } else {
+            std::ifstream file(name, std::ios::binary);
+            if (!file) {
+                errors << "tarnel-batch: " << name << ": read error: " << SystemMessage(errno) << "\n";
+            } else {
+                processed = batch.Process(file, name);
             }
-            continue;
         }
-        std::ifstream file(name, std::ios::binary);
-        if (!file) {
-            errors << "tarnel-batch: cannot read " << name << "\n";
-            return UsageOrInputError;
-        }
-        if (!batch.Process(file, name)) {
+        if (!processed) {
+            // The rows written so far end at a record boundary; a named output is left as it was.
+            output.flush();
             return UsageOrInputError;
         }
     }
+    errno = 0;
     out.flush();
     if (!out) {
-        errors << "tarnel-batch: write error\n";
+        errors << "tarnel-batch: write error: " << SystemMessage(errno != 0 ? errno : EIO) << "\n";
         return UsageOrInputError;
+    }
+    if (options->OutputPath) {
+        const std::string failure = outputFile.Commit();
+        if (!failure.empty()) {
+            errors << "tarnel-batch: cannot write " << *options->OutputPath << ": " << failure << "\n";
+            return UsageOrInputError;
+        }
     }
     return batch.AnyFailed() ? SomeRowsFailed : AllRowsCalculated;
 }

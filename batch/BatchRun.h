@@ -1,6 +1,9 @@
 #pragma once
 
+#include "batch/OutputFile.h"
+
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +18,13 @@ enum TBatchStatus : int {
 
 // Runs tarnel-batch with its command-line arguments (without the program name). `input` stands
 // for standard input ("-" or no file named), `output` for standard output unless -o names a file;
-// messages go to `errors`.
+// messages go to `errors`. `standardInputFile` is the file behind `input`, if any, so that -o never
+// names it.
+//
+// With -o the named file is replaced only when the run ends with status 0 or 1. A read error
+// (an unreadable file, a directory, a failing device) is status 2 with "FILE: read error: <the
+// system's message>"; a write error stops the run at once with status 2. Nothing is thrown.
 int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-             std::ostream& errors);
+             std::ostream& errors, std::optional<TFileIdentity> standardInputFile = std::nullopt);
 
 } // namespace tarnel::batch

@@ -26,10 +26,13 @@ class TCsvReader {
 public:
     TCsvReader(std::istream& input, char delimiter);
 
-    // Reads the next record into `fields`; false at the end of the input. Throws TCsvError.
+    // Reads the next record into `fields`; false at the end of the input. Throws TCsvError, and lets
+    // through the std::ios_base::failure of a stream buffer that fails to read.
     bool Next(std::vector<std::string>& fields);
     // The physical line, from 1, on which the last record read began.
     std::size_t RecordLine() const { return m_recordLine; }
+    // The physical line being read.
+    std::size_t Line() const { return m_line; }
 
 private:
     int Get();

@@ -11,5 +11,6 @@ int main(int argc, char* argv[]) {
     static char outputBuffer[1 << 16];
     std::cout.rdbuf()->pubsetbuf(outputBuffer, sizeof outputBuffer);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return tarnel::batch::RunBatch(arguments, std::cin, std::cout, std::cerr);
+    return tarnel::batch::RunBatch(arguments, std::cin, std::cout, std::cerr,
+                                   tarnel::batch::IdentityOfStandardInput());
 }

@@ -35,14 +35,22 @@ std::optional<double> Finish(long double value, TBoardResult& result) {
 }
 
 // The divisions of the shape factor fault before they run, in the order the formula meets them.
-TFault ShapeFactorFault(double length, double width, double height) {
-    if (static_cast<long double>(length) + width == 0) {
+TFault ShapeFactorFault(long double length, long double width, long double height) {
+    if (detail::Add(length, width) == 0) {
         return length == 0 && width == 0 ? TFault::InvalidOperation : TFault::DivisionByZero;
     }
     if (width == 0 || height == 0) {
         return TFault::DivisionByZero;
     }
     return TFault::None;
+}
+
+// ((L x W) / (2 (L + W))) / 10 + L / W + W / H, in this order.
+long double ShapeFactor(long double length, long double width, long double height) {
+    using detail::Add, detail::Divide, detail::Multiply;
+    const long double perimeterTerm =
+        Divide(Divide(Multiply(length, width), Multiply(2, Add(length, width))), 10);
+    return Add(Add(perimeterTerm, Divide(length, width)), Divide(width, height));
 }
 
 double SmallestDimension(double length, double width, double height) {
@@ -62,8 +70,9 @@ TBoardResult CalculateBoard(const TBoxInput& input) {
     const long double k = StorageFactor[static_cast<std::size_t>(input.StorageTerm)];
     // Wider than 32 bits, so that StackCount - 1 cannot overflow.
     const std::int64_t stackBelow = std::int64_t{input.StackCount} - 1;
-    const std::optional<double> force =
-        Finish(9.81L * k * input.NetMass * static_cast<long double>(stackBelow), result);
+    const long double netMass = detail::Extend(input.NetMass);
+    const std::optional<double> force = Finish(
+        detail::Multiply(detail::Multiply(9.81L * k, netMass), static_cast<long double>(stackBelow)), result);
     if (!force) {
         return result;
     }
@@ -78,15 +87,14 @@ TBoardResult CalculateBoard(const TBoxInput& input) {
     result.StackLoad = *stackLoad;
     result.Produced = 2;
 
-    result.Fault = ShapeFactorFault(input.Length, input.Width, input.Height);
+    const long double length = detail::Extend(input.Length);
+    const long double width = detail::Extend(input.Width);
+    const long double height = detail::Extend(input.Height);
+    result.Fault = ShapeFactorFault(length, width, height);
     if (result.Fault != TFault::None) {
         return result;
     }
-    const long double length = input.Length;
-    const long double width = input.Width;
-    const long double height = input.Height;
-    const std::optional<double> shapeFactor =
-        Finish((length * width) / (2 * (length + width)) / 10 + length / width + width / height, result);
+    const std::optional<double> shapeFactor = Finish(ShapeFactor(length, width, height), result);
     if (!shapeFactor) {
         return result;
     }

@@ -18,7 +18,9 @@ inline constexpr std::array<double, 3> StorageFactor{
 // grade. Formulas run in 80-bit extended precision; the force, the stack load and the shape factor
 // are rounded to double when complete.
 //
-// Never throws and never depends on FPU trap settings. A fault stops the calculation and is returned
+// Never throws, and gives the same results whether or not the FPU traps invalid operation, division
+// by zero and overflow: NaN and infinite inputs (signalling NaNs too) and zero divisors are
+// classified before any instruction could raise. A fault stops the calculation and is returned
 // in `Fault`, with `Produced` counting the results made before it:
 //  - a force, stack load or shape factor beyond the double range: Overflow at that step;
 //  - Length + Width = 0 in the shape factor: InvalidOperation when both are 0, else DivisionByZero;

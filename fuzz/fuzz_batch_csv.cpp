@@ -1,25 +1,40 @@
-// Any bytes as a CSV input of tarnel-batch, in both modes: nothing may escape, and the status is one of
-// the three documented ones.
+// Any bytes as a CSV input of tarnel-batch, in both modes, read through a stream that may fail at a
+// chosen offset as a file does on a read error: nothing may escape, the status is one of the three
+// documented ones, and a failed read is status 2 with output that ends at a record boundary.
 #include "batch/BatchRun.h"
+#include "batch/tests/FailingStreamBuf.h"
 
 #include <cstdint>
 #include <cstdlib>
+#include <istream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) {
+    if (size < 3) {
         return 0;
     }
     const bool decimalComma = (data[0] & 1) != 0;
-    std::istringstream input(std::string(reinterpret_cast<const char*>(data + 1), size - 1));
+    const bool failing = (data[0] & 2) != 0;
+    const std::size_t failAt =
+        failing ? (std::size_t{data[1]} | std::size_t{data[2]} << 8) : std::string::npos;
+    tarnel::batch::TFailingStreamBuf buffer(std::string(reinterpret_cast<const char*>(data + 3), size - 3),
+                                            failAt);
+    std::istream input(&buffer);
     std::ostringstream output;
     std::ostringstream errors;
     const int status = tarnel::batch::RunBatch(decimalComma ? std::vector<std::string>{"--decimal-comma"}
                                                             : std::vector<std::string>{},
                                                input, output, errors);
     if (status < 0 || status > 2) {
+        std::abort();
+    }
+    const std::string text = output.str();
+    if (!text.empty() && text.compare(text.size() - 2, 2, "\r\n") != 0) {
+        std::abort();
+    }
+    if (errors.str().find("read error") != std::string::npos && status != 2) {
         std::abort();
     }
     return 0;

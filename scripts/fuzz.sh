@@ -18,14 +18,23 @@ for target in build-fuzz/fuzz/fuzz_*; do
     mkdir -p "$corpus"
     seeds=fuzz/seeds/$name
     echo "== $name for ${seconds}s"
-    log=build-fuzz/$name.log
-    status=0
-    "$target" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=4096 \
-        -print_final_stats=1 "$corpus" $([ -d "$seeds" ] && echo "$seeds") >"$log" 2>&1 || status=$?
-    grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
-    if [ "$status" -ne 0 ]; then
-        tail -n 60 "$log" >&2
-        echo "$name failed" >&2
-        exit 1
-    fi
+    # The readers of long texts also spend half their time on inputs up to 1 MB, grown at once.
+    runs=("-max_len=4096")
+    case "$name" in
+    fuzz_read_box_dimensions | fuzz_batch_csv) runs=("-max_len=4096" "-max_len=1048576 -len_control=0") ;;
+    esac
+    for options in "${runs[@]}"; do
+        log=build-fuzz/$name.log
+        status=0
+        # shellcheck disable=SC2086 # the options are words
+        "$target" -max_total_time=$((seconds / ${#runs[@]})) $options -timeout=10 -rss_limit_mb=4096 \
+            -print_final_stats=1 "$corpus" $([ -d "$seeds" ] && echo "$seeds") >"$log" 2>&1 || status=$?
+        echo "   $options"
+        grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
+        if [ "$status" -ne 0 ]; then
+            tail -n 60 "$log" >&2
+            echo "$name failed" >&2
+            exit 1
+        fi
+    done
 done

@@ -33,10 +33,13 @@ int TUpDown::Position() {
         const int typed = match.captured(1).toInt();
         if (typed >= m_minimum && typed <= m_maximum) {
             m_position = typed;
-            return m_position;
         }
     }
-    m_associate->setText(QString::number(m_position));
+    // Written plainly ("9", not "9 " or "0009"), so that the box shows the count in use.
+    const QString shown = QString::number(m_position);
+    if (m_associate->text() != shown) {
+        m_associate->setText(shown);
+    }
     return m_position;
 }
 

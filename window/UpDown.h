@@ -7,7 +7,7 @@ class QToolButton;
 
 // Spin buttons bound to an edit box that shows their position. The position is read back from the
 // edit box: a whole number within the range is taken, anything else is replaced by the last valid
-// position, so the box never shows a count other than the one in use.
+// position, and the box is rewritten plainly, so it never shows a count other than the one in use.
 class TUpDown : public QWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "batch/BatchRun.h"
+#include "batch/BatchRow.h"
 #include "batch/CsvReader.h"
+#include "batch/tests/FailingStreamBuf.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +9,56 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace tarnel::batch {
 namespace {
 
 const std::string kFixtures = TARNEL_BATCH_FIXTURES;
+const std::string kHeader = "length,width,height,net_mass,storage_term,stack_count,board_type\n";
+
+// A folder of its own for each test, removed afterwards, so that concurrent runs share nothing.
+class TTempDir {
+public:
+    TTempDir() {
+        std::random_device random;
+        m_path = std::filesystem::temp_directory_path() /
+                 ("tarnel-batch-test-" + std::to_string(random()) + std::to_string(random()));
+        std::filesystem::create_directory(m_path);
+    }
+    ~TTempDir() { std::filesystem::remove_all(m_path); }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// Many valid rows: a large input.
+std::string ManyRows(std::size_t count) {
+    std::string text = kHeader;
+    for (std::size_t k = 0; k < count; ++k) {
+        text += "400,300,250,3,2,8,0\n";
+    }
+    return text;
+}
 
 struct TRun {
     int Status;
@@ -122,7 +168,8 @@ TEST(RunBatch, InputErrorsStopWithStatusTwo) {
          "length,width,height,net_mass,storage_term,stack_count,board_type\n1,2,3,4,0,8,\"0\n",
          "line 2: malformed CSV line: a quoted field is not closed"},
         {{}, "", "no header row"},
-        {{kFixtures + "/no-such-file.csv"}, "", "cannot read"},
+        {{kFixtures + "/no-such-file.csv"}, "", "no-such-file.csv: read error: No such file or directory"},
+        {{kFixtures}, "", "fixtures: read error: Is a directory"},
         {{"--bogus"}, "", "unknown option"},
         {{"-o"}, "", "missing value"},
     };
@@ -134,29 +181,134 @@ TEST(RunBatch, InputErrorsStopWithStatusTwo) {
 }
 
 TEST(RunBatch, NeverOverwritesAnInput) {
-    const std::string input = kFixtures + "/boxes.csv";
-    const auto before = std::filesystem::file_size(input);
-    const TRun run = RunTool({input, "-o", input});
-    EXPECT_EQ(run.Status, UsageOrInputError);
-    EXPECT_NE(run.Errors.find("will not overwrite"), std::string::npos);
-    EXPECT_EQ(std::filesystem::file_size(input), before);
+    const TTempDir folder;
+    const std::string input = folder / "in.csv";
+    const std::string text = ManyRows(2);
+    WriteFile(input, text);
+    std::filesystem::create_symlink(input, folder / "link.csv");
+    struct {
+        std::vector<std::string> Arguments;
+        bool InputIsStandardInput;
+    } const cases[] = {
+        {{input, "-o", input}, false},
+        {{input, "-o", folder / "link.csv"}, false},
+        {{folder / "link.csv", "-o", input}, false},
+        {{"-o", input}, true}, // tarnel-batch -o in.csv < in.csv
+    };
+    for (const auto& c : cases) {
+        std::istringstream in(text);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status =
+            RunBatch(c.Arguments, in, out, err,
+                     c.InputIsStandardInput ? IdentityOfPath(input) : std::optional<TFileIdentity>());
+        EXPECT_EQ(status, UsageOrInputError) << c.Arguments.back();
+        EXPECT_NE(err.str().find("will not overwrite the input"), std::string::npos) << err.str();
+        EXPECT_EQ(ReadFile(input), text);
+    }
 }
 
 TEST(RunBatch, WritesToTheNamedFile) {
-    const std::filesystem::path output = std::filesystem::temp_directory_path() / "tarnel-batch-test.csv";
-    const TRun run =
-        RunTool({"-o", output.string(), "-"}, "length,width,height,net_mass,storage_term,stack_count,"
-                                              "board_type\n400,0,250,3,2,8,0\n");
+    const TTempDir folder;
+    const std::string output = folder / "out.csv";
+    WriteFile(output, "precious\n");
+    const TRun run = RunTool({"-o", output, "-"}, kHeader + "400,0,250,3,2,8,0\n");
     EXPECT_EQ(run.Status, SomeRowsFailed);
     EXPECT_TRUE(run.Output.empty());
-    std::ifstream written(output);
-    const std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFile(output);
     EXPECT_NE(text.find("381.1185,31.251717,,,,,Floating point division by zero"), std::string::npos) << text;
-    std::filesystem::remove(output);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.csv"});
+}
+
+TEST(RunBatch, AFailedRunLeavesTheNamedFileAsItWas) {
+    const TTempDir folder;
+    const std::string output = folder / "prev.csv";
+    const std::string precious = "precious\r\nbytes,\"kept\"\n";
+    const std::string malformed = folder / "malformed.csv";
+    WriteFile(malformed, kHeader + "400,300,250,3,2,8,0\n1,2\n");
+    struct {
+        const char* Name;
+        std::vector<std::string> Arguments;
+        std::size_t FailAt; // standard input fails to read after this many bytes
+        const char* Message;
+    } const cases[] = {
+        {"missing input", {"-o", output, folder / "nope.csv"}, std::string::npos, "read error: No such file"},
+        {"malformed line", {"-o", output, malformed}, std::string::npos, "malformed CSV line"},
+        {"read error", {"-o", output, "-"}, 100000, "read error: Input/output error"},
+        {"unknown option", {"-o", output, "--bogus"}, std::string::npos, "unknown option"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(output, precious);
+        TFailingStreamBuf buffer(ManyRows(20000), c.FailAt);
+        std::istream in(&buffer);
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(RunBatch(c.Arguments, in, out, err), UsageOrInputError) << c.Name;
+        EXPECT_NE(err.str().find(c.Message), std::string::npos) << c.Name << ": " << err.str();
+        EXPECT_EQ(ReadFile(output), precious) << c.Name;
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"malformed.csv", "prev.csv"})) << c.Name;
+    }
+}
+
+TEST(RunBatch, AReadErrorStopsTheOutputAtARecordBoundary) {
+    TFailingStreamBuf buffer(ManyRows(20000), 1 << 17);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunBatch({}, in, out, err), UsageOrInputError);
+    EXPECT_NE(err.str().find("standard input: line 6552: read error: Input/output error; the output stops "
+                             "after the last complete row"),
+              std::string::npos)
+        << err.str();
+    const std::string text = out.str();
+    const std::string row = "400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,\r\n";
+    const std::size_t header = text.find("\r\n") + 2;
+    EXPECT_EQ((text.size() - header) % row.size(), 0u);
+    EXPECT_EQ(text.substr(text.size() - row.size()), row);
+}
+
+TEST(RunBatch, AWriteErrorStopsTheRunAtOnce) {
+#ifdef __linux__
+    const std::string input = ManyRows(500000); // 10 MB
+    TFailingStreamBuf buffer(input, std::string::npos);
+    std::istream in(&buffer);
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunBatch({"-o", "/dev/full"}, in, out, err), UsageOrInputError);
+    EXPECT_NE(err.str().find("write error: No space left on device"), std::string::npos) << err.str();
+    // A file stream writes in buffers of a few KiB; the input read stops within a few of them.
+    EXPECT_LT(buffer.Consumed(), 64u * 1024) << "of " << input.size();
+#else
+    GTEST_SKIP() << "needs /dev/full";
+#endif
+}
+
+TEST(RunBatch, ErrorColumnQuotesABadFieldReadably) {
+    struct {
+        std::string Length;
+        std::string Error;
+    } const cases[] = {
+        {std::string("400\0\t5", 6), "'400\\0\\t5' is not a valid floating point value"},
+        {std::string(50'000'000, '7') + "x",
+         "'" + std::string(40, '7') + "…' is not a valid floating point value"},
+        {"ящик" + std::string(40, '-'),
+         "'ящик" + std::string(36, '-') + "…' is not a valid floating point value"},
+        {"\x01\x7F", "'\\x01\\x7F' is not a valid floating point value"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> row{c.Length, "300", "250", "3", "2", "8", "0"};
+        TColumnMap columns;
+        for (std::size_t k = 0; k < columns.Index.size(); ++k) {
+            columns.Index[k] = k;
+        }
+        const TRowResult result = CalculateRow(row, columns, u'.');
+        EXPECT_TRUE(result.Failed);
+        EXPECT_EQ(result.Fields.back(), c.Error);
+    }
 }
 
 TEST(RunBatch, StackCountTakesAnyWholeThirtyTwoBitNumber) {
-    const std::string header = "length,width,height,net_mass,storage_term,stack_count,board_type\n";
+    const std::string& header = kHeader;
     struct {
         const char* Count;
         const char* Error;

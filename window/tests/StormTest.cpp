@@ -43,6 +43,7 @@ class TStormTest : public QObject {
 private:
     TWindowFixture m_fixture;
     std::mt19937 m_random;
+    int m_seed = 0;
     int m_calculations = 0;
     int m_pastes = 0;
 
@@ -186,9 +187,14 @@ private:
 
 private slots:
     void initTestCase() {
-        const int seed = EnvironmentNumber("TARNEL_STORM_SEED", 9142);
-        m_random.seed(static_cast<std::mt19937::result_type>(seed));
-        qInfo("storm seed %d", seed);
+        // "random" takes a new seed on every run; it is printed so that a failure can be replayed.
+        if (qEnvironmentVariable("TARNEL_STORM_SEED") == QStringLiteral("random")) {
+            m_seed = static_cast<int>(std::random_device()() & 0x7FFFFFFF);
+        } else {
+            m_seed = EnvironmentNumber("TARNEL_STORM_SEED", 9142);
+        }
+        m_random.seed(static_cast<std::mt19937::result_type>(m_seed));
+        qInfo("storm seed %d (replay with TARNEL_STORM_SEED=%d)", m_seed, m_seed);
     }
 
     void randomActionsKeepTheWindowConsistent() {
@@ -224,7 +230,9 @@ private slots:
                 break;
             }
             if (QTest::currentTestFailed()) {
-                qWarning("failed at action %d", action);
+                qWarning("storm seed %d failed at action %d (replay with TARNEL_STORM_SEED=%d "
+                         "TARNEL_STORM_ACTIONS=%d)",
+                         m_seed, action, m_seed, action + 1);
                 return;
             }
         }
