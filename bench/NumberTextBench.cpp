@@ -120,7 +120,7 @@ void ReadBoxDimensions(benchmark::State& state) {
     const std::u16string text =
         ClipboardText(static_cast<std::size_t>(state.range(0)), static_cast<TClipboardShape>(state.range(1)));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tarnel::ReadBoxDimensions(text));
+        benchmark::DoNotOptimize(tarnel::ReadBoxDimensions(text, u','));
     }
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }

@@ -1,4 +1,5 @@
-// Any UTF-16 text: only the overflow error may escape, and the three values are finite.
+// Any UTF-16 text with either separator: nothing escapes, three numbers are finite, and a box read
+// from the text is read the same from a copy with text before and after it.
 #include "FuzzText.h"
 #include "numtext/DimensionReader.h"
 
@@ -6,13 +7,19 @@
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::u16string text = Utf16FromBytes(data, size);
-    try {
-        const tarnel::TBoxDimensions box = tarnel::ReadBoxDimensions(text);
-        if (!std::isfinite(box.Length) || !std::isfinite(box.Width) || !std::isfinite(box.Height)) {
-            std::abort();
-        }
-    } catch (const tarnel::TOverflowError&) {
+    if (size == 0) {
+        return 0;
+    }
+    const char16_t separator = (data[0] & 1) != 0 ? u',' : u'.';
+    const std::u16string text = Utf16FromBytes(data + 1, size - 1);
+    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(text, separator);
+    if (box.Status == tarnel::TBoxReadStatus::ThreeNumbers &&
+        (!std::isfinite(box.Length) || !std::isfinite(box.Width) || !std::isfinite(box.Height))) {
+        std::abort();
+    }
+    const tarnel::TBoxReading framed = tarnel::ReadBoxDimensions(u"Ящик " + text + u" мм", separator);
+    if (framed.Status != box.Status) {
+        std::abort();
     }
     return 0;
 }

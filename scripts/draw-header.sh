@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
-# Draws the window's header picture: the title block of GOST 9142-90, black on white, 429 x 174.
-# Needs ImageMagick and fonts-liberation; the result is committed, so building does not run this.
+# Draws the window's header picture, the title block of GOST 9142-90 in black on white, at the size
+# it is shown (548 x 138) and at twice that for screens scaled by 2 or more, so that neither is
+# stretched. Needs ImageMagick and fonts-liberation; the results are committed, so building does not
+# run this.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 fonts=/usr/share/fonts/truetype/liberation
-out=window/images/header.jpg
 
-convert -size 429x174 xc:white -fill black \
-    -font "$fonts/LiberationSerif-Regular.ttf" -pointsize 15 \
-    -gravity northeast -annotate +14+10 'ГОСТ 9142-90' \
-    -gravity north -pointsize 13 -annotate +0+38 'М Е Ж Г О С У Д А Р С Т В Е Н Н Ы Й    С Т А Н Д А Р Т' \
-    -stroke black -strokewidth 2 -draw 'line 14,62 415,62' -stroke none \
-    -font "$fonts/LiberationSerif-Bold.ttf" -pointsize 18 \
-    -annotate +0+78 'ЯЩИКИ ИЗ ГОФРИРОВАННОГО КАРТОНА' \
-    -font "$fonts/LiberationSerif-Regular.ttf" -pointsize 14 \
-    -annotate +0+112 'Общие технические условия' \
-    -pointsize 11 -annotate +0+140 'Boxes of corrugated fibreboard. General technical conditions' \
-    -colorspace Gray -strip -interlace none -quality 90 "jpeg:$out"
-identify "$out"
+draw() { # draw SCALE FILE
+    local s=$1 out=$2
+    convert -size $((548 * s))x$((138 * s)) xc:white -fill black \
+        -font "$fonts/LiberationSerif-Regular.ttf" -pointsize $((15 * s)) \
+        -gravity northeast -annotate +$((16 * s))+$((8 * s)) 'ГОСТ 9142-90' \
+        -gravity north -pointsize $((13 * s)) \
+        -annotate +0+$((30 * s)) 'М Е Ж Г О С У Д А Р С Т В Е Н Н Ы Й    С Т А Н Д А Р Т' \
+        -stroke black -strokewidth $((2 * s)) -draw "line $((16 * s)),$((52 * s)) $((532 * s)),$((52 * s))" \
+        -stroke none -font "$fonts/LiberationSerif-Bold.ttf" -pointsize $((19 * s)) \
+        -annotate +0+$((60 * s)) 'ЯЩИКИ ИЗ ГОФРИРОВАННОГО КАРТОНА' \
+        -font "$fonts/LiberationSerif-Regular.ttf" -pointsize $((14 * s)) \
+        -annotate +0+$((88 * s)) 'Общие технические условия' \
+        -pointsize $((11 * s)) -annotate +0+$((112 * s)) 'Boxes of corrugated fibreboard. General technical conditions' \
+        -colorspace Gray -strip -interlace none -quality 90 "jpeg:$out"
+    identify "$out"
+}
+draw 1 window/images/header.jpg
+draw 2 window/images/header@2x.jpg

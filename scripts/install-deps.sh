@@ -6,7 +6,7 @@
 set -euo pipefail
 
 purpose=${1:-test}
-packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins fonts-liberation)
+packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation)
 case "$purpose" in
 run) ;;
 test) packages+=(libgtest-dev xvfb xauth xclip x11-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev) ;;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 QString ApplicationTitle(const QString& executablePath) {
     const QString fileName = QFileInfo(executablePath).fileName();
@@ -20,6 +21,7 @@ QString WithFullStop(const QString& message) {
 void ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, ApplicationTitle(QCoreApplication::applicationFilePath()),
                     WithFullStop(message), QMessageBox::Ok, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // also where Qt's texts are translated
     box.exec();
 }
 

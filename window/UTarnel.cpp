@@ -3,6 +3,7 @@
 #include "engine/CalculateBoard.h"
 #include "numtext/DimensionReader.h"
 #include "numtext/NumberText.h"
+#include "window/BoxEntry.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorDisplay.h"
 #include "window/QtText.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStringView>
 #include <QTimer>
 
@@ -58,6 +60,7 @@ public:
         : QMessageBox(QMessageBox::Information, QStringLiteral("Information"), kPasteHint, QMessageBox::Ok,
                       owner) {
         setEscapeButton(QMessageBox::Ok);
+        button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // also where Qt's texts are translated
     }
 
 protected:
@@ -106,12 +109,20 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
         control->adjustSize();
         return control;
     };
-    const auto edit = [this](const char* name, int left, int top, int width, const QString& describedBy) {
-        auto* control = new QLineEdit(this);
+    const auto place = [](QLineEdit* control, const char* name, int left, int top, int width,
+                          const QString& describedBy) {
         control->setObjectName(QString::fromLatin1(name));
         control->setGeometry(left, top, width, 21);
         control->setAccessibleName(describedBy);
         return control;
+    };
+    const auto edit = [this, &place](const char* name, int left, int top, int width,
+                                     const QString& describedBy) {
+        return place(new QLineEdit(this), name, left, top, width, describedBy);
+    };
+    const auto dimension = [this, &place](const char* name, int left, const QString& describedBy) {
+        return place(new TBoxEntry([this](const QString& text) { return PasteBoxIntoEntry(text); }, this),
+                     name, left, 184, 57, describedBy);
     };
     const auto result = [&label](const char* name, int top, const QLabel* describedBy, const QString& text) {
         QLabel* control = label(name, 464, top, text);
@@ -129,9 +140,9 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
     Label3 = label("Label3", 72, 168, QStringLiteral("Ширина"));
     Label4 = label("Label4", 136, 168, QStringLiteral("Высота"));
     Label5 = label("Label5", 216, 152, QStringLiteral("Предельная масса нетто, кг."));
-    Edit1 = edit("Edit1", 8, 184, 57, Label2->text());
-    Edit2 = edit("Edit2", 72, 184, 57, Label3->text());
-    Edit3 = edit("Edit3", 136, 184, 57, Label4->text());
+    Edit1 = dimension("Edit1", 8, Label2->text());
+    Edit2 = dimension("Edit2", 72, Label3->text());
+    Edit3 = dimension("Edit3", 136, Label4->text());
     Edit4 = edit("Edit4", 216, 184, 41, Label5->text());
     Label6 = label("Label6", 8, 208, QStringLiteral("Срок хранения продукции"));
     ComboBox1 = new QComboBox(this);
@@ -194,6 +205,11 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TFTarnel::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFTarnel::Button2Click);
     connect(N1, &QAction::triggered, this, &TFTarnel::N1Click);
+    // Calculate from anywhere in the window; Enter alone still does nothing.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
+                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TFTarnel::Button1Click);
+    }
 
     FormCreate();
 }
@@ -233,12 +249,14 @@ void TFTarnel::Calculate() {
     QLabel* const numberLabels[] = {Label10, Label11, Label14, Label15, Label17};
     const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst,
                               result.CreaseTear};
-    for (int k = 0; k < 5 && k < result.Produced; ++k) {
-        ShowResult(numberLabels[k], ToQString(tarnel::FormatGeneral(numbers[k], m_decimalSeparator)));
+    // A result not produced shows "-", never a value of an earlier calculation.
+    const QString notProduced = QStringLiteral("-");
+    for (int k = 0; k < 5; ++k) {
+        ShowResult(numberLabels[k], k < result.Produced
+                                        ? ToQString(tarnel::FormatGeneral(numbers[k], m_decimalSeparator))
+                                        : notProduced);
     }
-    if (result.Produced == 6) {
-        ShowResult(Label19, ToQString(result.GradeName));
-    }
+    ShowResult(Label19, result.Produced == 6 ? ToQString(result.GradeName) : notProduced);
     if (result.Fault != tarnel::TFault::None) {
         throw std::runtime_error(std::string(tarnel::FaultMessage(result.Fault)));
     }
@@ -249,29 +267,56 @@ void TFTarnel::PasteBox() {
     if (clipboard == nullptr) {
         throw std::runtime_error("Cannot open clipboard: the system clipboard is not available");
     }
-    if (!clipboard->hasText()) {
+    QString text = clipboard->hasText() ? clipboard->text() : QString();
+    text.truncate(text.indexOf(QChar(u'\0')) >= 0 ? text.indexOf(QChar(u'\0')) : text.size());
+    // All three boxes change, or none.
+    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(View(text), m_decimalSeparator);
+    switch (box.Status) {
+    case tarnel::TBoxReadStatus::ThreeNumbers:
+        ShowBox(box);
+        return;
+    case tarnel::TBoxReadStatus::FewerThanThree:
         THintBox(QApplication::activeWindow()).exec();
         return;
-    }
-    QString text = clipboard->text();
-    text.truncate(text.indexOf(QChar(u'\0')) >= 0 ? text.indexOf(QChar(u'\0')) : text.size());
-
-    std::u16string_view rest = View(text);
-    QLineEdit* const boxes[] = {Edit1, Edit2, Edit3};
-    for (QLineEdit* box : boxes) {
-        // Each box is filled as soon as its number is read, so an overflow later keeps it.
-        const tarnel::TLeadingNumber number = tarnel::ReadLeadingNumber(rest);
-        box->setText(ToQString(tarnel::FormatGeneral(number.Value, m_decimalSeparator)));
-        rest = tarnel::SkipToNextNumber(rest, number.EndPosition);
+    case tarnel::TBoxReadStatus::Overflow:
+        throw tarnel::TOverflowError();
     }
 }
 
+bool TFTarnel::PasteBoxIntoEntry(const QString& text) {
+    try {
+        tarnel::ParseLocaleNumber(View(text), m_decimalSeparator);
+        return false; // one number: pasted as typed
+    } catch (const tarnel::TOverflowError&) {
+        return false;
+    } catch (const tarnel::TConversionError&) {
+    }
+    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(View(text), m_decimalSeparator);
+    if (box.Status != tarnel::TBoxReadStatus::ThreeNumbers) {
+        return false;
+    }
+    ShowBox(box);
+    return true;
+}
+
+void TFTarnel::ShowBox(const tarnel::TBoxReading& box) {
+    Edit1->setText(ToQString(tarnel::FormatGeneral(box.Length, m_decimalSeparator)));
+    Edit2->setText(ToQString(tarnel::FormatGeneral(box.Width, m_decimalSeparator)));
+    Edit3->setText(ToQString(tarnel::FormatGeneral(box.Height, m_decimalSeparator)));
+}
+
 void TFTarnel::ShowHeaderPicture() {
-    // Stretched once to the picture's box, without keeping its proportions; only the stretched copy
-    // is kept.
-    const QImage picture(QStringLiteral(":/images/header.jpg"));
-    Image1->setPixmap(
-        QPixmap::fromImage(picture.scaled(Image1->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+    // Drawn at the size shown, and at twice it for screens scaled by 2 or more, so that the stretch
+    // to the picture's box changes nothing unless the scale is unusual.
+    const qreal scale = Image1->devicePixelRatioF();
+    const bool twice = scale >= 2;
+    QImage picture(twice ? QStringLiteral(":/images/header@2x.jpg") : QStringLiteral(":/images/header.jpg"));
+    const QSize pixels = Image1->size() * (twice ? 2 : 1);
+    if (picture.size() != pixels) {
+        picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    picture.setDevicePixelRatio(twice ? 2 : 1);
+    Image1->setPixmap(QPixmap::fromImage(picture));
 }
 
 void TFTarnel::changeEvent(QEvent* event) {

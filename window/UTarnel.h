@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numtext/DimensionReader.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -70,6 +72,10 @@ private:
     void FormCreate();
     void Calculate();
     void PasteBox();
+    // A paste into a dimension entry: true when the text is not one number but names a whole box,
+    // which then fills the three dimensions.
+    bool PasteBoxIntoEntry(const QString& text);
+    void ShowBox(const tarnel::TBoxReading& box);
     void ShowHeaderPicture();
 
     std::function<char16_t()> m_readDecimalSeparator;

@@ -1,28 +1,19 @@
+#include "window/DisplayCheck.h"
+#include "window/QtTranslation.h"
 #include "window/UTarnel.h"
 
 #include <QApplication>
 
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-bool HasGraphicalSession() {
-    const auto isSet = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    return isSet("DISPLAY") || isSet("WAYLAND_DISPLAY") || isSet("QT_QPA_PLATFORM");
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
-    if (!HasGraphicalSession()) {
-        std::fputs("tarnel: a graphical session is needed to open the window (DISPLAY is not set)\n", stderr);
+    // One line instead of Qt's abort when there is no display to open.
+    if (const std::optional<std::string> why = WhyNoDisplay(argc, argv)) {
+        std::fprintf(stderr, "%s\n", why->c_str());
         return 1;
     }
     QApplication application(argc, argv);
+    InstallQtTranslation(application);
     QGuiApplication::setDesktopFileName(QStringLiteral("ru.tarnel.tarnel"));
     TFTarnel FTarnel;
     FTarnel.show();

@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <ostream>
 #include <string>
 
@@ -13,104 +11,103 @@ namespace {
 
 using testing_support::Narrow;
 
-struct TLeadingCase {
-    std::u16string Text;
-    double Value;
-    std::ptrdiff_t EndPosition;
-};
-
-void PrintTo(const TLeadingCase& c, std::ostream* os) {
-    *os << '"' << Narrow(c.Text) << '"';
-}
-
-class ReadLeadingNumberCase : public testing::TestWithParam<TLeadingCase> {};
-
-TEST_P(ReadLeadingNumberCase, ReadsValueAndEndPosition) {
-    const TLeadingCase& c = GetParam();
-    const TLeadingNumber n = ReadLeadingNumber(c.Text);
-    EXPECT_EQ(n.Value, c.Value);
-    EXPECT_EQ(n.EndPosition, c.EndPosition);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReadLeadingNumberCase,
-    testing::Values(TLeadingCase{u"300x200", 300, 4}, TLeadingCase{u"300.5x2", 300.5, 6},
-                    TLeadingCase{u"-300x2", -300, 5}, TLeadingCase{u"300", 300, 0}, TLeadingCase{u".", 0, 0},
-                    TLeadingCase{u"abc", 0, 1}, TLeadingCase{u"300,5", 300, 4}, TLeadingCase{u"", 0, 1},
-                    TLeadingCase{u"  -", 0, 4}, TLeadingCase{u"+", 0, 2}, TLeadingCase{u"   ", 0, 4},
-                    TLeadingCase{u"2e", 2, 3}, TLeadingCase{u"2e+", 2, 4}, TLeadingCase{u"2ex3", 2, 3},
-                    TLeadingCase{u"2E-x", 2, 4}, TLeadingCase{u"1e3x2", 1000, 4}, TLeadingCase{u"  7 ", 7, 4},
-                    TLeadingCase{u"\t7", 0, 1}, TLeadingCase{u"e5", 0, 1}, TLeadingCase{u"1e-5120", 0, 0},
-                    TLeadingCase{u"-1e-400", -0.0, 0}, TLeadingCase{u"5e-324", 5e-324, 0}));
+constexpr auto kThree = TBoxReadStatus::ThreeNumbers;
+constexpr auto kFewer = TBoxReadStatus::FewerThanThree;
+constexpr auto kOverflow = TBoxReadStatus::Overflow;
 
 struct TBoxCase {
     std::u16string Text;
-    double Length, Width, Height;
+    char16_t Separator;
+    TBoxReadStatus Status;
+    double Length = 0;
+    double Width = 0;
+    double Height = 0;
 };
 
 void PrintTo(const TBoxCase& c, std::ostream* os) {
-    *os << '"' << Narrow(c.Text) << '"';
+    *os << '"' << Narrow(c.Text) << "\" with '" << static_cast<char>(c.Separator) << "'";
 }
 
 class ReadBoxDimensionsCase : public testing::TestWithParam<TBoxCase> {};
 
-TEST_P(ReadBoxDimensionsCase, ReadsThreeNumbersInTurn) {
+TEST_P(ReadBoxDimensionsCase, ReadsThreeNumbersOrNothing) {
     const TBoxCase& c = GetParam();
-    const TBoxDimensions box = ReadBoxDimensions(c.Text);
-    EXPECT_EQ(box.Length, c.Length);
-    EXPECT_EQ(box.Width, c.Width);
-    EXPECT_EQ(box.Height, c.Height);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, ReadBoxDimensionsCase,
-    testing::Values(TBoxCase{u"300x200x150", 300, 200, 150}, TBoxCase{u"300х200х150", 300, 200, 150},
-                    TBoxCase{u"300 x 200 x 150 мм", 300, 200, 150}, TBoxCase{u"300*200*150", 300, 200, 150},
-                    TBoxCase{u"300.5x200x150.5", 300.5, 200, 150.5}, TBoxCase{u"300,5x200x150", 300, 5, 200},
-                    TBoxCase{u"300", 300, 300, 300}, TBoxCase{u"300x200", 300, 200, 200},
-                    TBoxCase{u"-300", -300, 300, 300}, TBoxCase{u".5", 0.5, 5, 5},
-                    TBoxCase{u"Box 300x200x150", 0, 300, 200}, TBoxCase{u"-300x-200x-150", -300, 200, 150},
-                    TBoxCase{u"1e3x2x3", 1000, 2, 3}, TBoxCase{u"abc", 0, 0, 0}, TBoxCase{u"", 0, 0, 0},
-                    TBoxCase{u"\t300x200x150", 0, 300, 200}, TBoxCase{u"250.5x200x100", 250.5, 200, 100},
-                    TBoxCase{u"2ex3x4", 2, 3, 4}));
-
-TEST(SkipToNextNumber, StartsAtTheFirstDigitFromThePosition) {
-    EXPECT_EQ(SkipToNextNumber(u"300x200", 4), u"200");
-    EXPECT_EQ(SkipToNextNumber(u"300", 0), u"300");
-    EXPECT_EQ(SkipToNextNumber(u"300", -7), u"300");
-    EXPECT_EQ(SkipToNextNumber(u"-300", 1), u"300");
-    EXPECT_EQ(SkipToNextNumber(u"abc", 1), u"c"); // no digit: the last unit
-    EXPECT_EQ(SkipToNextNumber(u"abc", 4), u"");
-    EXPECT_EQ(SkipToNextNumber(u"abc", 99), u"");
-    EXPECT_EQ(SkipToNextNumber(u"", 1), u"");
-}
-
-TEST(ReadLeadingNumber, BeyondTheDoubleRangeOverflows) {
-    for (const std::u16string& text :
-         std::initializer_list<std::u16string>{u"1e309", u"-1e400", u"1e5120", u"1e99999999999999999999",
-                                               std::u16string(400, u'9'), u"0.1e5121x2"}) {
-        EXPECT_THROW(ReadLeadingNumber(text), TOverflowError) << Narrow(text);
+    const TBoxReading box = ReadBoxDimensions(c.Text, c.Separator);
+    EXPECT_EQ(box.Status, c.Status);
+    if (c.Status == kThree) {
+        EXPECT_EQ(box.Length, c.Length);
+        EXPECT_EQ(box.Width, c.Width);
+        EXPECT_EQ(box.Height, c.Height);
     }
 }
 
-TEST(ReadBoxDimensions, OverflowStopsAtTheNumberThatOverflows) {
-    EXPECT_THROW(ReadBoxDimensions(u"300x1e400x150"), TOverflowError);
-    // A huge exponent on a zero mantissa is just zero.
-    EXPECT_EQ(ReadBoxDimensions(u"0e99999x1x2").Length, 0);
+// Rows that read the same under either decimal separator.
+std::vector<TBoxCase> EitherSeparator(const std::vector<TBoxCase>& rows) {
+    std::vector<TBoxCase> both;
+    for (const char16_t separator : {u'.', u','}) {
+        for (TBoxCase row : rows) {
+            row.Separator = separator;
+            both.push_back(row);
+        }
+    }
+    return both;
 }
 
+INSTANTIATE_TEST_SUITE_P(EitherSeparator, ReadBoxDimensionsCase,
+                         testing::ValuesIn(EitherSeparator({
+                             {u"300x200x150", 0, kThree, 300, 200, 150},
+                             {u"300х200х150", 0, kThree, 300, 200, 150}, // Cyrillic х
+                             {u"300 x 200 x 150 мм", 0, kThree, 300, 200, 150},
+                             {u"300*200*150", 0, kThree, 300, 200, 150},
+                             {u"300.5x200x150.5", 0, kThree, 300.5, 200, 150.5},
+                             {u"Box 300x200x150", 0, kThree, 300, 200, 150},
+                             {u"\t300x200x150", 0, kThree, 300, 200, 150},
+                             {u"-300x-200x-150", 0, kThree, -300, 200, 150},
+                             {u"1e3x2x3", 0, kThree, 1000, 2, 3},
+                             {u"2ex3x4", 0, kThree, 2, 3, 4},
+                             {u"-.5x1x2", 0, kThree, -0.5, 1, 2},
+                             {u"0e99999x1x2", 0, kThree, 0, 1, 2},
+                             {u"Ящик 600х400х300 мм", 0, kThree, 600, 400, 300},
+                             {u"L=600 W=400 H=300", 0, kThree, 600, 400, 300},
+                             {u"Размер 600х400х300, масса 12 кг", 0, kThree, 600, 400, 300},
+                             {u"600, 400, 300", 0, kThree, 600, 400, 300},
+                             {u"1\u00A0200х400х300", 0, kThree, 1200, 400, 300},
+                             {u"1\u202F200x2\u00A0000\u00A0000x300", 0, kThree, 1200, 2000000, 300},
+                             {u"1 200x400x300", 0, kThree, 1, 200, 400}, // an ordinary space separates
+                             {u"300", 0, kFewer},
+                             {u"300x200", 0, kFewer},
+                             {u"-300", 0, kFewer},
+                             {u".5", 0, kFewer},
+                             {u"abc", 0, kFewer},
+                             {u"", 0, kFewer},
+                             {u"x\u00A0", 0, kFewer},
+                             {u"300x1e400x150", 0, kOverflow},
+                             {u"1e5120x1x1", 0, kOverflow},
+                             {u"1e99999999999999999999x1x1", 0, kOverflow},
+                             {u"1x2x" + std::u16string(400, u'9'), 0, kOverflow},
+                         })));
+
+INSTANTIATE_TEST_SUITE_P(SeparatorMatters, ReadBoxDimensionsCase,
+                         testing::Values(TBoxCase{u"300,5x200x150", u',', kThree, 300.5, 200, 150},
+                                         TBoxCase{u"300,5x200x150", u'.', kThree, 300, 5, 200},
+                                         TBoxCase{u"600,5х400х300", u',', kThree, 600.5, 400, 300},
+                                         TBoxCase{u"600,5х400х300", u'.', kThree, 600, 5, 400},
+                                         TBoxCase{u"600,400,300", u',', kFewer, 0, 0, 0}, // 600,4 and 300
+                                         TBoxCase{u",5x1x2", u',', kThree, 5, 1, 2},
+                                         TBoxCase{u"1,5e1x2,25x3.5", u',', kThree, 15, 2.25, 3.5}));
+
 TEST(ReadBoxDimensions, LongTextsAreReadThrough) {
-    const std::u16string manyNumbers = [] {
-        std::u16string text;
-        for (int k = 0; k < 100000; ++k) {
-            text += u"12.5x";
-        }
-        return text;
-    }();
-    const TBoxDimensions box = ReadBoxDimensions(manyNumbers);
-    EXPECT_EQ(box.Length, 12.5);
-    EXPECT_EQ(box.Height, 12.5);
-    EXPECT_EQ(ReadBoxDimensions(u"0." + std::u16string(1'000'000, u'3')).Length, 1.0 / 3);
+    std::u16string manyNumbers;
+    for (int k = 0; k < 100000; ++k) {
+        manyNumbers += u"12.5x";
+    }
+    const TBoxReading many = ReadBoxDimensions(manyNumbers, u',');
+    EXPECT_EQ(many.Status, kThree);
+    EXPECT_EQ(many.Height, 12.5);
+    const TBoxReading third = ReadBoxDimensions(u"0." + std::u16string(1'000'000, u'3') + u"x1x2", u'.');
+    EXPECT_EQ(third.Status, kThree);
+    EXPECT_EQ(third.Length, 1.0 / 3);
+    EXPECT_EQ(ReadBoxDimensions(u"1x2x3e-5120", u'.').Height, 0);
 }
 
 } // namespace

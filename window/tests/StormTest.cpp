@@ -1,10 +1,13 @@
 // A seeded storm of random user actions on the real window. After each Calculate every result label
-// shows its previous text or what the engine gives for the entries as shown; after each paste the
-// length, width and height boxes show what the clipboard reader reads. Any box is answered.
+// shows its previous text (when an entry could not be read) or what the engine gives for the entries
+// as shown, "-" for what it did not produce; after every action no result label shows anything else.
+// After each paste the length, width and height boxes show what the clipboard reader reads, or
+// stay as they were. Any box is answered.
 #include "WindowFixture.h"
 
 #include "engine/CalculateBoard.h"
 #include "numtext/DimensionReader.h"
+#include "numtext/NumberErrors.h"
 #include "numtext/NumberText.h"
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
@@ -44,6 +47,7 @@ private:
     TWindowFixture m_fixture;
     std::mt19937 m_random;
     int m_seed = 0;
+    QStringList m_shown{"0", "0", "0", "0", "0", "-"}; // what the last calculation showed
     int m_calculations = 0;
     int m_pastes = 0;
 
@@ -106,19 +110,35 @@ private:
         }
     }
 
+    QStringList ResultTexts() {
+        TFTarnel& w = m_fixture.Window();
+        QStringList texts;
+        for (const QLabel* label : {w.Label10, w.Label11, w.Label14, w.Label15, w.Label17, w.Label19}) {
+            texts << label->text();
+        }
+        return texts;
+    }
+
     void CalculateAndCheck() {
         TFTarnel& w = m_fixture.Window();
-        QLabel* const labels[] = {w.Label10, w.Label11, w.Label14, w.Label15, w.Label17, w.Label19};
-        QStringList before;
-        for (const QLabel* label : labels) {
-            before << label->text();
+        // The keyboard shortcut needs the window active; with no window manager on the test server
+        // nothing gives it back after a box has closed.
+        bool keyboard = Pick(3) == 0;
+        if (keyboard && !w.isActiveWindow()) {
+            w.activateWindow();
+            keyboard = QTest::qWaitForWindowActive(&w, 1000);
         }
-        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        if (keyboard) {
+            w.Edit4->setFocus();
+            QTest::keyClick(w.Edit4, Qt::Key_F9);
+        } else {
+            QTest::mouseClick(w.Button1, Qt::LeftButton);
+        }
         m_fixture.TakeMessages();
         ++m_calculations;
 
         // What the entries as now shown give.
-        QStringList expected = before;
+        QStringList expected = m_shown;
         const char16_t separator = w.DecimalSeparator();
         try {
             tarnel::TBoxInput input;
@@ -132,22 +152,43 @@ private:
             const tarnel::TBoardResult result = tarnel::CalculateBoard(input);
             const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush,
                                       result.Burst, result.CreaseTear};
-            for (int k = 0; k < 5 && k < result.Produced; ++k) {
-                expected[k] = Shown(numbers[k], separator);
+            for (int k = 0; k < 5; ++k) {
+                expected[k] = k < result.Produced ? Shown(numbers[k], separator) : QStringLiteral("-");
             }
-            if (result.Produced == 6) {
-                expected[5] = ToQString(result.GradeName);
-            }
+            expected[5] = result.Produced == 6 ? ToQString(result.GradeName) : QStringLiteral("-");
         } catch (const std::exception&) {
         }
-        QStringList shown;
-        for (const QLabel* label : labels) {
-            shown << label->text();
-        }
-        QCOMPARE(shown, expected);
+        QCOMPARE(ResultTexts(), expected);
+        m_shown = expected;
         const int stack = w.Edit5->text().toInt();
         QVERIFY2(QString::number(stack) == w.Edit5->text() && stack >= 0 && stack <= 100,
                  qPrintable(w.Edit5->text()));
+    }
+
+    void PasteIntoAnEntry() {
+        TFTarnel& w = m_fixture.Window();
+        QLineEdit* const boxes[] = {w.Edit1, w.Edit2, w.Edit3};
+        const QByteArray data = RandomClipboard();
+        QVERIFY(TWindowFixture::SetClipboard(data));
+        QLineEdit* entry = boxes[Pick(3)];
+        entry->setFocus();
+        QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(m_fixture.TakeMessages().isEmpty()); // a paste into an entry never shows a box
+        const QString text = QString::fromUtf8(data);
+        const char16_t separator = w.DecimalSeparator();
+        bool oneNumber = true;
+        try {
+            tarnel::ParseLocaleNumber(View(text), separator);
+        } catch (const tarnel::TConversionError&) {
+            oneNumber = false;
+        } catch (const tarnel::TOverflowError&) {
+        }
+        const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(View(text), separator);
+        if (!oneNumber && box.Status == tarnel::TBoxReadStatus::ThreeNumbers) {
+            QCOMPARE((QStringList{boxes[0]->text(), boxes[1]->text(), boxes[2]->text()}),
+                     (QStringList{Shown(box.Length, separator), Shown(box.Width, separator),
+                                  Shown(box.Height, separator)}));
+        }
     }
 
     void PasteAndCheck() {
@@ -172,14 +213,11 @@ private:
         ++m_pastes;
         if (!picture) {
             const QString text = QString::fromUtf8(data);
-            std::u16string_view rest = View(text);
-            try {
-                for (int k = 0; k < 3; ++k) {
-                    const tarnel::TLeadingNumber number = tarnel::ReadLeadingNumber(rest);
-                    expected[k] = Shown(number.Value, w.DecimalSeparator());
-                    rest = tarnel::SkipToNextNumber(rest, number.EndPosition);
-                }
-            } catch (const tarnel::TOverflowError&) {
+            const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(View(text), w.DecimalSeparator());
+            if (box.Status == tarnel::TBoxReadStatus::ThreeNumbers) {
+                expected = QStringList{Shown(box.Length, w.DecimalSeparator()),
+                                       Shown(box.Width, w.DecimalSeparator()),
+                                       Shown(box.Height, w.DecimalSeparator())};
             }
         }
         QCOMPARE((QStringList{boxes[0]->text(), boxes[1]->text(), boxes[2]->text()}), expected);
@@ -202,7 +240,7 @@ private slots:
         TFTarnel& w = m_fixture.Open();
         QLineEdit* const edits[] = {w.Edit1, w.Edit2, w.Edit3, w.Edit4, w.Edit5};
         for (int action = 0; action < actions; ++action) {
-            switch (Pick(12)) {
+            switch (Pick(13)) {
             case 0:
             case 1:
             case 2:
@@ -225,9 +263,17 @@ private slots:
             case 7:
                 PasteAndCheck();
                 break;
+            case 8:
+                PasteIntoAnEntry();
+                break;
             default:
                 CalculateAndCheck();
                 break;
+            }
+            if (!QTest::currentTestFailed() && ResultTexts() != m_shown) {
+                QTest::qFail(qPrintable("a result label shows what the last calculation did not: " +
+                                        ResultTexts().join(u' ')),
+                             __FILE__, __LINE__);
             }
             if (QTest::currentTestFailed()) {
                 qWarning("storm seed %d failed at action %d (replay with TARNEL_STORM_SEED=%d "

@@ -2,9 +2,11 @@
 
 #include "engine/CalculateBoard.h"
 #include "numtext/NumberText.h"
+#include "window/BoxEntry.h"
 #include "window/DecimalSeparator.h"
 #include "window/ErrorDisplay.h"
 #include "window/QtText.h"
+#include "window/QtTranslation.h"
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
 
@@ -16,6 +18,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -105,8 +108,9 @@ private slots:
         QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
         QVERIFY(!w.Button1->isDefault() && !w.Button1->autoDefault());
         QVERIFY(!w.Button2->isDefault() && !w.Button2->autoDefault());
-        // The 429 x 174 picture, stretched to its box once the window is on screen.
-        QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).size(), QSize(429, 174));
+        // The picture is drawn at the size shown, and at twice it for scaled screens.
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).size(), QSize(548, 138));
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header@2x.jpg")).size(), QSize(1096, 276));
         QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).format(), QByteArray("jpeg"));
         QTRY_COMPARE(w.Image1->pixmap().size(), QSize(548, 138));
         QCOMPARE(w.windowIcon().availableSizes(),
@@ -214,44 +218,52 @@ private slots:
         QCOMPARE(ResultTexts(), expected);
     }
 
-    void emptyEntriesShowTheConversionError() {
-        const QList<TMessageSeen> seen = Calculate();
-        ExpectErrorBox(seen, QStringLiteral("'' is not a valid floating point value."));
-        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+    // Each failure after a full calculation of a 400 x 400 x 400 box of 25 kg (Т-26): the results
+    // the failed calculation produced, "-" for those it did not, and every label kept when no
+    // calculation ran because an entry could not be read.
+    void aFailureLeavesNoEarlierResult_data() {
+        QTest::addColumn<QStringList>("entries"); // length, width, height, mass
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList earlier{"3175,9875", "260,430975", "5,7", "0,9", "6", "Т-26"};
+        QTest::newRow("division by zero")
+            << QStringList{"400", "0", "250", "3"} << "Floating point division by zero."
+            << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
+        QTest::newRow("invalid operation")
+            << QStringList{"0", "0", "250", "3"} << "Invalid floating point operation."
+            << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
+        QTest::newRow("force overflows")
+            << QStringList{"400", "300", "250", "1e307"} << "Floating point overflow."
+            << QStringList{"-", "-", "-", "-", "-", "-"};
+        QTest::newRow("shape factor overflows")
+            << QStringList{"1,79769313486231e308", "1e-300", "250", "3"} << "Floating point overflow."
+            << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
+        QTest::newRow("entry overflows")
+            << QStringList{"400", "1e400", "250", "3"} << "Floating point overflow." << earlier;
+        QTest::newRow("entry empty") << QStringList{"", "", "", "3"}
+                                     << "'' is not a valid floating point value." << earlier;
+        QTest::newRow("entry not a number") << QStringList{"500", "300", "25х0", "3"}
+                                            << "'25х0' is not a valid floating point value." << earlier;
     }
-
-    void zeroWidthShowsForceAndLoadThenTheFault() {
-        Enter("400", "0", "250", "3");
-        ExpectErrorBox(Calculate(), QStringLiteral("Floating point division by zero."));
-        QCOMPARE(ResultTexts(), (QStringList{Local("381,1185", m_separator), Local("31,251717", m_separator),
-                                             "0", "0", "0", "-"}));
-    }
-
-    void zeroLengthAndWidthIsAnInvalidOperation() {
-        Enter("0", "0", "250", "3");
-        ExpectErrorBox(Calculate(), QStringLiteral("Invalid floating point operation."));
-    }
-
-    void overflowShowsTheOverflowBox_data() {
-        QTest::addColumn<QStringList>("entries");
-        QTest::newRow("force") << QStringList{"400", "300", "250", "1e307"};
-        QTest::newRow("entry") << QStringList{"400", "1e400", "250", "3"};
-    }
-    void overflowShowsTheOverflowBox() {
+    void aFailureLeavesNoEarlierResult() {
         QFETCH(QStringList, entries);
+        QFETCH(QString, message);
+        QFETCH(QStringList, labels);
+        Enter("400", "400", "400", "25");
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(ResultTexts().last(), QStringLiteral("Т-26"));
         Enter(entries[0], entries[1], entries[2], entries[3]);
-        ExpectErrorBox(Calculate(), QStringLiteral("Floating point overflow."));
-        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+        ExpectErrorBox(Calculate(), message);
+        QStringList expected;
+        for (const QString& text : labels) {
+            expected << Local(text, m_separator);
+        }
+        QCOMPARE(ResultTexts(), expected);
     }
 
-    void unparsableEntryLeavesEveryLabel() {
-        Enter("400", "300", "250", "3");
-        QVERIFY(Calculate().isEmpty());
-        const QStringList before = ResultTexts();
-        m_fixture.Window().Edit3->setText(QStringLiteral("25х0"));
-        m_fixture.Window().Edit1->setText(QStringLiteral("500"));
-        ExpectErrorBox(Calculate(), QStringLiteral("'25х0' is not a valid floating point value."));
-        QCOMPARE(ResultTexts(), before);
+    void atStartAnEmptyEntryKeepsTheStartTexts() {
+        ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."));
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
     }
 
     void stackCountOutsideTheRangeIsPutBack_data() {
@@ -395,24 +407,63 @@ private slots:
 
     void pasteFillsTheDimensions_data() {
         QTest::addColumn<QByteArray>("clipboard");
-        QTest::addColumn<QStringList>("shown");
-        QTest::newRow("300x200x150") << QByteArray("300x200x150") << QStringList{"300", "200", "150"};
-        QTest::newRow("decimal") << QByteArray("250.5x200x100") << QStringList{"250,5", "200", "100"};
-        QTest::newRow("cyrillic") << QByteArray("300 х 200 х 150 мм") << QStringList{"300", "200", "150"};
-        QTest::newRow("empty") << QByteArray() << QStringList{"0", "0", "0"};
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QList<double>>("valuesUnderComma"); // where the comma separator reads otherwise
+        const QList<double> box{300, 200, 150};
+        QTest::newRow("300x200x150") << QByteArray("300x200x150") << box << box;
+        QTest::newRow("decimal") << QByteArray("250.5x200x100") << QList<double>{250.5, 200, 100}
+                                 << QList<double>{250.5, 200, 100};
+        QTest::newRow("cyrillic") << QByteArray("300 х 200 х 150 мм") << box << box;
+        QTest::newRow("words first") << QByteArray("Ящик 600х400х300 мм") << QList<double>{600, 400, 300}
+                                     << QList<double>{600, 400, 300};
+        QTest::newRow("named") << QByteArray("L=600 W=400 H=300") << QList<double>{600, 400, 300}
+                               << QList<double>{600, 400, 300};
+        QTest::newRow("box and mass") << QByteArray("Размер 600х400х300, масса 12 кг")
+                                      << QList<double>{600, 400, 300} << QList<double>{600, 400, 300};
+        QTest::newRow("Box prefix") << QByteArray("Box 300x200x150") << box << box;
+        QTest::newRow("tab first") << QByteArray("\t300x200x150") << box << box;
+        QTest::newRow("decimal comma")
+            << QByteArray("600,5х400х300") << QList<double>{600, 5, 400} << QList<double>{600.5, 400, 300};
+        QTest::newRow("no-break space") << QByteArray("1\u00A0200х400х300") << QList<double>{1200, 400, 300}
+                                        << QList<double>{1200, 400, 300};
+        QTest::newRow("signs") << QByteArray("-300x-200x-150") << QList<double>{-300, 200, 150}
+                               << QList<double>{-300, 200, 150};
     }
     void pasteFillsTheDimensions() {
         QFETCH(QByteArray, clipboard);
-        QFETCH(QStringList, shown);
+        QFETCH(QList<double>, values);
+        QFETCH(QList<double>, valuesUnderComma);
+        const QList<double> expected = m_separator == u',' ? valuesUnderComma : values;
         TFTarnel& w = m_fixture.Window();
         QVERIFY(TWindowFixture::SetClipboard(clipboard));
         w.N1->trigger();
         QVERIFY(m_fixture.TakeMessages().isEmpty());
-        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
-                 (QStringList{Local(shown[0], m_separator), shown[1], shown[2]}));
+        const QList<QLineEdit*> boxes{w.Edit1, w.Edit2, w.Edit3};
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(boxes[k]->text(), Formatted(expected[k], m_separator));
+            // What was pasted reads back as the same number.
+            QCOMPARE(tarnel::ParseLocaleNumber(View(boxes[k]->text()), m_separator), expected[k]);
+        }
         QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"})); // nothing is calculated
-        // What was pasted reads back as the same number.
-        QVERIFY(Calculate().isEmpty() || shown[0] == "0");
+    }
+
+    void pasteOfFewerThanThreeNumbersShowsTheHint_data() {
+        QTest::addColumn<QByteArray>("clipboard");
+        for (const char* text : {"", "abc", "300", "300x200", ".5", "-300"}) {
+            QTest::newRow(*text != 0 ? text : "empty") << QByteArray(text);
+        }
+    }
+    void pasteOfFewerThanThreeNumbersShowsTheHint() {
+        QFETCH(QByteArray, clipboard);
+        TFTarnel& w = m_fixture.Window();
+        Enter("1", "2", "3", "4");
+        QVERIFY(TWindowFixture::SetClipboard(clipboard));
+        w.N1->trigger();
+        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Title, QStringLiteral("Information"));
+        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+                 (QStringList{"1", "2", "3"}));
     }
 
     void pasteWithoutTextShowsTheHint() {
@@ -439,15 +490,104 @@ private slots:
                  (QStringList{"1", "", ""}));
     }
 
-    void pasteOverflowKeepsTheBoxesSetBeforeIt() {
+    void pasteOverflowChangesNoBox() {
         TFTarnel& w = m_fixture.Window();
-        w.Edit2->setText(QStringLiteral("old"));
-        w.Edit3->setText(QStringLiteral("old"));
+        Enter("old", "old", "old", "3");
         QVERIFY(TWindowFixture::SetClipboard("300x1e400x150"));
         w.N1->trigger();
         ExpectErrorBox(m_fixture.TakeMessages(), QStringLiteral("Floating point overflow."));
         QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
-                 (QStringList{"300", "old", "old"}));
+                 (QStringList{"old", "old", "old"}));
+    }
+
+    void ctrlVOfABoxIntoADimensionFillsAllThree() {
+        TFTarnel& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard("600х400х300"));
+        w.Edit1->setFocus();
+        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+                 (QStringList{"600", "400", "300"}));
+        QVERIFY(Calculate().isEmpty());
+        // Shift+Insert into the height, with the box's own numbers, does the same.
+        Enter("", "", "", "3");
+        w.Edit3->setFocus();
+        QTest::keyClick(w.Edit3, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+                 (QStringList{"600", "400", "300"}));
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+    }
+
+    void ctrlVOfOneNumberPastesAsTyped() {
+        TFTarnel& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard("12,5"));
+        w.Edit4->clear();
+        w.Edit4->setFocus();
+        QTest::keyClick(w.Edit4, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Edit4->text(), QStringLiteral("12,5"));
+        // A number in a dimension entry, and a text of fewer than three numbers, paste as typed.
+        QVERIFY(TWindowFixture::SetClipboard("250"));
+        w.Edit2->setFocus();
+        QTest::keyClick(w.Edit2, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Edit2->text(), QStringLiteral("250"));
+        QVERIFY(TWindowFixture::SetClipboard("300x200"));
+        w.Edit1->setFocus();
+        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text()}), (QStringList{"300x200", "250"}));
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+    }
+
+    void theEntrysOwnPasteKnowsBoxes() {
+        TFTarnel& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard("600х400х300"));
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5), w.Edit2->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Edit2, &onEdit);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        auto* paste = StandardPasteAction(*menu);
+        QVERIFY(paste != nullptr);
+        paste->trigger();
+        menu->close();
+        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+                 (QStringList{"600", "400", "300"}));
+    }
+
+    void entryMenuFollowsTheDesktopLanguage() {
+        TFTarnel& w = m_fixture.Window();
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5), w.Edit4->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Edit4, &onEdit);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        auto* paste = StandardPasteAction(*menu);
+        QVERIFY(paste != nullptr);
+        const QString text = paste->text().remove(u'&').section(u'\t', 0, 0);
+        menu->close();
+        QCOMPARE(text, QLocale().language() == QLocale::Russian ? QStringLiteral("Вставить")
+                                                                : QStringLiteral("Paste"));
+    }
+
+    void f9AndCtrlReturnCalculateFromAnywhere_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (const char* name : {"Edit1", "Edit4", "ComboBox1", "Edit5", "Button2"}) {
+            QTest::newRow(qPrintable(QStringLiteral("F9 in %1").arg(name)))
+                << name << int(Qt::Key_F9) << int(Qt::NoModifier);
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Return in %1").arg(name)))
+                << name << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        }
+    }
+    void f9AndCtrlReturnCalculateFromAnywhere() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        TFTarnel& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        auto* control = w.findChild<QWidget*>(focus);
+        control->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(control, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        QCOMPARE(w.Label19->text(), QStringLiteral("Т-21"));
     }
 
     void screenshotAfterACalculation() {
@@ -517,6 +657,7 @@ private slots:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    InstallQtTranslation(application);
     QTEST_SET_MAIN_SOURCE_PATH
     TErrorDisplayTest errorDisplay;
     TWindowTest window;

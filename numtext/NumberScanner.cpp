@@ -1,0 +1,99 @@
+#include "numtext/NumberScanner.h"
+
+#include "numtext/DecimalToDouble.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace tarnel {
+
+namespace {
+
+bool IsNoBreakSpace(char16_t c) {
+    return c == u'\u00A0' || c == u'\u202F';
+}
+
+// Keeps a clipboard exponent in range while its digits are read; far past any value's range anyway.
+constexpr std::int64_t kExponentSaturation = 1'000'000'000'000;
+// Entry exponent digits stop being read once the exponent reaches this.
+constexpr std::int64_t kEntryExponentLimit = 500;
+
+} // namespace
+
+TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax) {
+    const std::size_t n = text.size();
+    std::size_t i = start;
+    const auto at = [&](std::size_t k) {
+        return k < n ? text[k] : char16_t{0};
+    };
+
+    const bool negative = at(i) == u'-';
+    if (at(i) == u'+' || at(i) == u'-') {
+        ++i;
+    }
+
+    detail::TMantissaDigits mantissa;
+    std::int64_t fractionDigits = 0;
+    bool sawDigit = false;
+    for (;; ++i) {
+        if (IsDigit(at(i))) {
+            mantissa.Append(at(i));
+            sawDigit = true;
+        } else if (!(syntax.NoBreakSpaceGroups && sawDigit && IsNoBreakSpace(at(i)) && IsDigit(at(i + 1)))) {
+            break;
+        }
+    }
+    const char16_t c = at(i);
+    const bool isMark =
+        i < n && ((syntax.FullStopToo && c == u'.') ||
+                  (c == syntax.DecimalMark && (!syntax.MarkBetweenDigitsOnly || syntax.DecimalMark == u'.' ||
+                                               (sawDigit && IsDigit(at(i + 1))))));
+    bool sawMark = false;
+    if (isMark) {
+        sawMark = true;
+        for (++i; IsDigit(at(i)); ++i) {
+            mantissa.Append(at(i));
+            ++fractionDigits;
+            sawDigit = true;
+        }
+    }
+    if (!sawDigit && !(sawMark && syntax.LoneMarkIsZero)) {
+        return {0, start, TScanStatus::NoNumber};
+    }
+
+    std::int64_t exponent = 0;
+    if (at(i) == u'E' || at(i) == u'e') {
+        std::size_t j = i + 1;
+        const bool exponentNegative = at(j) == u'-';
+        if (at(j) == u'+' || at(j) == u'-') {
+            ++j;
+        }
+        if (syntax.Exponent == TNumberSyntax::TExponent::DigitsOptionalBelow500) {
+            for (; IsDigit(at(j)) && exponent < kEntryExponentLimit; ++j) {
+                exponent = exponent * 10 + (at(j) - u'0');
+            }
+            i = j;
+        } else if (IsDigit(at(j))) {
+            for (; IsDigit(at(j)); ++j) {
+                exponent = std::min(exponent * 10 + (at(j) - u'0'), kExponentSaturation);
+            }
+            i = j;
+        }
+        exponent = exponentNegative ? -exponent : exponent;
+    }
+
+    const std::string_view digits = mantissa.Digits(); // before Scale(): it may add the sticky digit
+    const detail::TDecimalValue value =
+        detail::DecimalToDouble(negative, digits, exponent - fractionDigits + mantissa.Scale());
+    switch (value.Status) {
+    case detail::TDecimalStatus::Ok:
+        return {value.Value, i, TScanStatus::Ok};
+    case detail::TDecimalStatus::BeyondExtended:
+        return {0, i, TScanStatus::BeyondExtended};
+    case detail::TDecimalStatus::BeyondDouble:
+        break;
+    }
+    return {0, i, TScanStatus::BeyondDouble};
+}
+
+} // namespace tarnel

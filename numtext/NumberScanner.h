@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace tarnel {
+
+// How one number is spelt. The entry boxes and the clipboard reader share the scanner and differ
+// only in these settings.
+struct TNumberSyntax {
+    // The user's decimal separator.
+    char16_t DecimalMark = u'.';
+    // The full stop marks decimals too, whatever DecimalMark is.
+    bool FullStopToo = false;
+    // A DecimalMark other than the full stop counts only between two digits ("600,5"), so that in
+    // "600, 400" the comma still ends the number.
+    bool MarkBetweenDigitsOnly = false;
+    // A no-break space (U+00A0 or U+202F) between two digits of the integer part groups thousands.
+    bool NoBreakSpaceGroups = false;
+    // A mantissa of only a decimal mark reads as 0 (a lone "," in an entry box) instead of being no
+    // number at all.
+    bool LoneMarkIsZero = false;
+
+    enum class TExponent {
+        // E or e, a sign, then digits, which may be absent ("2e" reads as 2). Digits are read only
+        // while the exponent is below 500, so that 1e499 is read and the rest of 1e5000 is left over.
+        DigitsOptionalBelow500,
+        // E or e, a sign and at least one digit, or the letter is not part of the number. Exponents
+        // of any length are read and saturate far beyond every range.
+        NeedsDigit,
+    };
+    TExponent Exponent = TExponent::NeedsDigit;
+};
+
+enum class TScanStatus {
+    Ok,
+    NoNumber,       // no mantissa at the start
+    BeyondExtended, // too large even for the extended type
+    BeyondDouble,   // too large for a double
+};
+
+struct TScannedNumber {
+    double Value = 0;    // correctly rounded through the extended type; 0 unless Status is Ok
+    std::size_t End = 0; // index just past the number
+    TScanStatus Status = TScanStatus::NoNumber;
+};
+
+// Reads the number that starts at `text[start]`: an optional sign, digits, a decimal mark, digits,
+// an exponent, as `syntax` spells them. Values too small for a double become 0 or a subnormal.
+// Never throws; takes constant memory however long the digit runs are.
+TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax);
+
+inline bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace tarnel

@@ -1,0 +1,8 @@
+#pragma once
+
+class QCoreApplication;
+
+// Loads Qt's own translation for the user's locale (qtbase_*.qm from Qt's translations folder), so
+// that the entries' context menu and Qt's standard dialogs follow the desktop's language. Nothing
+// happens when no translation is installed for it.
+void InstallQtTranslation(QCoreApplication& application);
