@@ -1,5 +1,6 @@
 #include "engine/CalculateBoard.h"
 
+#include "engine/CalculationTrace.h"
 #include "engine/Extended.h"
 #include "engine/GradeCatalogue.h"
 #include "engine/RequirementTables.h"
@@ -22,14 +23,14 @@ bool IsKnown(TBoardType type) {
 }
 
 // Rounds a finished extended value to double; sets the fault when it cannot be stored.
-std::optional<double> Finish(long double value, TBoardResult& result) {
+std::optional<double> Finish(long double value, TFault& fault) {
     if (std::isnan(value)) {
-        result.Fault = TFault::InvalidOperation;
+        fault = TFault::InvalidOperation;
         return std::nullopt;
     }
     const std::optional<double> rounded = detail::RoundToDouble(value);
     if (!rounded) {
-        result.Fault = TFault::Overflow;
+        fault = TFault::Overflow;
     }
     return rounded;
 }
@@ -60,19 +61,23 @@ double SmallestDimension(double length, double width, double height) {
 
 } // namespace
 
-TBoardResult CalculateBoard(const TBoxInput& input) {
-    TBoardResult result;
-    if (!IsKnown(input.StorageTerm) || !IsKnown(input.BoardType)) {
-        result.Fault = TFault::InvalidOperation;
-        return result;
-    }
+namespace detail {
 
+std::optional<double> CompressionForce(const TBoxInput& input, std::int32_t stackCount, TFault& fault) {
+    if (!IsKnown(input.StorageTerm) || !IsKnown(input.BoardType)) {
+        fault = TFault::InvalidOperation;
+        return std::nullopt;
+    }
     const long double k = StorageFactor[static_cast<std::size_t>(input.StorageTerm)];
     // Wider than 32 bits, so that StackCount - 1 cannot overflow.
-    const std::int64_t stackBelow = std::int64_t{input.StackCount} - 1;
-    const long double netMass = detail::Extend(input.NetMass);
-    const std::optional<double> force = Finish(
-        detail::Multiply(detail::Multiply(9.81L * k, netMass), static_cast<long double>(stackBelow)), result);
+    const std::int64_t stackBelow = std::int64_t{stackCount} - 1;
+    return Finish(Multiply(Multiply(9.81L * k, Extend(input.NetMass)), static_cast<long double>(stackBelow)),
+                  fault);
+}
+
+TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
+    TBoardResult result;
+    const std::optional<double> force = CompressionForce(input, input.StackCount, result.Fault);
     if (!force) {
         return result;
     }
@@ -80,28 +85,30 @@ TBoardResult CalculateBoard(const TBoxInput& input) {
     result.Produced = 1;
 
     // 0.082 kg per newton, as the standard gives it, not 1/9.81.
-    const std::optional<double> stackLoad = Finish(0.082L * *force, result);
+    const std::optional<double> stackLoad = Finish(0.082L * *force, result.Fault);
     if (!stackLoad) {
         return result;
     }
     result.StackLoad = *stackLoad;
     result.Produced = 2;
 
-    const long double length = detail::Extend(input.Length);
-    const long double width = detail::Extend(input.Width);
-    const long double height = detail::Extend(input.Height);
+    const long double length = Extend(input.Length);
+    const long double width = Extend(input.Width);
+    const long double height = Extend(input.Height);
     result.Fault = ShapeFactorFault(length, width, height);
     if (result.Fault != TFault::None) {
         return result;
     }
-    const std::optional<double> shapeFactor = Finish(ShapeFactor(length, width, height), result);
+    const std::optional<double> shapeFactor = Finish(ShapeFactor(length, width, height), result.Fault);
     if (!shapeFactor) {
         return result;
     }
+    trace.ShapeFactor = *shapeFactor;
     result.EdgeCrush = LookupEdgeCrush(*force, *shapeFactor);
     result.Produced = 3;
 
     const double smallest = SmallestDimension(input.Length, input.Width, input.Height);
+    trace.SmallestDimension = smallest;
     result.Burst = LookupBurst(input.NetMass, smallest);
     result.Produced = 4;
     result.CreaseTear = LookupCreaseTear(input.NetMass, smallest);
@@ -110,6 +117,13 @@ TBoardResult CalculateBoard(const TBoxInput& input) {
     result.GradeName = SelectBoardGrade(input.BoardType, result.Burst, result.CreaseTear, result.EdgeCrush);
     result.Produced = 6;
     return result;
+}
+
+} // namespace detail
+
+TBoardResult CalculateBoard(const TBoxInput& input) {
+    detail::TCalculationTrace unused;
+    return detail::CalculateBoard(input, unused);
 }
 
 std::string_view FaultMessage(TFault fault) {

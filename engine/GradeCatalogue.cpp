@@ -4,19 +4,20 @@
 
 namespace tarnel {
 
-std::u16string SelectBoardGrade(TBoardType boardType, double burstRequired, double tearRequired,
-                                double edgeCrushRequired) {
-    std::span<const TBoardGrade> grades;
+std::span<const TBoardGrade> GradesOf(TBoardType boardType) {
     switch (boardType) {
     case TBoardType::ThreeLayer:
-        grades = std::span(GradeCatalogue).first(7);
-        break;
+        return std::span(GradeCatalogue).first(7);
     case TBoardType::FiveLayer:
-        grades = std::span(GradeCatalogue).last(7);
-        break;
+        return std::span(GradeCatalogue).last(7);
     }
+    return {};
+}
+
+std::u16string SelectBoardGrade(TBoardType boardType, double burstRequired, double tearRequired,
+                                double edgeCrushRequired) {
     // Ascending strength, so the first grade that meets all three is the weakest adequate one.
-    for (const TBoardGrade& grade : grades) {
+    for (const TBoardGrade& grade : GradesOf(boardType)) {
         if (grade.sprd >= burstRequired && grade.sprr >= tearRequired && grade.stk >= edgeCrushRequired) {
             return std::u16string(grade.mark);
         }

@@ -3,6 +3,7 @@
 #include "engine/BoardTypes.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,9 @@ inline constexpr std::array<TBoardGrade, 14> GradeCatalogue{{
     {2.8,  21, 17,   u"П-37"},
 }};
 // clang-format on
+
+// The grades of one board type in catalogue order (weakest first); none for an unknown type.
+std::span<const TBoardGrade> GradesOf(TBoardType boardType);
 
 // Named when no grade of the chosen board type meets every requirement.
 inline constexpr std::u16string_view NoSuitableGradeName = u"нет подходящей";

@@ -1,0 +1,75 @@
+#include "engine/ExplainBoard.h"
+
+#include "engine/CalculateBoard.h"
+#include "engine/CalculationTrace.h"
+#include "engine/RequirementTables.h"
+
+#include <limits>
+#include <optional>
+
+namespace tarnel {
+
+TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) {
+    TBoxInput one = input;
+    one.StackCount = 1;
+    detail::TCalculationTrace trace;
+    const TBoardResult first = detail::CalculateBoard(one, trace);
+    if (first.Fault != TFault::None) {
+        return {TStackLimit::TKind::NotComputable, 0, first.Fault};
+    }
+    // Burst and tear do not depend on the stack; edge crush only grows with it.
+    if (!(grade.sprd >= first.Burst && grade.sprr >= first.CreaseTear && grade.stk >= first.EdgeCrush)) {
+        return {TStackLimit::TKind::Count, 0, TFault::None};
+    }
+    const std::size_t column = EdgeCrushColumn(trace.ShapeFactor);
+    if (!(input.NetMass > 0) || grade.stk >= EdgeCrushTable.back()[column - 1]) {
+        return {TStackLimit::TKind::NoLimit, 0, TFault::None};
+    }
+    // The force, and so the row and the requirement, never fall as n grows: the passing counts are
+    // 1 up to some n, found by bisection on the real computation.
+    const auto passes = [&](std::int32_t n) {
+        TFault fault = TFault::None;
+        const std::optional<double> force = detail::CompressionForce(input, n, fault);
+        return force && grade.stk >= LookupEdgeCrush(*force, trace.ShapeFactor);
+    };
+    std::int32_t good = 1;
+    std::int32_t bad = std::numeric_limits<std::int32_t>::max();
+    if (passes(bad)) {
+        return {TStackLimit::TKind::Count, bad, TFault::None};
+    }
+    while (bad - good > 1) {
+        const std::int32_t middle = good + (bad - good) / 2;
+        (passes(middle) ? good : bad) = middle;
+    }
+    return {TStackLimit::TKind::Count, good, TFault::None};
+}
+
+TBoardExplanation ExplainBoard(const TBoxInput& input) {
+    TBoardExplanation explanation;
+    detail::TCalculationTrace trace;
+    explanation.Result = detail::CalculateBoard(input, trace);
+    const TBoardResult& result = explanation.Result;
+    if (result.Produced >= 3) {
+        explanation.ShapeFactor = trace.ShapeFactor;
+        explanation.EdgeCrushRow = EdgeCrushRow(result.CompressionForce);
+        explanation.EdgeCrushColumn = EdgeCrushColumn(trace.ShapeFactor);
+    }
+    if (result.Produced >= 4) {
+        explanation.SmallestDimension = trace.SmallestDimension;
+        explanation.BurstTearRow = BurstTearRow(input.NetMass);
+        explanation.BurstTearColumn = BurstTearColumn(trace.SmallestDimension);
+    }
+    const bool required = result.Produced >= 5;
+    for (const TBoardGrade& grade : GradesOf(input.BoardType)) {
+        TGradeCheck check;
+        check.Grade = grade;
+        check.BurstMeets = required && grade.sprd >= result.Burst;
+        check.CreaseTearMeets = required && grade.sprr >= result.CreaseTear;
+        check.EdgeCrushMeets = required && grade.stk >= result.EdgeCrush;
+        check.LargestStack = LargestStackCount(input, grade);
+        explanation.Grades.push_back(check);
+    }
+    return explanation;
+}
+
+} // namespace tarnel

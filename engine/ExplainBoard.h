@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/BoardTypes.h"
+#include "engine/GradeCatalogue.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+// The largest number of boxes in a stack for which a grade meets all three requirements.
+struct TStackLimit {
+    enum class TKind {
+        Count,         // `Count` boxes: the largest n >= 1 that passes, or 0 when not even 1 does
+        NoLimit,       // every n >= 1 passes: the grade meets the edge crush of the table's top row,
+                       // or the force does not grow with n (a net mass of 0 or below)
+        NotComputable, // the calculation for one box faults; `Fault` says how
+    };
+    TKind Kind = TKind::NotComputable;
+    std::int32_t Count = 0;
+    TFault Fault = TFault::None;
+};
+
+// The largest StackCount n >= 1 for which `grade` meets the burst, tear and edge crush requirements
+// that CalculateBoard gives for `input` with StackCount n, the other inputs unchanged (a property
+// equal to its requirement meets it). Uses CalculateBoard's own force and lookups, so n passes and
+// n + 1 fails when run through CalculateBoard itself. The search stays within the 32-bit
+// StackCount; a force that overflows fails. Never throws.
+TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade);
+
+// One grade of the chosen board type against the requirements.
+struct TGradeCheck {
+    TBoardGrade Grade;
+    // Whether each property is at least its requirement; all false unless every requirement was
+    // produced.
+    bool BurstMeets = false;
+    bool CreaseTearMeets = false;
+    bool EdgeCrushMeets = false;
+    TStackLimit LargestStack;
+};
+
+// One calculation with its reasoning.
+struct TBoardExplanation {
+    TBoardResult Result;          // exactly as CalculateBoard gives it, faults included
+    double ShapeFactor = 0;       // F; meaningful once Result.Produced >= 3
+    double SmallestDimension = 0; // D; meaningful once Result.Produced >= 4
+    // Rows and columns, from 1, read in the tables; 0 while the calculation has not reached them.
+    std::size_t EdgeCrushRow = 0;
+    std::size_t EdgeCrushColumn = 0;
+    std::size_t BurstTearRow = 0;
+    std::size_t BurstTearColumn = 0;
+    // The grades of the chosen board type in catalogue order (weakest first); none for an unknown
+    // board type.
+    std::vector<TGradeCheck> Grades;
+};
+
+TBoardExplanation ExplainBoard(const TBoxInput& input);
+
+} // namespace tarnel
