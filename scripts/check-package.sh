@@ -20,7 +20,7 @@ done
 root=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/tarnel usr/bin/tarnel-batch \
+for file in usr/bin/tarnel usr/bin/tarnel-batch usr/lib/tarnel/tarnel_print.so \
     usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
     usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/$app_id.png \
     usr/share/icons/hicolor/scalable/apps/$app_id.svg; do

@@ -1,11 +1,15 @@
 #include "window/UTarnel.h"
 
 #include "engine/CalculateBoard.h"
+#include "engine/ExplainBoard.h"
 #include "numtext/DimensionReader.h"
 #include "numtext/NumberText.h"
 #include "window/BoxEntry.h"
+#include "window/CalculationSheet.h"
 #include "window/DecimalSeparator.h"
+#include "window/DetailsDialog.h"
 #include "window/ErrorDisplay.h"
+#include "window/PrintModule.h"
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
@@ -15,6 +19,8 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
@@ -28,7 +34,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QStringView>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <stdexcept>
@@ -190,6 +198,23 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     N1 = PopupMenu1->addAction(QStringLiteral("Вставить ящик из буфера"));
     N1->setObjectName(QStringLiteral("N1"));
+    const auto item = [this](const char* name, const QString& text, const QKeySequence& keys) {
+        QAction* action = PopupMenu1->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        addAction(action); // so that its keys work without the menu
+        return action;
+    };
+    CopyResultsAction = item("CopyResultsAction", QStringLiteral("Копировать результаты"),
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    DetailsAction =
+        item("DetailsAction", QStringLiteral("Обоснование марки…"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    SavePdfAction =
+        item("SavePdfAction", QStringLiteral("Сохранить расчёт в PDF…"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    PrintAction = item("PrintAction", QStringLiteral("Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    PopupMenu1->addSeparator();
+    AboutAction = item("AboutAction", QStringLiteral("О программе"), QKeySequence());
+    SetLastCalculation(std::nullopt);
 
     // Tab cycles through the entries, the buttons and then the checked board type.
     setTabOrder(Edit1, Edit2);
@@ -205,6 +230,11 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TFTarnel::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TFTarnel::Button2Click);
     connect(N1, &QAction::triggered, this, &TFTarnel::N1Click);
+    connect(CopyResultsAction, &QAction::triggered, this, &TFTarnel::CopyResults);
+    connect(DetailsAction, &QAction::triggered, this, &TFTarnel::ShowDetails);
+    connect(SavePdfAction, &QAction::triggered, this, &TFTarnel::SaveSheet);
+    connect(PrintAction, &QAction::triggered, this, &TFTarnel::PrintSheet);
+    connect(AboutAction, &QAction::triggered, this, &TFTarnel::ShowAbout);
     // Calculate from anywhere in the window; Enter alone still does nothing.
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                      QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -257,6 +287,12 @@ void TFTarnel::Calculate() {
                                         : notProduced);
     }
     ShowResult(Label19, result.Produced == 6 ? ToQString(result.GradeName) : notProduced);
+    if (result.Produced == 6) {
+        SetLastCalculation(TCalculationRecord{input, tarnel::ExplainBoard(input), ComboBox1->currentText(),
+                                              RadioGroup1->Item(RadioGroup1->ItemIndex())->text()});
+    } else {
+        SetLastCalculation(std::nullopt);
+    }
     if (result.Fault != tarnel::TFault::None) {
         throw std::runtime_error(std::string(tarnel::FaultMessage(result.Fault)));
     }
@@ -303,6 +339,91 @@ void TFTarnel::ShowBox(const tarnel::TBoxReading& box) {
     Edit1->setText(ToQString(tarnel::FormatGeneral(box.Length, m_decimalSeparator)));
     Edit2->setText(ToQString(tarnel::FormatGeneral(box.Width, m_decimalSeparator)));
     Edit3->setText(ToQString(tarnel::FormatGeneral(box.Height, m_decimalSeparator)));
+}
+
+void TFTarnel::SetLastCalculation(std::optional<TCalculationRecord> record) {
+    m_last = std::move(record);
+    for (QAction* action : {CopyResultsAction, DetailsAction, SavePdfAction, PrintAction}) {
+        action->setEnabled(m_last.has_value());
+    }
+}
+
+void TFTarnel::CopyResults() {
+    if (!m_last) {
+        return;
+    }
+    const QList<TLabelledValue> items = CalculationItems(*m_last, m_decimalSeparator);
+    auto* data = new QMimeData;
+    data->setText(ItemsAsText(items));
+    data->setHtml(ItemsAsHtml(items));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TFTarnel::ShowDetails() {
+    if (!m_last) {
+        return;
+    }
+    if (m_details == nullptr) {
+        m_details = new TDetailsDialog(this);
+    }
+    m_details->Show(*m_last, m_decimalSeparator);
+}
+
+void TFTarnel::SaveSheet() {
+    if (!m_last) {
+        return;
+    }
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Сохранить расчёт в PDF"),
+        QDir(folder).filePath(SheetFileName(*m_last, m_decimalSeparator)), QStringLiteral("PDF (*.pdf)"));
+    if (!path.isEmpty()) {
+        SaveSheetTo(path);
+    }
+}
+
+bool TFTarnel::SaveSheetTo(const QString& path) {
+    if (!m_last) {
+        return false;
+    }
+    const std::unique_ptr<QTextDocument> sheet =
+        CalculationSheet(*m_last, m_decimalSeparator, QDate::currentDate());
+    const QString failure = SaveSheetAsPdf(*sheet, path);
+    if (!failure.isEmpty()) {
+        ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));
+        return false;
+    }
+    return true;
+}
+
+void TFTarnel::PrintSheet() {
+    if (!m_last) {
+        return;
+    }
+    const std::unique_ptr<QTextDocument> sheet =
+        CalculationSheet(*m_last, m_decimalSeparator, QDate::currentDate());
+    const QString failure = PrintWithDialog(*sheet, this);
+    if (!failure.isEmpty()) {
+        ShowError(failure);
+    }
+}
+
+void TFTarnel::ShowAbout() {
+    QMessageBox box(QMessageBox::Information, QStringLiteral("О программе"),
+                    QStringLiteral("<b>tarnel %1</b><br>Расчёт гофрокартона по ГОСТ 9142-90 «Ящики из "
+                                   "гофрированного картона. Общие технические условия».")
+                        .arg(QStringLiteral(TARNEL_VERSION)),
+                    QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("AboutBox"));
+    box.setIconPixmap(windowIcon().pixmap(48, 48));
+    box.setInformativeText(
+        QStringLiteral(
+            "По внутренним размерам ящика, массе нетто, сроку хранения, числу ящиков в штабеле и типу "
+            "картона программа рассчитывает усилие сопротивления сжатию, массу груза в штабеле, "
+            "требуемые сопротивления торцевому сжатию, продавливанию и разрыву по линии рилевки и "
+            "марку гофрокартона.\n\n%1\n\nЛицензия: LicenseRef-proprietary; метаданные — CC0-1.0.")
+            .arg(GradeRuleSentence()));
+    box.exec();
 }
 
 void TFTarnel::ShowHeaderPicture() {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "numtext/DimensionReader.h"
+#include "window/CalculationRecord.h"
 
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -12,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class TDetailsDialog;
 class TRadioGroup;
 class TUpDown;
 
@@ -57,11 +60,29 @@ public:
     QLabel* Label19; // grade
     QMenu* PopupMenu1;
     QAction* N1; // paste box dimensions
+    // About the last calculation that produced all six results; disabled until there is one.
+    QAction* CopyResultsAction;
+    QAction* DetailsAction;
+    QAction* SavePdfAction;
+    QAction* PrintAction;
+    QAction* AboutAction;
+
+    // The calculation that the result items describe, if any.
+    const std::optional<TCalculationRecord>& LastCalculation() const { return m_last; }
+    // The details dialog, once it has been opened.
+    TDetailsDialog* Details() const { return m_details; }
+    // Writes the sheet of the last calculation as PDF to `path`; the error box and false on failure.
+    bool SaveSheetTo(const QString& path);
 
 public slots:
     void Button1Click();
     void Button2Click();
     void N1Click();
+    void CopyResults();
+    void ShowDetails();
+    void SaveSheet();
+    void PrintSheet();
+    void ShowAbout();
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -78,6 +99,10 @@ private:
     void ShowBox(const tarnel::TBoxReading& box);
     void ShowHeaderPicture();
 
+    void SetLastCalculation(std::optional<TCalculationRecord> record);
+
+    std::optional<TCalculationRecord> m_last;
+    TDetailsDialog* m_details = nullptr;
     std::function<char16_t()> m_readDecimalSeparator;
     char16_t m_decimalSeparator;
     bool m_placed = false;

@@ -1,0 +1,88 @@
+#include "window/DetailsDialog.h"
+
+#include "engine/GradeCatalogue.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kBelowColour(0xF8, 0xD0, 0xD0); // light red behind a property below its requirement
+const QColor kChosenColour(0xD8, 0xE8, 0xFF);
+
+} // namespace
+
+TDetailsDialog::TDetailsDialog(QWidget* parent)
+    : QDialog(parent), m_summary(new QLabel(this)), m_grades(new QTableWidget(this)),
+      m_verdict(new QLabel(this)) {
+    setObjectName(QStringLiteral("DetailsDialog"));
+    setWindowTitle(QStringLiteral("Обоснование марки"));
+    setModal(true);
+    setSizeGripEnabled(true);
+    m_summary->setWordWrap(true);
+    m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_verdict->setWordWrap(true);
+    m_grades->setAccessibleName(QStringLiteral("Марки гофрокартона и требования"));
+    m_grades->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grades->verticalHeader()->hide();
+    m_grades->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    m_grades->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_grades->horizontalHeader()->setStretchLastSection(true);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_summary);
+    layout->addWidget(m_grades, 1);
+    layout->addWidget(m_verdict);
+    layout->addWidget(buttons);
+    resize(960, 480);
+}
+
+void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) {
+    QStringList summary;
+    for (const TLabelledValue& item : CalculationItems(record, separator).mid(1, 7)) {
+        summary << item.Label + QStringLiteral(": ") + item.Value;
+    }
+    summary << ReasoningLines(record, separator);
+    m_summary->setText(summary.join(u'\n'));
+
+    const TGradeTable table = GradeTable(record, separator);
+    m_grades->clear();
+    m_grades->setColumnCount(static_cast<int>(table.Header.size()));
+    m_grades->setRowCount(static_cast<int>(table.Rows.size()));
+    m_grades->setHorizontalHeaderLabels(table.Header);
+    for (int row = 0; row < table.Rows.size(); ++row) {
+        const TGradeRow& gradeRow = table.Rows[row];
+        for (int column = 0; column < gradeRow.Cells.size(); ++column) {
+            const TGradeCell& cell = gradeRow.Cells[column];
+            auto* item = new QTableWidgetItem(cell.Text);
+            if (cell.BelowRequirement) {
+                item->setBackground(kBelowColour);
+                item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("ниже требуемого"));
+                item->setToolTip(QStringLiteral("Ниже требуемого"));
+            } else if (gradeRow.Chosen) {
+                item->setBackground(kChosenColour);
+            }
+            if (gradeRow.Chosen || row == 0) {
+                QFont font = item->font();
+                font.setBold(true);
+                item->setFont(font);
+            }
+            if (gradeRow.Chosen && column == 0) {
+                item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("выбранная марка"));
+            }
+            m_grades->setItem(row, column, item);
+        }
+    }
+    // Every row in view without scrolling.
+    m_grades->setMinimumHeight(m_grades->horizontalHeader()->sizeHint().height() +
+                               m_grades->rowCount() * m_grades->verticalHeader()->defaultSectionSize() +
+                               2 * m_grades->frameWidth());
+    const bool none = record.Explanation.Result.GradeName == tarnel::NoSuitableGradeName;
+    m_verdict->setText((none ? NoSuitableGradeSentence(record, separator) + u' ' : QString()) +
+                       GradeRuleSentence() + QStringLiteral(" Знак %1 — ниже требуемого.").arg(kBelowSign));
+    open();
+}
