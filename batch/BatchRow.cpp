@@ -60,28 +60,40 @@ std::runtime_error NotValid(std::string_view field, std::string_view what) {
     return std::runtime_error(message);
 }
 
-// A choice by its index or by the window's text for it.
+// Lower case for ASCII and Cyrillic letters, with ё read as е, so that names and texts match
+// whatever their spelling's case.
+std::string Folded(std::string_view text) {
+    std::u16string wide = ToUtf16(text);
+    for (char16_t& c : wide) {
+        if (c >= u'A' && c <= u'Z') {
+            c = static_cast<char16_t>(c + 32);
+        } else if (c >= u'А' && c <= u'Я') {
+            c = static_cast<char16_t>(c + 32);
+        } else if (c == u'Ё' || c == u'ё') {
+            c = u'е';
+        }
+    }
+    return ToUtf8(wide);
+}
+
+// A choice by its index, another number that names it, or the window's text for it.
 template <std::size_t N>
-std::optional<std::int32_t> ReadChoice(std::string_view text, const std::array<std::string_view, N>& texts) {
+std::optional<std::int32_t> ReadChoice(std::string_view field,
+                                       const std::array<std::u16string_view, N>& texts,
+                                       std::string_view numbers) {
+    const std::string_view text = Trimmed(field);
     for (std::size_t k = 0; k < N; ++k) {
-        if (text == texts[k] || (text.size() == 1 && text[0] == static_cast<char>('0' + k))) {
+        const bool byNumber =
+            text.size() == 1 && (text[0] == static_cast<char>('0' + k) || text[0] == numbers[k]);
+        if (byNumber || Folded(text) == Folded(ToUtf8(texts[k]))) {
             return static_cast<std::int32_t>(k);
         }
     }
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 3> kStorageTerms{"до 30 дней", "31-100 дней", "не оговорен"};
-constexpr std::array<std::string_view, 2> kBoardTypes{"Трехслойный", "Пятислойный"};
-
 std::int32_t ReadStackCount(const std::string& text) {
-    std::string_view digits = text;
-    while (!digits.empty() && digits.front() == ' ') {
-        digits.remove_prefix(1);
-    }
-    while (!digits.empty() && digits.back() == ' ') {
-        digits.remove_suffix(1);
-    }
+    std::string_view digits = Trimmed(text);
     // from_chars takes a minus sign only.
     const bool plus = !digits.empty() && digits.front() == '+';
     if (plus) {
@@ -96,27 +108,65 @@ std::int32_t ReadStackCount(const std::string& text) {
     return value;
 }
 
+double ReadNumber(const std::string& field, TNumberStyle style) {
+    const std::u16string text = ToUtf16(Trimmed(field));
+    try {
+        return ParseLocaleNumber(text, style.DecimalSeparator);
+    } catch (const TConversionError&) {
+        if (!style.FullStopToo) {
+            throw NotValid(field, "floating point value");
+        }
+    }
+    try {
+        return ParseLocaleNumber(text, u'.');
+    } catch (const TConversionError&) {
+        throw NotValid(field, "floating point value");
+    }
+}
+
 } // namespace
+
+std::string_view Trimmed(std::string_view field) {
+    const std::size_t first = field.find_first_not_of(" \t");
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return field.substr(first, field.find_last_not_of(" \t") - first + 1);
+}
 
 TColumnMap MapColumns(const std::vector<std::string>& header) {
     TColumnMap map;
+    std::vector<std::string> names;
+    for (const std::string& name : header) {
+        names.push_back(Folded(Trimmed(name)));
+    }
     for (std::size_t k = 0; k < InputColumns.size(); ++k) {
-        const auto first = std::find(header.begin(), header.end(), InputColumns[k]);
-        if (first == header.end()) {
-            map.Missing = std::string(InputColumns[k]);
+        const TColumnNames& column = InputColumns[k];
+        std::optional<std::size_t> found;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const bool russian =
+                std::find(column.Russian.begin(), column.Russian.end(), names[i]) != column.Russian.end() &&
+                !names[i].empty();
+            if (names[i] != column.English && !russian) {
+                continue;
+            }
+            if (found) {
+                map.Duplicate = std::string(column.English);
+                return map;
+            }
+            found = i;
+            map.Russian = map.Russian || russian;
+        }
+        if (!found) {
+            map.Missing = std::string(column.English);
             return map;
         }
-        if (std::find(first + 1, header.end(), InputColumns[k]) != header.end()) {
-            map.Duplicate = std::string(InputColumns[k]);
-            return map;
-        }
-        map.Index[k] = static_cast<std::size_t>(first - header.begin());
+        map.Index[k] = *found;
     }
     return map;
 }
 
-TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns,
-                        char16_t decimalSeparator) {
+TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns, TNumberStyle style) {
     TRowResult out;
     const auto field = [&](std::size_t column) -> const std::string& {
         return row.at(columns.Index[column]);
@@ -126,19 +176,15 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         TBoxInput input;
         double* const numbers[] = {&input.Length, &input.Width, &input.Height, &input.NetMass};
         for (std::size_t k = 0; k < 4; ++k) {
-            try {
-                *numbers[k] = ParseLocaleNumber(ToUtf16(field(k)), decimalSeparator);
-            } catch (const TConversionError&) {
-                throw NotValid(field(k), "floating point value");
-            }
+            *numbers[k] = ReadNumber(field(k), style);
         }
-        const std::optional<std::int32_t> term = ReadChoice(field(4), kStorageTerms);
+        const std::optional<std::int32_t> term = ReadChoice(field(4), StorageTermTexts, "012");
         if (!term) {
             throw NotValid(field(4), "storage term");
         }
         input.StorageTerm = static_cast<TStorageTerm>(*term);
         input.StackCount = ReadStackCount(field(5));
-        const std::optional<std::int32_t> type = ReadChoice(field(6), kBoardTypes);
+        const std::optional<std::int32_t> type = ReadChoice(field(6), BoardTypeTexts, "35");
         if (!type) {
             throw NotValid(field(6), "board type");
         }
@@ -152,7 +198,7 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
     const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst,
                               result.CreaseTear};
     for (std::size_t k = 0; k < 5 && static_cast<int>(k) < result.Produced; ++k) {
-        out.Fields[k] = ToUtf8(FormatGeneral(numbers[k], decimalSeparator));
+        out.Fields[k] = ToUtf8(FormatGeneral(numbers[k], style.DecimalSeparator));
     }
     if (result.Produced == 6) {
         out.Fields[5] = ToUtf8(result.GradeName);

@@ -8,36 +8,61 @@
 
 namespace tarnel::batch {
 
-// The input columns a row needs, in the order they are converted (the window's order).
-inline constexpr std::array<std::string_view, 7> InputColumns{
-    "length", "width", "height", "net_mass", "storage_term", "stack_count", "board_type"};
+// An input column: its English name and the Russian ones it is also known by.
+struct TColumnNames {
+    std::string_view English;
+    std::array<std::string_view, 2> Russian;
+};
 
-// The columns appended to each row.
+// The input columns a row needs, in the order they are converted (the window's order). Headers are
+// matched without regard to case or surrounding spaces.
+inline constexpr std::array<TColumnNames, 7> InputColumns{{
+    {"length", {"длина"}},
+    {"width", {"ширина"}},
+    {"height", {"высота"}},
+    {"net_mass", {"масса", "масса нетто"}},
+    {"storage_term", {"срок", "срок хранения"}},
+    {"stack_count", {"число ящиков", "штабель"}},
+    {"board_type", {"тип картона", "тип"}},
+}};
+
+// The columns appended to each row, in the language of the input's header.
 inline constexpr std::array<std::string_view, 7> ResultColumns{
     "compression_force", "stack_load", "edge_crush", "burst", "crease_tear", "grade", "error"};
+inline constexpr std::array<std::string_view, 7> RussianResultColumns{
+    "усилие сжатия", "масса груза", "торцевое сжатие", "продавливание", "разрыв", "марка", "ошибка"};
 
-// Where each input column stands in a header; a missing column names itself instead.
+// Where each input column stands in a header; a missing or doubled column names itself instead.
 struct TColumnMap {
     std::array<std::size_t, InputColumns.size()> Index{};
     std::optional<std::string> Missing;
     std::optional<std::string> Duplicate;
+    bool Russian = false; // some column was found by its Russian name
 };
 TColumnMap MapColumns(const std::vector<std::string>& header);
+
+// The field without the spaces and tabs around it.
+std::string_view Trimmed(std::string_view field);
+
+// How a row's numbers are written.
+struct TNumberStyle {
+    char16_t DecimalSeparator = u'.'; // read, and written in the results
+    bool FullStopToo = false;         // the full stop is read as well (semicolon files)
+};
 
 struct TRowResult {
     std::array<std::string, ResultColumns.size()> Fields; // texts of the result columns
     bool Failed = false;
 };
 
-// Converts one row's inputs (UTF-8) as the window does and runs the calculation. Numbers use
-// `decimalSeparator`; storage_term takes 0-2 or the list's texts, board_type 0-1 or the radio texts,
-// stack_count any 32-bit whole number. A failure leaves the window's message in the error column and
-// the results produced before it.
+// Converts one row's inputs (UTF-8, each field trimmed) and runs the calculation. storage_term takes
+// 0-2 or the window's texts, board_type 0-1, the layer counts 3 and 5, or the window's texts (case and
+// е/ё aside); stack_count any 32-bit whole number, a wider range than the window's 0-100. A failure
+// leaves its message in the error column and the results produced before it.
+TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns, TNumberStyle style);
+
 // A field as the error column quotes it: its first 40 characters, then "…"; control characters
 // written as escapes (\0, \t, \n, \r, \xNN), so that nothing is cut or breaks the line.
 std::string FieldExcerpt(std::string_view field);
-
-TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns,
-                        char16_t decimalSeparator);
 
 } // namespace tarnel::batch

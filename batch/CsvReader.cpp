@@ -12,17 +12,7 @@ TCsvError::TCsvError(std::size_t line, const std::string& reason)
     : std::runtime_error("line " + std::to_string(line) + ": malformed CSV line: " + reason), m_line(line) {}
 
 TCsvReader::TCsvReader(std::istream& input, char delimiter)
-    : m_input(*input.rdbuf()), m_delimiter(delimiter) {
-    static constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-    int matched = 0;
-    while (matched < 3 && Peek() == static_cast<unsigned char>(kByteOrderMark[matched])) {
-        Get();
-        ++matched;
-    }
-    if (matched != 0 && matched != 3) {
-        throw TCsvError(1, "the input begins with part of a byte-order mark");
-    }
-}
+    : m_input(*input.rdbuf()), m_delimiter(delimiter) {}
 
 int TCsvReader::Get() {
     return m_input.sbumpc();

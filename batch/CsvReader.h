@@ -20,8 +20,8 @@ private:
 };
 
 // Streams RFC 4180 records from `input`, one at a time, in constant memory. Records end with CRLF,
-// LF or CR; quoted fields may hold delimiters, doubled quotes and line breaks. A UTF-8 byte-order
-// mark at the start is skipped, and so are empty lines.
+// LF or CR; quoted fields may hold delimiters, doubled quotes and line breaks. Empty lines are
+// skipped. The bytes are taken as they are: decoding is TDecodingBuffer's.
 class TCsvReader {
 public:
     TCsvReader(std::istream& input, char delimiter);

@@ -1,22 +1,31 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tarnel {
 
 // Index of the storage-term list of the window.
 enum class TStorageTerm : std::int32_t {
-    UpTo30Days = 0,      // "до 30 дней"
-    From31To100Days = 1, // "31-100 дней"
-    NotSpecified = 2,    // "не оговорен"
+    UpTo30Days = 0,
+    From31To100Days = 1,
+    NotSpecified = 2,
 };
+
+// The storage terms as the window lists them, by index.
+inline constexpr std::array<std::u16string_view, 3> StorageTermTexts{u"до 30 дней", u"31-100 дней",
+                                                                     u"не оговорен"};
 
 // Index of the board-type group of the window.
 enum class TBoardType : std::int32_t {
-    ThreeLayer = 0, // "Трехслойный"
-    FiveLayer = 1,  // "Пятислойный"
+    ThreeLayer = 0,
+    FiveLayer = 1,
 };
+
+// The board types as the window names them, by index.
+inline constexpr std::array<std::u16string_view, 2> BoardTypeTexts{u"Трехслойный", u"Пятислойный"};
 
 // The floating-point fault that stopped a calculation.
 enum class TFault { None, DivisionByZero, InvalidOperation, Overflow };

@@ -276,8 +276,8 @@ TEST(RunBatch, AWriteErrorStopsTheRunAtOnce) {
     std::ostringstream err;
     EXPECT_EQ(RunBatch({"-o", "/dev/full"}, in, out, err), UsageOrInputError);
     EXPECT_NE(err.str().find("write error: No space left on device"), std::string::npos) << err.str();
-    // A file stream writes in buffers of a few KiB; the input read stops within a few of them.
-    EXPECT_LT(buffer.Consumed(), 64u * 1024) << "of " << input.size();
+    // Input and output go in chunks of 64 KiB; the run stops within a few of them.
+    EXPECT_LE(buffer.Consumed(), 4u * 64 * 1024) << "of " << input.size();
 #else
     GTEST_SKIP() << "needs /dev/full";
 #endif
@@ -301,7 +301,7 @@ TEST(RunBatch, ErrorColumnQuotesABadFieldReadably) {
         for (std::size_t k = 0; k < columns.Index.size(); ++k) {
             columns.Index[k] = k;
         }
-        const TRowResult result = CalculateRow(row, columns, u'.');
+        const TRowResult result = CalculateRow(row, columns, TNumberStyle{});
         EXPECT_TRUE(result.Failed);
         EXPECT_EQ(result.Fields.back(), c.Error);
     }
@@ -327,12 +327,120 @@ TEST(RunBatch, StackCountTakesAnyWholeThirtyTwoBitNumber) {
     }
 }
 
-TEST(RunBatch, HelpListsColumnsAndAnExample) {
-    const TRun run = RunTool({"--help"});
-    EXPECT_EQ(run.Status, AllRowsCalculated);
-    for (const char* word : {"storage_term", "--decimal-comma", "-o FILE", "Example", "Exit status"}) {
-        EXPECT_NE(run.Output.find(word), std::string::npos) << word;
+TEST(RunBatch, HelpListsEveryNameAndVersionNamesTheProgram) {
+    const TRun help = RunTool({"--help"});
+    EXPECT_EQ(help.Status, AllRowsCalculated);
+    for (const char* word :
+         {"storage_term", "--decimal-comma", "-o FILE", "--encoding", "--output-encoding", "Example",
+          "Exit status", "длина", "масса нетто", "срок хранения", "число ящиков", "штабель", "тип картона",
+          "не оговорен", "Пятислойный", "ошибка"}) {
+        EXPECT_NE(help.Output.find(word), std::string::npos) << word;
     }
+    const TRun version = RunTool({"--version"});
+    EXPECT_EQ(version.Status, AllRowsCalculated);
+    EXPECT_EQ(version.Output, "tarnel-batch 1.0.0.0\n");
+}
+
+// The files Russian offices save, each checked byte for byte: encoding, byte-order mark,
+// separator, decimal mark, the language of the result columns.
+TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
+    struct {
+        const char* Fixture;
+        TBatchStatus Status;
+        const char* Summary;
+    } const cases[] = {
+        {"ru-cp1251", SomeRowsFailed, "4 rows, 1 with an error, 1 empty row skipped"},
+        {"bom-utf8", AllRowsCalculated, "2 rows, 0 with an error"},
+        {"blank-rows-mixed-case", AllRowsCalculated, "2 rows, 0 with an error, 2 empty rows skipped"},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunTool({kFixtures + "/" + c.Fixture + ".csv"});
+        EXPECT_EQ(run.Status, c.Status) << c.Fixture << ": " << run.Errors;
+        EXPECT_EQ(run.Output, ReadFile(kFixtures + "/" + c.Fixture + ".expected.csv")) << c.Fixture;
+        EXPECT_NE(run.Errors.find(c.Summary), std::string::npos) << run.Errors;
+    }
+    // Some spot checks of what the expected files hold.
+    const std::string cp1251 = ReadFile(kFixtures + "/ru-cp1251.expected.csv");
+    EXPECT_NE(cp1251.find(";381,1185;31,251717;2,2;0,7;4;\xD2-21;\r\n"), std::string::npos); // Т-21 in CP1251
+    EXPECT_NE(cp1251.find(";\xEC\xE0\xF0\xEA\xE0;"), std::string::npos);                     // "марка"
+    EXPECT_TRUE(ReadFile(kFixtures + "/bom-utf8.expected.csv").starts_with("\xEF\xBB\xBFname,length"));
+}
+
+TEST(RunBatch, EncodingsCanBeNamed) {
+    const std::string cp1251 = kFixtures + "/ru-cp1251.csv";
+    const TRun asUtf8 = RunTool({"--encoding", "utf-8", cp1251});
+    EXPECT_EQ(asUtf8.Status, UsageOrInputError);
+    EXPECT_NE(asUtf8.Errors.find("ru-cp1251.csv: line 1: the byte 0xCD is not valid UTF-8"),
+              std::string::npos)
+        << asUtf8.Errors;
+    const TRun toUtf8 = RunTool({"--output-encoding", "utf-8", cp1251});
+    EXPECT_NE(toUtf8.Output.find(";Т-21;\r\n"), std::string::npos);
+    EXPECT_FALSE(toUtf8.Output.starts_with("\xEF\xBB\xBF"));
+    const TRun bomToCp1251 = RunTool({"--output-encoding", "cp1251", kFixtures + "/bom-utf8.csv"});
+    EXPECT_TRUE(bomToCp1251.Output.starts_with("name,"));
+    EXPECT_NE(bomToCp1251.Output.find("\xFF\xF9\xE8\xEA,400"), std::string::npos); // "ящик"
+    EXPECT_EQ(RunTool({"--encoding", "koi8-r"}).Status, UsageOrInputError);
+    // 0x98 is no Windows-1251 character.
+    const TRun undefined = RunTool({"--encoding", "cp1251"}, kHeader + "400,300,250,3,2,8,0\n\x98\n");
+    EXPECT_EQ(undefined.Status, UsageOrInputError);
+    EXPECT_NE(undefined.Errors.find("standard input: line 3: the byte 0x98 is not a Windows-1251 character"),
+              std::string::npos)
+        << undefined.Errors;
+}
+
+TEST(RunBatch, EncodingIsToldFromTheFirstChunkWhateverItsLength) {
+    // A UTF-8 sequence cut by the 64 KiB chunk is still UTF-8: spaces (trimmed away) put the two
+    // bytes of "Т" on either side of it.
+    std::string utf8 = ManyRows(3000);
+    utf8 += "400,300,250,3,2,8,";
+    utf8 += std::string(65535 - utf8.size(), ' ') + "Трехслойный\n";
+    const TRun run = RunTool({}, utf8);
+    EXPECT_EQ(run.Status, AllRowsCalculated) << run.Errors;
+    EXPECT_NE(run.Output.find("Трехслойный,381.1185"), std::string::npos);
+    // Windows-1251 text only after an ASCII first chunk reads as broken UTF-8, and says how to read it.
+    const TRun late =
+        RunTool({}, ManyRows(4000) + "400,300,250,3,2,8,\xD2\xF0\xE5\xF5\xF1\xEB\xEE\xE9\xED\xFB\xE9\n");
+    EXPECT_EQ(late.Status, UsageOrInputError);
+    EXPECT_NE(late.Errors.find("line 4002: the byte 0xD2 is not valid UTF-8 (try --encoding cp1251)"),
+              std::string::npos)
+        << late.Errors;
+}
+
+TEST(RunBatch, SeparatorAndDecimalMarkFollowTheHeader) {
+    const std::string semicolons = "length;width;height;net_mass;storage_term;stack_count;board_type\n";
+    const TRun both = RunTool({}, semicolons + "400;300;250;2,5;2;8;0\n400;300;250;2.5;2;8;0\n");
+    EXPECT_EQ(both.Status, AllRowsCalculated) << both.Output;
+    EXPECT_NE(both.Output.find("400;300;250;2,5;2;8;0;317,59875;"), std::string::npos) << both.Output;
+    EXPECT_NE(both.Output.find("400;300;250;2.5;2;8;0;317,59875;"), std::string::npos) << both.Output;
+    const TRun commas = RunTool({}, kHeader + "400,300,250,\"2,5\",2,8,0\n");
+    EXPECT_EQ(commas.Status, SomeRowsFailed);
+    EXPECT_NE(commas.Output.find("'2,5' is not a valid floating point value"), std::string::npos);
+    const TRun wrong = RunTool({kFixtures + "/wrong-separator.csv"});
+    EXPECT_EQ(wrong.Status, UsageOrInputError);
+    EXPECT_NE(wrong.Errors.find("missing column length (fields separated by ','; the header has 1 column: "
+                                "\"length|width|height|"),
+              std::string::npos)
+        << wrong.Errors;
+}
+
+TEST(RunBatch, ChoicesTakeNumbersAndTextsAnySpelling) {
+    const std::string header = "length;width;height;net_mass;storage_term;stack_count;board_type\n";
+    struct {
+        const char* Term;
+        const char* Type;
+        const char* Grade;
+    } const cases[] = {{" 0 ", "3", "Т-21"},
+                       {"ДО 30 ДНЕЙ", "5", "П-31"},
+                       {"31-100 дней", " 1 ", "П-31"},
+                       {"Не оговорен", "ТРЁХСЛОЙНЫЙ", "Т-21"},
+                       {"2", "пятислойный", "П-31"}};
+    for (const auto& c : cases) {
+        const TRun run = RunTool({}, header + "400;300;250;3;" + c.Term + ";8;" + c.Type + "\n");
+        EXPECT_EQ(run.Status, AllRowsCalculated) << c.Term << " " << c.Type << run.Output;
+        EXPECT_NE(run.Output.find(std::string(";") + c.Grade + ";\r\n"), std::string::npos) << run.Output;
+    }
+    EXPECT_EQ(RunTool({}, header + "400;300;250;3;3;8;0\n").Status, SomeRowsFailed);
+    EXPECT_EQ(RunTool({}, header + "400;300;250;3;2;8;4\n").Status, SomeRowsFailed);
 }
 
 } // namespace

@@ -26,9 +26,7 @@ TRecords ReadAll(const std::string& text, char delimiter = ',', std::vector<std:
 
 TEST(CsvReader, ReadsQuotedFieldsAndLineBreaks) {
     std::vector<std::size_t> lines;
-    const TRecords records = ReadAll("\xEF\xBB\xBF"
-                                     "a,b\r\n\"x, \"\"y\"\"\",\"two\nlines\"\r\n\n,\nlast,\"\"",
-                                     ',', &lines);
+    const TRecords records = ReadAll("a,b\r\n\"x, \"\"y\"\"\",\"two\nlines\"\r\n\n,\nlast,\"\"", ',', &lines);
     EXPECT_EQ(records, (TRecords{{"a", "b"}, {"x, \"y\"", "two\nlines"}, {"", ""}, {"last", ""}}));
     EXPECT_EQ(lines, (std::vector<std::size_t>{1, 2, 5, 6}));
 }
@@ -41,12 +39,7 @@ TEST(CsvReader, MalformedLinesNameTheirLine) {
     struct {
         const char* Text;
         std::size_t Line;
-    } const cases[] = {{"a,b\nx\"y,1\n", 2},
-                       {"a\n\"open,1\n2\n", 2},
-                       {"a,b\n\"x\"y,1\n", 2},
-                       {"\xEF\xBB"
-                        "a",
-                        1}};
+    } const cases[] = {{"a,b\nx\"y,1\n", 2}, {"a\n\"open,1\n2\n", 2}, {"a,b\n\"x\"y,1\n", 2}};
     for (const auto& c : cases) {
         try {
             ReadAll(c.Text);

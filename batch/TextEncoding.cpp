@@ -1,0 +1,276 @@
+#include "batch/TextEncoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace tarnel::batch {
+
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;
+
+// Windows-1251 bytes 0x80 to 0xFF as Unicode; 0 where the code page defines nothing (0x98).
+// clang-format off
+constexpr std::array<char16_t, 128> kCp1251{
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F, // 8_
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0000, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, // 9_
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, // A_
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, // B_
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F, // C_
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F, // D_
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437, 0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, // E_
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F, // F_
+};
+// clang-format on
+
+// The length of the well-formed UTF-8 sequence at text[i]; 0 when it is not one, -1 when the text
+// ends inside a sequence that could still be well-formed.
+int SequenceLength(std::string_view text, std::size_t i) {
+    const auto byte = [&](std::size_t k) {
+        return static_cast<unsigned char>(text[k]);
+    };
+    const unsigned char lead = byte(i);
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead < 0x80) {
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return 0;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (i + static_cast<std::size_t>(k) >= text.size()) {
+            return -1;
+        }
+        const unsigned char next = byte(i + static_cast<std::size_t>(k));
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+bool IsUtf8(std::string_view text, bool atEnd) {
+    for (std::size_t i = 0; i < text.size();) {
+        const int length = SequenceLength(text, i);
+        if (length == 0 || (length < 0 && atEnd)) {
+            return false;
+        }
+        if (length < 0) {
+            return true; // cut by the chunk's end
+        }
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Hex(unsigned char byte) {
+    constexpr char digits[] = "0123456789ABCDEF";
+    return {'0', 'x', digits[byte >> 4], digits[byte & 0xF]};
+}
+
+} // namespace
+
+TEncodingError::TEncodingError(std::size_t line, const std::string& reason)
+    : std::runtime_error("line " + std::to_string(line) + ": " + reason) {}
+
+std::optional<TEncoding> EncodingNamed(std::string_view name) {
+    if (name == "utf-8" || name == "utf8") {
+        return TEncoding::Utf8;
+    }
+    if (name == "cp1251" || name == "windows-1251") {
+        return TEncoding::Cp1251;
+    }
+    return std::nullopt;
+}
+
+TDecodingBuffer::TDecodingBuffer(std::streambuf& source, std::optional<TEncoding> encoding)
+    : m_source(source) {
+    std::string first(kChunk, '\0');
+    first.resize(
+        static_cast<std::size_t>(m_source.sgetn(first.data(), static_cast<std::streamsize>(kChunk))));
+    const bool atEnd = first.size() < kChunk;
+    if (first.starts_with("\xEF\xBB\xBF") && encoding != TEncoding::Cp1251) {
+        m_byteOrderMark = true;
+        first.erase(0, 3);
+    }
+    m_encoding = encoding ? *encoding
+                          : (m_byteOrderMark || IsUtf8(first, atEnd) ? TEncoding::Utf8 : TEncoding::Cp1251);
+    m_atEnd = first.empty();
+    Decode(first, false);
+    const std::size_t lineEnd = m_decoded.find_first_of("\r\n");
+    m_firstLine = m_decoded.substr(0, lineEnd);
+    setg(m_decoded.data(), m_decoded.data(), m_decoded.data() + m_decoded.size());
+}
+
+void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
+    m_decoded.clear();
+    if (m_encoding == TEncoding::Cp1251) {
+        for (const char c : raw) {
+            const auto byte = static_cast<unsigned char>(c);
+            if (byte < 0x80) {
+                m_decoded += c;
+                continue;
+            }
+            const char16_t unit = kCp1251[byte - 0x80];
+            if (unit == 0) {
+                const std::size_t line =
+                    m_linesServed + 1 +
+                    static_cast<std::size_t>(std::count(m_decoded.begin(), m_decoded.end(), '\n'));
+                throw TEncodingError(line, "the byte " + Hex(byte) + " is not a Windows-1251 character");
+            }
+            AppendUtf8(m_decoded, unit);
+        }
+        return;
+    }
+    m_raw.append(raw);
+    std::size_t i = 0;
+    while (i < m_raw.size()) {
+        // ASCII runs are the common case.
+        if (static_cast<unsigned char>(m_raw[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const int length = SequenceLength(m_raw, i);
+        if (length > 0) {
+            i += static_cast<std::size_t>(length);
+            continue;
+        }
+        if (length < 0 && !atEnd) {
+            break; // the rest comes with the next chunk
+        }
+        const std::size_t line = m_linesServed + 1 +
+                                 static_cast<std::size_t>(std::count(
+                                     m_raw.begin(), m_raw.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
+        throw TEncodingError(line, "the byte " + Hex(static_cast<unsigned char>(m_raw[i])) +
+                                       " is not valid UTF-8 (try --encoding cp1251)");
+    }
+    m_decoded.assign(m_raw, 0, i);
+    m_raw.erase(0, i);
+}
+
+bool TDecodingBuffer::Fill() {
+    m_linesServed += static_cast<std::size_t>(std::count(m_decoded.begin(), m_decoded.end(), '\n'));
+    while (!m_atEnd) {
+        std::string chunk(kChunk, '\0');
+        chunk.resize(
+            static_cast<std::size_t>(m_source.sgetn(chunk.data(), static_cast<std::streamsize>(kChunk))));
+        m_atEnd = chunk.empty();
+        Decode(chunk, m_atEnd);
+        if (!m_decoded.empty()) {
+            setg(m_decoded.data(), m_decoded.data(), m_decoded.data() + m_decoded.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+TDecodingBuffer::int_type TDecodingBuffer::underflow() {
+    if (gptr() < egptr()) {
+        return traits_type::to_int_type(*gptr());
+    }
+    return Fill() ? traits_type::to_int_type(*gptr()) : traits_type::eof();
+}
+
+TEncodingBuffer::TEncodingBuffer(std::streambuf& target, TEncoding encoding, bool byteOrderMark)
+    : m_target(target), m_encoding(encoding) {
+    if (byteOrderMark && encoding == TEncoding::Utf8) {
+        m_encoded = "\xEF\xBB\xBF";
+    }
+}
+
+TEncodingBuffer::~TEncodingBuffer() {
+    Flush();
+}
+
+std::streamsize TEncodingBuffer::xsputn(const char* text, std::streamsize size) {
+    if (m_failed) {
+        return 0;
+    }
+    if (m_encoding == TEncoding::Utf8) {
+        m_encoded.append(text, static_cast<std::size_t>(size));
+    } else {
+        m_pending.append(text, static_cast<std::size_t>(size));
+        std::size_t i = 0;
+        while (i < m_pending.size()) {
+            const auto byte = static_cast<unsigned char>(m_pending[i]);
+            if (byte < 0x80) {
+                m_encoded += static_cast<char>(byte);
+                ++i;
+                continue;
+            }
+            const int length = SequenceLength(m_pending, i);
+            if (length < 0) {
+                break;
+            }
+            char32_t c = 0xFFFD;
+            if (length == 2) {
+                c = (char32_t{byte} & 0x1F) << 6 | (static_cast<unsigned char>(m_pending[i + 1]) & 0x3F);
+            } else if (length == 3) {
+                c = (char32_t{byte} & 0x0F) << 12 |
+                    (char32_t{static_cast<unsigned char>(m_pending[i + 1])} & 0x3F) << 6 |
+                    (static_cast<unsigned char>(m_pending[i + 2]) & 0x3F);
+            }
+            const auto found = std::find(kCp1251.begin(), kCp1251.end(), c);
+            m_encoded +=
+                found != kCp1251.end() && c != 0 ? static_cast<char>(0x80 + (found - kCp1251.begin())) : '?';
+            i += length > 0 ? static_cast<std::size_t>(length) : 1;
+        }
+        m_pending.erase(0, i);
+    }
+    if (m_encoded.size() >= kChunk && !Flush()) {
+        return 0;
+    }
+    return size;
+}
+
+TEncodingBuffer::int_type TEncodingBuffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof())) {
+        return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+    }
+    const char byte = traits_type::to_char_type(c);
+    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+}
+
+bool TEncodingBuffer::Flush() {
+    if (m_failed) {
+        return false;
+    }
+    const auto size = static_cast<std::streamsize>(m_encoded.size());
+    if (m_target.sputn(m_encoded.data(), size) != size) {
+        m_failed = true;
+        return false;
+    }
+    m_encoded.clear();
+    return true;
+}
+
+int TEncodingBuffer::sync() {
+    return Flush() && m_target.pubsync() == 0 ? 0 : -1;
+}
+
+} // namespace tarnel::batch

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace tarnel::batch {
+
+enum class TEncoding { Utf8, Cp1251 };
+
+// Bytes that the input's encoding cannot decode. what(): "line N: …".
+class TEncodingError : public std::runtime_error {
+public:
+    TEncodingError(std::size_t line, const std::string& reason);
+};
+
+// Serves the bytes of `source` as UTF-8 for the CSV reader: a UTF-8 byte-order mark is dropped,
+// Windows-1251 is converted (by a fixed table: the one single-byte code page needs no iconv, and
+// the conversion stays the same on every system), UTF-8 is checked. With no encoding given it is
+// told from the first 64 KiB: a byte-order mark or valid UTF-8 means UTF-8, anything else
+// Windows-1251. Reading throws TEncodingError for bytes that do not decode, and lets a read
+// failure of `source` through. Constant memory: one chunk at a time.
+class TDecodingBuffer : public std::streambuf {
+public:
+    TDecodingBuffer(std::streambuf& source, std::optional<TEncoding> encoding);
+
+    TEncoding Encoding() const { return m_encoding; }
+    bool ByteOrderMark() const { return m_byteOrderMark; }
+    // The first line of the text, decoded, without its line break (at most the first chunk of it).
+    const std::string& FirstLine() const { return m_firstLine; }
+
+protected:
+    int_type underflow() override;
+
+private:
+    bool Fill();
+    void Decode(std::string_view raw, bool atEnd);
+
+    std::streambuf& m_source;
+    TEncoding m_encoding = TEncoding::Utf8;
+    bool m_byteOrderMark = false;
+    std::string m_raw;     // read but not yet decoded: the start of a sequence cut by a chunk's end
+    std::string m_decoded; // what is being served
+    std::string m_firstLine;
+    std::size_t m_linesServed = 0; // line breaks in what was served before m_decoded
+    bool m_atEnd = false;
+};
+
+// Writes the UTF-8 it is given to `target` in `encoding`, after a UTF-8 byte-order mark when
+// asked. A character that Windows-1251 lacks is written as '?'.
+class TEncodingBuffer : public std::streambuf {
+public:
+    TEncodingBuffer(std::streambuf& target, TEncoding encoding, bool byteOrderMark);
+    ~TEncodingBuffer() override;
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* text, std::streamsize size) override;
+    int sync() override;
+
+private:
+    bool Flush();
+
+    std::streambuf& m_target;
+    TEncoding m_encoding;
+    std::string m_pending; // UTF-8 not yet encoded (a sequence may arrive in pieces)
+    std::string m_encoded;
+    bool m_failed = false;
+};
+
+// "utf-8" or "cp1251" (as the options name them), or nothing.
+std::optional<TEncoding> EncodingNamed(std::string_view name);
+
+} // namespace tarnel::batch
