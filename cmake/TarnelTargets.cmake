@@ -33,3 +33,19 @@ function(tarnel_add_gtest name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
 endfunction()
+
+# A manual page, compressed as Debian wants it and installed in section 1.
+function(tarnel_install_man_page page)
+  include(GNUInstallDirs)
+  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+  add_custom_command(OUTPUT ${compressed}
+                     COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/${page} > ${compressed}
+                     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page} VERBATIM)
+  string(MAKE_C_IDENTIFIER "man_${page}" target)
+  add_custom_target(${target} ALL DEPENDS ${compressed})
+  install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  if(BUILD_TESTING)
+    add_test(NAME ${target}_renders
+             COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-man-page.sh ${CMAKE_CURRENT_SOURCE_DIR}/${page})
+  endif()
+endfunction()

@@ -6,21 +6,32 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 app_id=ru.tarnel.tarnel
 
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+rm -rf "$build/package"
 (cd "$build" && cpack -G DEB -B "$build/package" >/dev/null)
-deb="$build/package/tarnel_1.0.0.0_amd64.deb"
+deb="$build/package/tarnel_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || { echo "no package at $deb" >&2; exit 1; }
+
+# Debian's own checks: no error and no warning.
+lintian --fail-on error,warning --tag-display-limit 0 "$deb"
+if dpkg-deb -f "$deb" Description | grep -q '^ *;'; then
+    echo "a description line begins with ';'" >&2
+    exit 1
+fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
     grep -q "$needed" <<<"$depends" || { echo "the package does not depend on $needed" >&2; exit 1; }
 done
-[ "$(dpkg-deb -f "$deb" Version)" = 1.0.0.0 ] || { echo "wrong version" >&2; exit 1; }
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "wrong version" >&2; exit 1; }
 
 root=$(mktemp -d)
 trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/tarnel usr/bin/tarnel-batch usr/lib/tarnel/tarnel_print.so \
+for file in usr/bin/tarnel usr/bin/tarnel-batch usr/libexec/tarnel/tarnel_print.so \
+    usr/share/man/man1/tarnel.1.gz usr/share/man/man1/tarnel-batch.1.gz \
+    usr/share/doc/tarnel/changelog.gz usr/share/doc/tarnel/copyright \
     usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
     usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/$app_id.png \
     usr/share/icons/hicolor/scalable/apps/$app_id.svg; do

@@ -9,8 +9,8 @@ purpose=${1:-test}
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation)
 case "$purpose" in
 run) ;;
-test) packages+=(libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev) ;;
-ci) packages+=(libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev pkgconf) ;;
+test) packages+=(libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian) ;;
+ci) packages+=(libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev pkgconf) ;;
 *)
     echo "usage: $0 run|test|ci" >&2
     exit 2

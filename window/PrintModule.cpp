@@ -15,7 +15,7 @@ QLibrary* PrintLibrary(QString& failure) {
     const QDir programFolder(QCoreApplication::applicationDirPath());
     for (const QString& folder :
          {programFolder.path(), programFolder.filePath(QStringLiteral("..")),
-          programFolder.filePath(QStringLiteral("../" TARNEL_INSTALL_LIBDIR "/tarnel"))}) {
+          programFolder.filePath(QStringLiteral("../" TARNEL_INSTALL_LIBEXECDIR "/tarnel"))}) {
         auto* candidate = new QLibrary(QDir(folder).filePath(QStringLiteral("tarnel_print")), qApp);
         if (candidate->load()) {
             library = candidate;
