@@ -7,7 +7,9 @@
 #include <system_error>
 
 #ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
 #include <random>
+#include <windows.h>
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,11 +20,31 @@ namespace tarnel::batch {
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
-std::optional<TFileIdentity> IdentityOfPath(const std::string&) {
-    return std::nullopt;
+namespace {
+std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information;
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetFileInformationByHandle(handle, &information)) {
+        return std::nullopt; // a console or a pipe
+    }
+    return TFileIdentity{information.dwVolumeSerialNumber,
+                         (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
+                             information.nFileIndexLow};
 }
+} // namespace
+
+std::optional<TFileIdentity> IdentityOfPath(const std::string& path) {
+    const HANDLE file =
+        CreateFileW(fs::path(path).wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const std::optional<TFileIdentity> identity = IdentityOfHandle(file);
+    if (file != INVALID_HANDLE_VALUE) {
+        CloseHandle(file);
+    }
+    return identity;
+}
+
 std::optional<TFileIdentity> IdentityOfStandardInput() {
-    return std::nullopt;
+    return IdentityOfHandle(GetStdHandle(STD_INPUT_HANDLE));
 }
 #else
 namespace {
@@ -59,12 +81,18 @@ std::string CreateTemporaryBeside(const fs::path& path) {
 #ifdef _WIN32
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path name = fs::path(path).concat(".tmp" + std::to_string(random()));
-        if (std::FILE* file = std::fopen(name.string().c_str(), "wbx")) {
-            std::fclose(file);
+        const fs::path name = fs::path(path).concat(".tmp-" + std::to_string(random()));
+        const HANDLE file =
+            CreateFileW(name.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
             return name.string();
         }
+        if (GetLastError() != ERROR_FILE_EXISTS) {
+            break;
+        }
     }
+    errno = EACCES;
     return {};
 #else
     std::string name = fs::path(path).concat(".tmp-XXXXXX").string();

@@ -5,7 +5,17 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 int main(int argc, char* argv[]) {
+#ifdef _WIN32
+    // Bytes as they are: the rows end in CRLF already, and a Ctrl+Z is data.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     // Large buffers on the standard streams: a million rows go through them.
     std::ios::sync_with_stdio(false);
     static char outputBuffer[1 << 16];

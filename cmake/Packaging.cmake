@@ -1,5 +1,15 @@
-# A Debian package of everything `cmake --install` places: cpack -G DEB in the build folder.
+# A Debian package of everything `cmake --install` places: cpack -G DEB in the build folder; for a
+# Windows build, a zip of tarnel-batch.exe with the README and the licence note.
 include(GNUInstallDirs)
+if(WIN32)
+  install(FILES README.md cmake/windows/LICENCE.txt DESTINATION .)
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_PACKAGE_NAME tarnel)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_SYSTEM_NAME win64)
+  include(CPack)
+  return()
+endif()
 set(TARNEL_MAINTAINER "tarnel maintainers <maintainers@tarnel.ru>"
     CACHE STRING "The package maintainer, as \"Name <address>\"")
 

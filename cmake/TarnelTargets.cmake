@@ -14,6 +14,9 @@ endif()
 # semantics, so fast-math style flags are never added here.
 function(tarnel_warnings target)
   cmake_parse_arguments(ARG "CONVERSION" "" "" ${ARGN})
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    return() # the flags below are GCC's and Clang's
+  endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(ARG_CONVERSION)
     target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
@@ -23,15 +26,32 @@ function(tarnel_warnings target)
   endif()
 endfunction()
 
+# GoogleTest for the target system: Debian's build for this machine, or, when cross-compiling, one
+# built here from the sources Debian's libgtest-dev ships (which define GTest::gtest themselves).
+macro(tarnel_find_gtest)
+  if(CMAKE_CROSSCOMPILING AND NOT TARGET GTest::gtest)
+    set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+  elseif(NOT CMAKE_CROSSCOMPILING)
+    find_package(GTest REQUIRED)
+  endif()
+endmacro()
+
 # One GoogleTest executable linked to the module under test, registered with CTest.
 function(tarnel_add_gtest name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
-  find_package(GTest REQUIRED)
+  tarnel_find_gtest()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
   tarnel_warnings(${name})
-  include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  if(CMAKE_CROSSCOMPILING)
+    # One test a program: the emulator's command line would not carry the test names' quotes.
+    add_test(NAME ${name} COMMAND ${name})
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+  endif()
 endfunction()
 
 # A manual page, compressed as Debian wants it and installed in section 1.

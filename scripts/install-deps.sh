@@ -3,6 +3,7 @@
 #   install-deps.sh run    build and open the window
 #   install-deps.sh test   also run every test (adds the test frameworks, Xvfb and xclip)
 #   install-deps.sh ci     also the sanitizer, fuzzing and formatting checks
+#   install-deps.sh windows  the MinGW-w64 cross build and Wine, for scripts/test-windows.sh
 set -euo pipefail
 
 purpose=${1:-test}
@@ -11,8 +12,9 @@ case "$purpose" in
 run) ;;
 test) packages+=(libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian) ;;
 ci) packages+=(libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev pkgconf) ;;
+windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
 *)
-    echo "usage: $0 run|test|ci" >&2
+    echo "usage: $0 run|test|ci|windows" >&2
     exit 2
     ;;
 esac

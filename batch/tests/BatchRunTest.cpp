@@ -169,7 +169,11 @@ TEST(RunBatch, InputErrorsStopWithStatusTwo) {
          "line 2: malformed CSV line: a quoted field is not closed"},
         {{}, "", "no header row"},
         {{kFixtures + "/no-such-file.csv"}, "", "no-such-file.csv: read error: No such file or directory"},
+#ifdef _WIN32
+        {{kFixtures}, "", "fixtures: read error: Permission denied"},
+#else
         {{kFixtures}, "", "fixtures: read error: Is a directory"},
+#endif
         {{"--bogus"}, "", "unknown option"},
         {{"-o"}, "", "missing value"},
     };
@@ -185,17 +189,22 @@ TEST(RunBatch, NeverOverwritesAnInput) {
     const std::string input = folder / "in.csv";
     const std::string text = ManyRows(2);
     WriteFile(input, text);
-    std::filesystem::create_symlink(input, folder / "link.csv");
+    std::error_code noLinks; // Wine, for one, has no symbolic links
+    std::filesystem::create_symlink(input, folder / "link.csv", noLinks);
     struct {
         std::vector<std::string> Arguments;
         bool InputIsStandardInput;
+        bool NeedsLink;
     } const cases[] = {
-        {{input, "-o", input}, false},
-        {{input, "-o", folder / "link.csv"}, false},
-        {{folder / "link.csv", "-o", input}, false},
-        {{"-o", input}, true}, // tarnel-batch -o in.csv < in.csv
+        {{input, "-o", input}, false, false},
+        {{input, "-o", folder / "link.csv"}, false, true},
+        {{folder / "link.csv", "-o", input}, false, true},
+        {{"-o", input}, true, false}, // tarnel-batch -o in.csv < in.csv
     };
     for (const auto& c : cases) {
+        if (c.NeedsLink && noLinks) {
+            continue;
+        }
         std::istringstream in(text);
         std::ostringstream out;
         std::ostringstream err;
@@ -289,10 +298,11 @@ TEST(RunBatch, ErrorColumnQuotesABadFieldReadably) {
         std::string Error;
     } const cases[] = {
         {std::string("400\0\t5", 6), "'400\\0\\t5' is not a valid floating point value"},
-        {std::string(50'000'000, '7') + "x",
-         "'" + std::string(40, '7') + "…' is not a valid floating point value"},
-        {"ящик" + std::string(40, '-'),
-         "'ящик" + std::string(36, '-') + "…' is not a valid floating point value"},
+        // Built with append: g++ 12 at -O3 warns falsely on operator+ chains of std::string.
+        {std::string(50'000'000, '7').append("x"),
+         std::string("'").append(40, '7').append("…' is not a valid floating point value")},
+        {std::string("ящик").append(40, '-'),
+         std::string("'ящик").append(36, '-').append("…' is not a valid floating point value")},
         {"\x01\x7F", "'\\x01\\x7F' is not a valid floating point value"},
     };
     for (const auto& c : cases) {

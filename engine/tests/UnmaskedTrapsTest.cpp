@@ -30,7 +30,7 @@ public:
 };
 #endif
 
-std::vector<TBoxInput> SpecialInputs() {
+[[maybe_unused]] std::vector<TBoxInput> SpecialInputs() {
     const double sides[] = {400,   250,    0,    -0.0,  -300,      1e-320,        1e200,
                             kHuge, -kHuge, kInf, -kInf, kQuietNaN, kSignallingNaN};
     const double masses[] = {3, 25, 0, -3, 1e307, kHuge, kInf, -kInf, kQuietNaN, kSignallingNaN};
@@ -53,7 +53,7 @@ std::vector<TBoxInput> SpecialInputs() {
     return inputs;
 }
 
-bool SameResult(const TBoardResult& a, const TBoardResult& b) {
+[[maybe_unused]] bool SameResult(const TBoardResult& a, const TBoardResult& b) {
     return a.Produced == b.Produced && a.Fault == b.Fault && a.CompressionForce == b.CompressionForce &&
            a.StackLoad == b.StackLoad && a.EdgeCrush == b.EdgeCrush && a.Burst == b.Burst &&
            a.CreaseTear == b.CreaseTear && a.GradeName == b.GradeName;

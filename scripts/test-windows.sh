@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, number text and tarnel-batch for 64-bit Windows with MinGW-w64, runs their
+# test suites and a tarnel-batch round trip under Wine (in a throwaway Wine prefix), and packs the
+# Windows zip (tarnel-batch.exe, README, licence note).
+#   scripts/test-windows.sh [build-dir, default build-windows]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${1:-build-windows}
+
+scripts/install-deps.sh windows
+
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DTARNEL_BUILD_WINDOW=OFF -DTARNEL_WERROR="$werror"
+cmake --build "$build_dir"
+
+WINEPREFIX=$(mktemp -d)
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+trap 'wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+wine=/usr/lib/wine/wine64
+"$wine" cmd /c ver </dev/null >/dev/null 2>&1 || true # creates the prefix once, before the tests time anything
+
+ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -j "$(nproc)"
+
+# Linked statically: nothing but Windows' own libraries is needed beside the program.
+dlls=$(x86_64-w64-mingw32-objdump -p "$build_dir/batch/tarnel-batch.exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
+[ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || { echo "tarnel-batch.exe needs: $dlls" >&2; exit 1; }
+
+# The real program on the spreadsheet fixtures, byte for byte, through a file and through a pipe.
+exe="$build_dir/batch/tarnel-batch.exe"
+out=$(mktemp -d)
+for fixture in ru-cp1251 bom-utf8 blank-rows-mixed-case; do
+    status=0
+    "$wine" "$exe" -o "$out/$fixture.csv" "batch/tests/fixtures/$fixture.csv" </dev/null 2>/dev/null || status=$?
+    [ "$status" -le 1 ] || { echo "tarnel-batch.exe on $fixture: status $status" >&2; exit 1; }
+    cmp "$out/$fixture.csv" "batch/tests/fixtures/$fixture.expected.csv"
+    "$wine" "$exe" <"batch/tests/fixtures/$fixture.csv" 2>/dev/null >"$out/$fixture-pipe.csv" || true
+    cmp "$out/$fixture-pipe.csv" "batch/tests/fixtures/$fixture.expected.csv"
+done
+"$wine" "$exe" --version </dev/null | tr -d '\r' | grep -qx 'tarnel-batch 1.0.0.0'
+rm -rf "$out"
+echo "tarnel-batch.exe under Wine: the three fixtures byte for byte, through -o and through a pipe"
+
+(cd "$build_dir" && cpack -G ZIP -B "$PWD/package" >/dev/null)
+zip=$(ls "$build_dir"/package/tarnel-*-win64.zip)
+unzip -l "$zip"
+for file in tarnel-batch.exe README.md LICENCE.txt; do
+    unzip -l "$zip" | grep -q "/$file\$" || { echo "missing from $zip: $file" >&2; exit 1; }
+done
