@@ -82,10 +82,17 @@ std::optional<std::int32_t> ReadChoice(std::string_view field,
                                        const std::array<std::u16string_view, N>& texts,
                                        std::string_view numbers) {
     const std::string_view text = Trimmed(field);
+    if (text.size() == 1) {
+        for (std::size_t k = 0; k < N; ++k) {
+            if (text[0] == static_cast<char>('0' + k) || text[0] == numbers[k]) {
+                return static_cast<std::int32_t>(k);
+            }
+        }
+        return std::nullopt;
+    }
+    const std::string folded = Folded(text);
     for (std::size_t k = 0; k < N; ++k) {
-        const bool byNumber =
-            text.size() == 1 && (text[0] == static_cast<char>('0' + k) || text[0] == numbers[k]);
-        if (byNumber || Folded(text) == Folded(ToUtf8(texts[k]))) {
+        if (folded == Folded(ToUtf8(texts[k]))) {
             return static_cast<std::int32_t>(k);
         }
     }

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 namespace {
 std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
     BY_HANDLE_FILE_INFORMATION information;
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr || !GetFileInformationByHandle(handle, &information)) {
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
+        !GetFileInformationByHandle(handle, &information)) {
         return std::nullopt; // a console or a pipe
     }
     return TFileIdentity{information.dwVolumeSerialNumber,
@@ -33,9 +34,9 @@ std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
 } // namespace
 
 std::optional<TFileIdentity> IdentityOfPath(const std::string& path) {
-    const HANDLE file =
-        CreateFileW(fs::path(path).wstring().c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE file = CreateFileW(fs::path(path).wstring().c_str(), 0,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     const std::optional<TFileIdentity> identity = IdentityOfHandle(file);
     if (file != INVALID_HANDLE_VALUE) {
         CloseHandle(file);
@@ -82,8 +83,8 @@ std::string CreateTemporaryBeside(const fs::path& path) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path name = fs::path(path).concat(".tmp-" + std::to_string(random()));
-        const HANDLE file =
-            CreateFileW(name.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE file = CreateFileW(name.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE) {
             CloseHandle(file);
             return name.string();

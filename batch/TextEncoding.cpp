@@ -197,24 +197,26 @@ TDecodingBuffer::int_type TDecodingBuffer::underflow() {
 }
 
 TEncodingBuffer::TEncodingBuffer(std::streambuf& target, TEncoding encoding, bool byteOrderMark)
-    : m_target(target), m_encoding(encoding) {
+    : m_target(target), m_encoding(encoding), m_buffer(kChunk, '\0') {
     if (byteOrderMark && encoding == TEncoding::Utf8) {
         m_encoded = "\xEF\xBB\xBF";
     }
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
 }
 
 TEncodingBuffer::~TEncodingBuffer() {
-    Flush();
+    Drain();
 }
 
-std::streamsize TEncodingBuffer::xsputn(const char* text, std::streamsize size) {
+bool TEncodingBuffer::Drain() {
+    const std::string_view text(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     if (m_failed) {
-        return 0;
+        return false;
     }
-    if (m_encoding == TEncoding::Utf8) {
-        m_encoded.append(text, static_cast<std::size_t>(size));
-    } else {
-        m_pending.append(text, static_cast<std::size_t>(size));
+    std::string_view encoded = text;
+    if (m_encoding == TEncoding::Cp1251) {
+        m_pending.append(text);
         std::size_t i = 0;
         while (i < m_pending.size()) {
             const auto byte = static_cast<unsigned char>(m_pending[i]);
@@ -225,7 +227,7 @@ std::streamsize TEncodingBuffer::xsputn(const char* text, std::streamsize size) 
             }
             const int length = SequenceLength(m_pending, i);
             if (length < 0) {
-                break;
+                break; // the rest of the sequence is still to come
             }
             char32_t c = 0xFFFD;
             if (length == 2) {
@@ -241,36 +243,30 @@ std::streamsize TEncodingBuffer::xsputn(const char* text, std::streamsize size) 
             i += length > 0 ? static_cast<std::size_t>(length) : 1;
         }
         m_pending.erase(0, i);
+        encoded = m_encoded;
+    } else if (!m_encoded.empty()) {
+        m_encoded.append(text); // after the byte-order mark
+        encoded = m_encoded;
     }
-    if (m_encoded.size() >= kChunk && !Flush()) {
-        return 0;
-    }
-    return size;
+    const auto size = static_cast<std::streamsize>(encoded.size());
+    m_failed = m_target.sputn(encoded.data(), size) != size;
+    m_encoded.clear();
+    return !m_failed;
 }
 
 TEncodingBuffer::int_type TEncodingBuffer::overflow(int_type c) {
-    if (traits_type::eq_int_type(c, traits_type::eof())) {
-        return sync() == 0 ? traits_type::not_eof(c) : traits_type::eof();
+    if (!Drain()) {
+        return traits_type::eof();
     }
-    const char byte = traits_type::to_char_type(c);
-    return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-}
-
-bool TEncodingBuffer::Flush() {
-    if (m_failed) {
-        return false;
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
     }
-    const auto size = static_cast<std::streamsize>(m_encoded.size());
-    if (m_target.sputn(m_encoded.data(), size) != size) {
-        m_failed = true;
-        return false;
-    }
-    m_encoded.clear();
-    return true;
+    return traits_type::not_eof(c);
 }
 
 int TEncodingBuffer::sync() {
-    return Flush() && m_target.pubsync() == 0 ? 0 : -1;
+    return Drain() && m_target.pubsync() == 0 ? 0 : -1;
 }
 
 } // namespace tarnel::batch

@@ -58,14 +58,15 @@ public:
 
 protected:
     int_type overflow(int_type c) override;
-    std::streamsize xsputn(const char* text, std::streamsize size) override;
     int sync() override;
 
 private:
-    bool Flush();
+    // Encodes what the put area holds and hands it on; false once the target has failed.
+    bool Drain();
 
     std::streambuf& m_target;
     TEncoding m_encoding;
+    std::string m_buffer;  // the put area
     std::string m_pending; // UTF-8 not yet encoded (a sequence may arrive in pieces)
     std::string m_encoded;
     bool m_failed = false;
