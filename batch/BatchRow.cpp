@@ -1,5 +1,6 @@
 #include "batch/BatchRow.h"
 
+#include "common/Messages.h"
 #include "engine/CalculateBoard.h"
 #include "numtext/NumberText.h"
 #include "numtext/Utf16Text.h"
@@ -53,11 +54,7 @@ namespace {
 
 // A row's input that cannot be read: the message names the field as FieldExcerpt shows it.
 std::runtime_error NotValid(std::string_view field, std::string_view what) {
-    std::string message(1, '\'');
-    message.append(FieldExcerpt(field));
-    message.append("' is not a valid ");
-    message.append(what);
-    return std::runtime_error(message);
+    return std::runtime_error(messages::NotValid(FieldExcerpt(field), what));
 }
 
 // Lower case for ASCII and Cyrillic letters, with ё read as е, so that names and texts match
@@ -110,25 +107,26 @@ std::int32_t ReadStackCount(const std::string& text) {
     const char* const end = digits.data() + digits.size();
     const auto [stop, ec] = std::from_chars(digits.data(), end, value);
     if (digits.empty() || (plus && digits.front() == '-') || ec != std::errc() || stop != end) {
-        throw NotValid(text, "integer value");
+        throw NotValid(text, messages::IntegerValue);
     }
     return value;
 }
 
 double ReadNumber(const std::string& field, TNumberStyle style) {
     const std::u16string text = ToUtf16(Trimmed(field));
-    try {
-        return ParseLocaleNumber(text, style.DecimalSeparator);
-    } catch (const TConversionError&) {
-        if (!style.FullStopToo) {
-            throw NotValid(field, "floating point value");
-        }
+    TParsedNumber number = ParseLocaleNumber(text, style.DecimalSeparator);
+    if (number.Status == TNumberStatus::NotANumber && style.FullStopToo) {
+        number = ParseLocaleNumber(text, u'.');
     }
-    try {
-        return ParseLocaleNumber(text, u'.');
-    } catch (const TConversionError&) {
-        throw NotValid(field, "floating point value");
+    switch (number.Status) {
+    case TNumberStatus::Ok:
+        return number.Value;
+    case TNumberStatus::Overflow:
+        throw std::runtime_error(std::string(messages::Overflow));
+    case TNumberStatus::NotANumber:
+        break;
     }
+    throw NotValid(field, messages::FloatingPointValue);
 }
 
 } // namespace
@@ -187,13 +185,13 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         }
         const std::optional<std::int32_t> term = ReadChoice(field(4), StorageTermTexts, "012");
         if (!term) {
-            throw NotValid(field(4), "storage term");
+            throw NotValid(field(4), messages::StorageTerm);
         }
         input.StorageTerm = static_cast<TStorageTerm>(*term);
         input.StackCount = ReadStackCount(field(5));
         const std::optional<std::int32_t> type = ReadChoice(field(6), BoardTypeTexts, "35");
         if (!type) {
-            throw NotValid(field(6), "board type");
+            throw NotValid(field(6), messages::BoardType);
         }
         input.BoardType = static_cast<TBoardType>(*type);
         result = CalculateBoard(input);
@@ -202,12 +200,11 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         out.Failed = true;
         return out;
     }
-    const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst,
-                              result.CreaseTear};
-    for (std::size_t k = 0; k < 5 && static_cast<int>(k) < result.Produced; ++k) {
-        out.Fields[k] = ToUtf8(FormatGeneral(numbers[k], style.DecimalSeparator));
+    const TProducedNumbers numbers = ProducedNumbers(result);
+    for (std::size_t k = 0; k < numbers.Count; ++k) {
+        out.Fields[k] = ToUtf8(FormatGeneral(numbers.Values[k], style.DecimalSeparator));
     }
-    if (result.Produced == 6) {
+    if (GradeProduced(result)) {
         out.Fields[5] = ToUtf8(result.GradeName);
     }
     if (result.Fault != TFault::None) {

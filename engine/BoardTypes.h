@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -53,5 +54,21 @@ struct TBoardResult {
     int Produced = 0;
     TFault Fault = TFault::None;
 };
+
+// The five numeric results in the order they are produced, and how many of them were.
+struct TProducedNumbers {
+    std::array<double, 5> Values;
+    std::size_t Count;
+};
+inline TProducedNumbers ProducedNumbers(const TBoardResult& result) {
+    const auto produced = static_cast<std::size_t>(result.Produced < 0 ? 0 : result.Produced);
+    return {{result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst, result.CreaseTear},
+            produced < 5 ? produced : 5};
+}
+
+// Whether the sixth result, the grade, was produced: the calculation ran through.
+inline bool GradeProduced(const TBoardResult& result) {
+    return result.Produced == 6;
+}
 
 } // namespace tarnel

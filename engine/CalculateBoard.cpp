@@ -1,5 +1,6 @@
 #include "engine/CalculateBoard.h"
 
+#include "common/Messages.h"
 #include "engine/CalculationTrace.h"
 #include "engine/Extended.h"
 #include "engine/GradeCatalogue.h"
@@ -28,7 +29,7 @@ std::optional<double> Finish(long double value, TFault& fault) {
         fault = TFault::InvalidOperation;
         return std::nullopt;
     }
-    const std::optional<double> rounded = detail::RoundToDouble(value);
+    const std::optional<double> rounded = RoundToDouble(value);
     if (!rounded) {
         fault = TFault::Overflow;
     }
@@ -131,11 +132,11 @@ std::string_view FaultMessage(TFault fault) {
     case TFault::None:
         break;
     case TFault::DivisionByZero:
-        return "Floating point division by zero";
+        return messages::DivisionByZero;
     case TFault::InvalidOperation:
-        return "Invalid floating point operation";
+        return messages::InvalidOperation;
     case TFault::Overflow:
-        return "Floating point overflow";
+        return messages::Overflow;
     }
     return {};
 }

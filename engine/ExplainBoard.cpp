@@ -18,11 +18,12 @@ TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) 
         return {TStackLimit::TKind::NotComputable, 0, first.Fault};
     }
     // Burst and tear do not depend on the stack; edge crush only grows with it.
-    if (!(grade.sprd >= first.Burst && grade.sprr >= first.CreaseTear && grade.stk >= first.EdgeCrush)) {
+    if (!(grade.Burst >= first.Burst && grade.CreaseTear >= first.CreaseTear &&
+          grade.EdgeCrush >= first.EdgeCrush)) {
         return {TStackLimit::TKind::Count, 0, TFault::None};
     }
     const std::size_t column = EdgeCrushColumn(trace.ShapeFactor);
-    if (!(input.NetMass > 0) || grade.stk >= EdgeCrushTable.back()[column - 1]) {
+    if (!(input.NetMass > 0) || grade.EdgeCrush >= EdgeCrushTable.back()[column - 1]) {
         return {TStackLimit::TKind::NoLimit, 0, TFault::None};
     }
     // The force, and so the row and the requirement, never fall as n grows: the passing counts are
@@ -30,7 +31,7 @@ TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) 
     const auto passes = [&](std::int32_t n) {
         TFault fault = TFault::None;
         const std::optional<double> force = detail::CompressionForce(input, n, fault);
-        return force && grade.stk >= LookupEdgeCrush(*force, trace.ShapeFactor);
+        return force && grade.EdgeCrush >= LookupEdgeCrush(*force, trace.ShapeFactor);
     };
     std::int32_t good = 1;
     std::int32_t bad = std::numeric_limits<std::int32_t>::max();
@@ -63,9 +64,9 @@ TBoardExplanation ExplainBoard(const TBoxInput& input) {
     for (const TBoardGrade& grade : GradesOf(input.BoardType)) {
         TGradeCheck check;
         check.Grade = grade;
-        check.BurstMeets = required && grade.sprd >= result.Burst;
-        check.CreaseTearMeets = required && grade.sprr >= result.CreaseTear;
-        check.EdgeCrushMeets = required && grade.stk >= result.EdgeCrush;
+        check.BurstMeets = required && grade.Burst >= result.Burst;
+        check.CreaseTearMeets = required && grade.CreaseTear >= result.CreaseTear;
+        check.EdgeCrushMeets = required && grade.EdgeCrush >= result.EdgeCrush;
         check.LargestStack = LargestStackCount(input, grade);
         explanation.Grades.push_back(check);
     }

@@ -1,29 +1,13 @@
 #pragma once
 
+#include "common/ExtendedPrecision.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 namespace tarnel::detail {
-
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "the engine needs the x87 80-bit extended type as long double");
-
-// Rounds a finished extended value to double, or gives nothing when the double range is exceeded.
-// The bound is decided here rather than by the conversion, which is undefined beyond the range
-// and would otherwise rely on the FPU's overflow flag.
-inline std::optional<double> RoundToDouble(long double x) {
-    // Half an ulp above the largest double: from here on round-to-nearest gives infinity.
-    constexpr long double overflowBound =
-        static_cast<long double>(std::numeric_limits<double>::max()) + 0x1p970L;
-    if (!(x < overflowBound && x > -overflowBound)) {
-        return std::nullopt;
-    }
-    return static_cast<double>(x);
-}
 
 // Arithmetic that raises no invalid-operation, division-by-zero or overflow exception, so that it
 // gives the same results whether the FPU traps them or not. An operand that is NaN or infinite, or

@@ -18,8 +18,9 @@ std::u16string SelectBoardGrade(TBoardType boardType, double burstRequired, doub
                                 double edgeCrushRequired) {
     // Ascending strength, so the first grade that meets all three is the weakest adequate one.
     for (const TBoardGrade& grade : GradesOf(boardType)) {
-        if (grade.sprd >= burstRequired && grade.sprr >= tearRequired && grade.stk >= edgeCrushRequired) {
-            return std::u16string(grade.mark);
+        if (grade.Burst >= burstRequired && grade.CreaseTear >= tearRequired &&
+            grade.EdgeCrush >= edgeCrushRequired) {
+            return std::u16string(grade.Name);
         }
     }
     return std::u16string(NoSuitableGradeName);

@@ -9,18 +9,18 @@
 
 namespace tarnel {
 
-// One catalogue entry.
+// One catalogue entry. The standard's tables call the fields sprd, sprr, stk and mark.
 struct TBoardGrade {
-    double sprd; // MPa, burst resistance
-    double sprr; // kN/m, specific tear resistance along the creasing line
-    double stk;  // kN/m, edge crush resistance along the flute
-    std::u16string_view mark;
+    double Burst;             // sprd: MPa, burst resistance
+    double CreaseTear;        // sprr: kN/m, specific tear resistance along the creasing line
+    double EdgeCrush;         // stk: kN/m, edge crush resistance along the flute
+    std::u16string_view Name; // mark
 };
 
 // Entries 1-7 (indexes 0-6) are three-layer, 8-14 five-layer; each type in ascending strength.
 // clang-format off
 inline constexpr std::array<TBoardGrade, 14> GradeCatalogue{{
-    //sprd sprr  stk   mark
+    // Burst CreaseTear EdgeCrush Name
     {0.7,   4,  2.2, u"Т-21"},
     {0.9,   6,  3,   u"Т-22"},
     {1.1,   7,  3.8, u"Т-23"},

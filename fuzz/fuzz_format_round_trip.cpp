@@ -16,16 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const char16_t separator = (data[0] & 1) != 0 ? u',' : u'.';
     const std::u16string shown = tarnel::FormatGeneral(value, separator);
-    try {
-        if (tarnel::FormatGeneral(tarnel::ParseLocaleNumber(shown, separator), separator) != shown) {
-            std::abort();
-        }
-    } catch (const tarnel::TOverflowError&) {
+    const tarnel::TParsedNumber back = tarnel::ParseLocaleNumber(shown, separator);
+    if (back.Status == tarnel::TNumberStatus::Overflow) {
         // Only values whose 15 digits round past the largest double (1,79769313486232E308) cannot be
         // read back.
         if (std::fabs(value) < 1.797693134862315e308) {
             std::abort();
         }
+    } else if (back.Status != tarnel::TNumberStatus::Ok ||
+               tarnel::FormatGeneral(back.Value, separator) != shown) {
+        std::abort();
     }
     return 0;
 }

@@ -27,6 +27,9 @@ public:
         if (m_count == 0 && digit == u'0') {
             return;
         }
+        if (m_count < kFastDigits) {
+            m_value = m_value * 10 + static_cast<std::uint64_t>(digit - u'0');
+        }
         if (m_count < kKeptDigits) {
             Push(static_cast<char>(digit));
         } else {
@@ -46,6 +49,11 @@ public:
     }
     std::int64_t Scale() const { return m_dropped; }
 
+    // Up to 19 significant digits also as an exact integer, for the fast conversion.
+    static constexpr std::size_t kFastDigits = 19;
+    bool FitsFastPath() const { return m_count <= kFastDigits; }
+    std::uint64_t Value() const { return m_value; }
+
 private:
     static constexpr std::size_t kInline = 48; // most numbers need no allocation
 
@@ -61,9 +69,10 @@ private:
         ++m_count;
     }
 
-    std::array<char, kInline> m_inline{};
+    std::array<char, kInline> m_inline; // only the first m_count are meaningful
     std::string m_long;
     std::size_t m_count = 0;
+    std::uint64_t m_value = 0;
     std::int64_t m_dropped = 0;
     bool m_sticky = false;
 };
@@ -72,5 +81,8 @@ private:
 // `digits` holds ASCII decimal digits only; an empty one is zero (keeping the sign).
 // Too small for either type gives zero or a subnormal; too large is reported in the status.
 TDecimalValue DecimalToDouble(bool negative, std::string_view digits, std::int64_t exponent10);
+
+// The same for the mantissa collected in `mantissa` and scaled by 10^exponent10.
+TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int64_t exponent10);
 
 } // namespace tarnel::detail

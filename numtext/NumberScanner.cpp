@@ -82,9 +82,8 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
         exponent = exponentNegative ? -exponent : exponent;
     }
 
-    const std::string_view digits = mantissa.Digits(); // before Scale(): it may add the sticky digit
     const detail::TDecimalValue value =
-        detail::DecimalToDouble(negative, digits, exponent - fractionDigits + mantissa.Scale());
+        detail::DecimalToDouble(negative, mantissa, exponent - fractionDigits);
     switch (value.Status) {
     case detail::TDecimalStatus::Ok:
         return {value.Value, i, TScanStatus::Ok};

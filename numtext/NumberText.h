@@ -1,18 +1,26 @@
 #pragma once
 
-#include "numtext/NumberErrors.h"
-
 #include <string>
 #include <string_view>
 
 namespace tarnel {
 
+enum class TNumberStatus {
+    Ok,
+    NotANumber, // any other text, and values beyond the extended range
+    Overflow,   // a value beyond the double range
+};
+
+struct TParsedNumber {
+    double Value = 0; // 0 unless Status is Ok
+    TNumberStatus Status = TNumberStatus::NotANumber;
+};
+
 // Reads an entry typed in the user's format: spaces, an optional sign, digits with at most one
 // `decimalSeparator`, an optional exponent (E or e, sign, digits), spaces. No thousands separators,
-// no other decimal mark, no tabs. The value is computed in extended precision and rounded to double.
-// Throws TConversionError for any other text (and for values beyond the extended range),
-// TOverflowError for values beyond the double range.
-double ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator);
+// no other decimal mark, no tabs. The value is correctly rounded to extended precision, then to
+// double. Never throws; the caller turns a status into its message (common/Messages.h).
+TParsedNumber ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator);
 
 // The general format with 15 significant digits: the value's 18 correctly rounded digits, rounded
 // half up to 15, then fixed notation for 0.0001 <= |v| < 1e15 and scientific otherwise

@@ -3,7 +3,7 @@
 
 namespace tarnel {
 
-double ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator) {
+TParsedNumber ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator) {
     const TNumberSyntax entry{.DecimalMark = decimalSeparator,
                               .LoneMarkIsZero = true,
                               .Exponent = TNumberSyntax::TExponent::DigitsOptionalBelow500};
@@ -16,19 +16,19 @@ double ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator) {
     while (i < text.size() && text[i] == u' ') {
         ++i;
     }
-    if (number.Status == TScanStatus::NoNumber || i != text.size()) {
-        throw TConversionError(text);
+    if (i != text.size()) {
+        return {0, TNumberStatus::NotANumber};
     }
     switch (number.Status) {
     case TScanStatus::Ok:
-        return number.Value;
+        return {number.Value, TNumberStatus::Ok};
     case TScanStatus::BeyondDouble:
-        throw TOverflowError();
+        return {0, TNumberStatus::Overflow};
     case TScanStatus::NoNumber:
     case TScanStatus::BeyondExtended:
         break;
     }
-    throw TConversionError(text);
+    return {0, TNumberStatus::NotANumber};
 }
 
 } // namespace tarnel

@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMenu>
 
+namespace tarnel::window {
+
 TBoxEntry::TBoxEntry(std::function<bool(const QString&)> pasteBox, QWidget* parent)
     : QLineEdit(parent), m_pasteBox(std::move(pasteBox)) {}
 
@@ -47,3 +49,5 @@ QAction* StandardPasteAction(const QMenu& menu) {
     }
     return nullptr;
 }
+
+} // namespace tarnel::window

@@ -7,6 +7,8 @@
 class QAction;
 class QMenu;
 
+namespace tarnel::window {
+
 // An entry for one box dimension. A paste (Ctrl+V, Shift+Insert or the entry's own menu) is first
 // offered to `pasteBox`, which takes it when the text names a whole box ("600х400х300") rather than
 // one number; anything else pastes as in any entry.
@@ -28,3 +30,5 @@ private:
 
 // The Paste item of an entry's standard context menu, or null.
 QAction* StandardPasteAction(const QMenu& menu);
+
+} // namespace tarnel::window

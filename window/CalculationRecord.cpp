@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+namespace tarnel::window {
+
 namespace {
 
 QString Number(double value, char16_t separator) {
@@ -35,19 +37,20 @@ QList<TLabelledValue> CalculationItems(const TCalculationRecord& record, char16_
     const tarnel::TBoardResult& r = record.Explanation.Result;
     return {
         {QStringLiteral("Метод"), QStringLiteral("ГОСТ 9142-90")},
-        {WindowTexts::Length + QStringLiteral(", мм"), Number(in.Length, separator)},
-        {WindowTexts::Width + QStringLiteral(", мм"), Number(in.Width, separator)},
-        {WindowTexts::Height + QStringLiteral(", мм"), Number(in.Height, separator)},
-        {WindowTexts::NetMass.chopped(1), Number(in.NetMass, separator)}, // without the label's full stop
-        {WindowTexts::StorageTerm, record.StorageTermText},
-        {WindowTexts::BoardType, record.BoardTypeText},
-        {WindowTexts::StackCount, QString::number(in.StackCount)},
-        {WindowTexts::CompressionForce, Number(r.CompressionForce, separator)},
-        {WindowTexts::StackLoad, Number(r.StackLoad, separator)},
-        {WindowTexts::EdgeCrush, Number(r.EdgeCrush, separator)},
-        {WindowTexts::Burst, Number(r.Burst, separator)},
-        {WindowTexts::CreaseTear, Number(r.CreaseTear, separator)},
-        {WindowTexts::Grade, ToQString(r.GradeName)},
+        {ToQString(texts::Length) + QStringLiteral(", мм"), Number(in.Length, separator)},
+        {ToQString(texts::Width) + QStringLiteral(", мм"), Number(in.Width, separator)},
+        {ToQString(texts::Height) + QStringLiteral(", мм"), Number(in.Height, separator)},
+        {ToQString(texts::NetMass).chopped(1),
+         Number(in.NetMass, separator)}, // without the label's full stop
+        {ToQString(texts::StorageTerm), record.StorageTermText},
+        {ToQString(texts::BoardType), record.BoardTypeText},
+        {ToQString(texts::StackCount), QString::number(in.StackCount)},
+        {ToQString(texts::CompressionForce), Number(r.CompressionForce, separator)},
+        {ToQString(texts::StackLoad), Number(r.StackLoad, separator)},
+        {ToQString(texts::EdgeCrush), Number(r.EdgeCrush, separator)},
+        {ToQString(texts::Burst), Number(r.Burst, separator)},
+        {ToQString(texts::CreaseTear), Number(r.CreaseTear, separator)},
+        {ToQString(texts::Grade), ToQString(r.GradeName)},
     };
 }
 
@@ -86,11 +89,11 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
             return TGradeCell{meets ? Number(value, separator) : Number(value, separator) + u' ' + kBelowSign,
                               !meets};
         };
-        const QString name = ToQString(check.Grade.mark);
+        const QString name = ToQString(check.Grade.Name);
         table.Rows.append(TGradeRow{{{name},
-                                     property(check.Grade.sprd, check.BurstMeets),
-                                     property(check.Grade.sprr, check.CreaseTearMeets),
-                                     property(check.Grade.stk, check.EdgeCrushMeets),
+                                     property(check.Grade.Burst, check.BurstMeets),
+                                     property(check.Grade.CreaseTear, check.CreaseTearMeets),
+                                     property(check.Grade.EdgeCrush, check.EdgeCrushMeets),
                                      {StackLimitText(check.LargestStack)}},
                                     name == ToQString(r.GradeName)});
     }
@@ -148,3 +151,5 @@ QString NoSuitableGradeSentence(const TCalculationRecord& record, char16_t separ
     return QStringLiteral("Нет подходящей марки: ни одна марка этого типа не обеспечивает %1.")
         .arg(unmet.join(QStringLiteral(", ")));
 }
+
+} // namespace tarnel::window

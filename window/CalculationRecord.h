@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+namespace tarnel::window {
+
 // The last calculation that produced all six results, as the window showed it: what Copy, the
 // details dialog, the PDF sheet and printing describe.
 struct TCalculationRecord {
@@ -53,3 +55,5 @@ QString NoSuitableGradeSentence(const TCalculationRecord& record, char16_t decim
 // The method line's text and the sign that marks a property below its requirement.
 inline const QString kMethodTitle = QStringLiteral("Расчёт характеристик гофрокартона по ГОСТ 9142-90");
 inline const QString kBelowSign = QStringLiteral("↓");
+
+} // namespace tarnel::window

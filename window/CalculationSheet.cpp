@@ -8,6 +8,8 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
+namespace tarnel::window {
+
 namespace {
 
 QString Escaped(const QString& text) {
@@ -97,3 +99,5 @@ QString SaveSheetAsPdf(QTextDocument& sheet, const QString& path) {
     }
     return {};
 }
+
+} // namespace tarnel::window

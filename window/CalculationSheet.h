@@ -9,6 +9,8 @@
 
 class QTextDocument;
 
+namespace tarnel::window {
+
 // The calculation sheet, one A4 portrait page: the title, the date, the inputs, the six results,
 // the grade table, the grade rule, and the program's name and version.
 std::unique_ptr<QTextDocument> CalculationSheet(const TCalculationRecord& record, char16_t decimalSeparator,
@@ -21,3 +23,5 @@ QString SheetFileName(const TCalculationRecord& record, char16_t decimalSeparato
 // that is renamed only when complete. Empty on success, else the system's message; no partial file
 // is left behind.
 QString SaveSheetAsPdf(QTextDocument& sheet, const QString& path);
+
+} // namespace tarnel::window

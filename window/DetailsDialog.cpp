@@ -8,6 +8,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+namespace tarnel::window {
+
 namespace {
 
 const QColor kBelowColour(0xF8, 0xD0, 0xD0); // light red behind a property below its requirement
@@ -86,3 +88,5 @@ void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) 
                        GradeRuleSentence() + QStringLiteral(" Знак %1 — ниже требуемого.").arg(kBelowSign));
     open();
 }
+
+} // namespace tarnel::window

@@ -7,6 +7,8 @@
 class QLabel;
 class QTableWidget;
 
+namespace tarnel::window {
+
 // "Обоснование марки": the inputs, how the tables were read, and every grade of the chosen type
 // against the requirements, with the largest stack each allows.
 class TDetailsDialog : public QDialog {
@@ -25,3 +27,5 @@ private:
     QTableWidget* m_grades;
     QLabel* m_verdict;
 };
+
+} // namespace tarnel::window

@@ -7,6 +7,8 @@
 #include <dlfcn.h>
 #endif
 
+namespace tarnel::window {
+
 namespace {
 
 #if !defined(_WIN32) && !defined(__APPLE__)
@@ -74,3 +76,5 @@ std::optional<std::string> WhyNoDisplay([[maybe_unused]] int argc, [[maybe_unuse
     return std::nullopt;
 #endif
 }
+
+} // namespace tarnel::window

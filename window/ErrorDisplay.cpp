@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+namespace tarnel::window {
+
 QString ApplicationTitle(const QString& executablePath) {
     const QString fileName = QFileInfo(executablePath).fileName();
     const QString stem = fileName.left(fileName.indexOf(u'.'));
@@ -28,3 +30,5 @@ void ShowError(const QString& message) {
 void ShowError(const std::exception& error) {
     ShowError(QString::fromUtf8(error.what()));
 }
+
+} // namespace tarnel::window

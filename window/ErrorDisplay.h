@@ -6,6 +6,8 @@
 
 class QWidget;
 
+namespace tarnel::window {
+
 // The application title: the executable's file name without its folder and without everything from
 // its first full stop, the first character as it is and the rest in lower case.
 QString ApplicationTitle(const QString& executablePath);
@@ -17,3 +19,5 @@ QString WithFullStop(const QString& message);
 // title as caption, a stop icon, one OK button and the message with its full stop.
 void ShowError(const QString& message);
 void ShowError(const std::exception& error);
+
+} // namespace tarnel::window

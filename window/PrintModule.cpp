@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QLibrary>
 
+namespace tarnel::window {
+
 namespace {
 
 // The module beside the program (or its tests' folder above it), or where it is installed.
@@ -60,3 +62,5 @@ QString PrintToPdfFile(QTextDocument& sheet, const QString& path) {
     print(&sheet, &path);
     return {};
 }
+
+} // namespace tarnel::window

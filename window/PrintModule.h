@@ -5,9 +5,13 @@
 class QTextDocument;
 class QWidget;
 
+namespace tarnel::window {
+
 // Printing through the module tarnel_print, loaded on the first use: the system's print dialog,
 // then the sheet. Empty on success or when the user cancels; else why it could not print.
 QString PrintWithDialog(QTextDocument& sheet, QWidget* parent);
 
 // The same printer set-up into a PDF file, without a dialog (for checking the printed page).
 QString PrintToPdfFile(QTextDocument& sheet, const QString& path);
+
+} // namespace tarnel::window

@@ -5,12 +5,16 @@
 #include <string>
 #include <string_view>
 
+namespace tarnel::window {
+
 // Views between Qt's UTF-16 strings and the number text functions' UTF-16 text, without copying
 // on the way in.
-inline std::u16string_view View(const QString& text) {
+inline std::u16string_view Utf16View(const QString& text) {
     return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size())};
 }
 
 inline QString ToQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
+
+} // namespace tarnel::window

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+namespace tarnel::window {
+
 void InstallQtTranslation(QCoreApplication& application) {
     auto* translator = new QTranslator(&application);
     if (translator->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -14,3 +16,5 @@ void InstallQtTranslation(QCoreApplication& application) {
         delete translator;
     }
 }
+
+} // namespace tarnel::window

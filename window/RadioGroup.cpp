@@ -2,6 +2,8 @@
 
 #include <QRadioButton>
 
+namespace tarnel::window {
+
 TRadioGroup::TRadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
     : QGroupBox(caption, parent) {
     for (const QString& text : items) {
@@ -35,3 +37,5 @@ void TRadioGroup::resizeEvent(QResizeEvent*) {
         m_items[k]->setGeometry(8, top + k * itemHeight, width() - 12, itemHeight);
     }
 }
+
+} // namespace tarnel::window

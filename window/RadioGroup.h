@@ -5,6 +5,8 @@
 
 class QRadioButton;
 
+namespace tarnel::window {
+
 // A captioned group of radio buttons in one column, read by the index of the checked one.
 class TRadioGroup : public QGroupBox {
     Q_OBJECT
@@ -22,3 +24,5 @@ protected:
 private:
     QList<QRadioButton*> m_items;
 };
+
+} // namespace tarnel::window

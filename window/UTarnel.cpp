@@ -1,5 +1,6 @@
 #include "window/UTarnel.h"
 
+#include "common/Messages.h"
 #include "engine/CalculateBoard.h"
 #include "engine/ExplainBoard.h"
 #include "numtext/DimensionReader.h"
@@ -13,6 +14,7 @@
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
+#include "window/WindowLayout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,6 +42,8 @@
 #include <QTimer>
 
 #include <stdexcept>
+
+namespace tarnel::window {
 
 namespace {
 
@@ -92,8 +96,8 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
       m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
       m_decimalSeparator(m_readDecimalSeparator()) {
     setObjectName(QStringLiteral("FTarnel"));
-    setWindowTitle(QStringLiteral("Определение характеристик гофрокартона по ГОСТ 9142-90"));
-    setFixedSize(564, 351);
+    setWindowTitle(ToQString(texts::Title));
+    setFixedSize(form::ClientWidth, form::ClientHeight);
     QIcon icon;
     for (const int size : {16, 24, 32, 48, 256}) {
         icon.addFile(QStringLiteral(":/icons/tarnel-%1.png").arg(size), QSize(size, size));
@@ -110,93 +114,74 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
     setPalette(colours);
     setAutoFillBackground(true);
 
-    const auto label = [this](const char* name, int left, int top, const QString& text) {
-        auto* control = new QLabel(text, this);
-        control->setObjectName(QString::fromLatin1(name));
-        control->move(left, top);
-        control->adjustSize();
-        return control;
-    };
-    const auto place = [](QLineEdit* control, const char* name, int left, int top, int width,
-                          const QString& describedBy) {
-        control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(left, top, width, 21);
-        control->setAccessibleName(describedBy);
-        return control;
-    };
-    const auto edit = [this, &place](const char* name, int left, int top, int width,
-                                     const QString& describedBy) {
-        return place(new QLineEdit(this), name, left, top, width, describedBy);
-    };
-    const auto dimension = [this, &place](const char* name, int left, const QString& describedBy) {
-        return place(new TBoxEntry([this](const QString& text) { return PasteBoxIntoEntry(text); }, this),
-                     name, left, 184, 57, describedBy);
-    };
-    const auto result = [&label](const char* name, int top, const QLabel* describedBy, const QString& text) {
-        QLabel* control = label(name, 464, top, text);
-        control->setAccessibleDescription(describedBy->text());
-        return control;
-    };
-
+    // The controls, then their places, texts and names from the layout table.
+    for (const form::TCaption& caption : form::Captions) {
+        auto* label = new QLabel(ToQString(caption.Text), this);
+        label->setObjectName(QString::fromLatin1(caption.Name));
+        label->move(caption.Left, caption.Top);
+        label->adjustSize();
+    }
+    for (const form::TResultLabel& result : form::Results) {
+        auto* label = new QLabel(ToQString(result.StartText), this);
+        label->setObjectName(QString::fromLatin1(result.Name));
+        label->move(form::ResultLeft, result.Top);
+        label->adjustSize();
+        label->setAccessibleDescription(Child<QLabel>(result.DescribedBy)->text());
+    }
     Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(8, 8, 548, 138);
-    Image1->setAccessibleName(QStringLiteral("ГОСТ 9142-90. Ящики из гофрированного картона"));
-
-    Label1 = label("Label1", 8, 152, QStringLiteral("Внутренние размеры гофроящика, мм"));
-    Label2 = label("Label2", 8, 168, QStringLiteral("Длина"));
-    Label3 = label("Label3", 72, 168, QStringLiteral("Ширина"));
-    Label4 = label("Label4", 136, 168, QStringLiteral("Высота"));
-    Label5 = label("Label5", 216, 152, QStringLiteral("Предельная масса нетто, кг."));
-    Edit1 = dimension("Edit1", 8, Label2->text());
-    Edit2 = dimension("Edit2", 72, Label3->text());
-    Edit3 = dimension("Edit3", 136, Label4->text());
-    Edit4 = edit("Edit4", 216, 184, 41, Label5->text());
-    Label6 = label("Label6", 8, 208, QStringLiteral("Срок хранения продукции"));
+    Image1->setAccessibleName(ToQString(texts::HeaderPicture));
+    const auto pasteBox = [this](const QString& text) {
+        return PasteBoxIntoEntry(text);
+    };
+    Edit1 = new TBoxEntry(pasteBox, this);
+    Edit2 = new TBoxEntry(pasteBox, this);
+    Edit3 = new TBoxEntry(pasteBox, this);
+    Edit4 = new QLineEdit(this);
     ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(8, 224, 129, 21);
-    ComboBox1->addItems(
-        {QStringLiteral("до 30 дней"), QStringLiteral("31-100 дней"), QStringLiteral("не оговорен")});
-    ComboBox1->setAccessibleName(Label6->text());
-    Label7 = label("Label7", 160, 208, QStringLiteral("Число ящиков в штабеле, шт"));
-    Edit5 = edit("Edit5", 160, 224, 57, Label7->text());
+    for (const std::u16string_view term : StorageTermTexts) {
+        ComboBox1->addItem(ToQString(term));
+    }
+    Edit5 = new QLineEdit(this);
     UpDown1 = new TUpDown(Edit5, 0, 100, this);
-    UpDown1->setObjectName(QStringLiteral("UpDown1"));
-    UpDown1->setGeometry(217, 224, 16, 21);
-
-    Button1 = new QPushButton(QStringLiteral("Расчет"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(480, 152, 75, 25);
-    Button2 = new QPushButton(QStringLiteral("Закрыть"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button2->setGeometry(480, 184, 75, 25);
-    RadioGroup1 = new TRadioGroup(QStringLiteral("Тип гофрокартона"),
-                                  {QStringLiteral("Трехслойный"), QStringLiteral("Пятислойный")}, this);
-    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
-    RadioGroup1->setGeometry(362, 152, 112, 53);
+    Button1 = new QPushButton(ToQString(texts::Calculate), this);
+    Button2 = new QPushButton(ToQString(texts::Close), this);
+    RadioGroup1 = new TRadioGroup(ToQString(texts::BoardType),
+                                  {ToQString(BoardTypeTexts[0]), ToQString(BoardTypeTexts[1])}, this);
     RadioGroup1->SetItemIndex(0);
-
-    Label8 = label("Label8", 8, 248, QStringLiteral("Усилие сопротивления сжатию ящика, Н"));
-    Label10 = result("Label10", 248, Label8, QStringLiteral("0"));
-    Label9 = label("Label9", 8, 264,
-                   QStringLiteral("Масса груза, которую может выдержать ящик при штабелировании, кг"));
-    Label11 = result("Label11", 264, Label9, QStringLiteral("0"));
-    Label12 = label("Label12", 8, 280,
-                    QStringLiteral("Сопротивление торцевому сжатию гофрокартона вдоль гофра, кН/м"));
-    Label14 = result("Label14", 280, Label12, QStringLiteral("0"));
-    Label13 = label("Label13", 8, 296, QStringLiteral("Сопротивление продавливанию, МПа"));
-    Label15 = result("Label15", 296, Label13, QStringLiteral("0"));
-    Label16 = label(
-        "Label16", 8, 312,
-        QStringLiteral("Удельное сопротивление разрыву по линии рилевки в поперечном направлении кН/м"));
-    Label17 = result("Label17", 312, Label16, QStringLiteral("0"));
-    Label18 = label("Label18", 8, 328, QStringLiteral("Марка гофрокартона"));
-    Label19 = result("Label19", 328, Label18, QStringLiteral("-"));
+    QWidget* const placed[] = {Image1, Edit1,   Edit2,   Edit3,   Edit4,      ComboBox1,
+                               Edit5,  UpDown1, Button1, Button2, RadioGroup1};
+    static_assert(std::size(placed) == form::Places.size());
+    for (std::size_t k = 0; k < form::Places.size(); ++k) {
+        const form::TPlace& place = form::Places[k];
+        placed[k]->setObjectName(QString::fromLatin1(place.Name));
+        placed[k]->setGeometry(place.Left, place.Top, place.Width, place.Height);
+        if (place.NamedBy != nullptr) {
+            placed[k]->setAccessibleName(Child<QLabel>(place.NamedBy)->text());
+        }
+    }
+    Label1 = Child<QLabel>("Label1");
+    Label2 = Child<QLabel>("Label2");
+    Label3 = Child<QLabel>("Label3");
+    Label4 = Child<QLabel>("Label4");
+    Label5 = Child<QLabel>("Label5");
+    Label6 = Child<QLabel>("Label6");
+    Label7 = Child<QLabel>("Label7");
+    Label8 = Child<QLabel>("Label8");
+    Label9 = Child<QLabel>("Label9");
+    Label10 = Child<QLabel>("Label10");
+    Label11 = Child<QLabel>("Label11");
+    Label12 = Child<QLabel>("Label12");
+    Label13 = Child<QLabel>("Label13");
+    Label14 = Child<QLabel>("Label14");
+    Label15 = Child<QLabel>("Label15");
+    Label16 = Child<QLabel>("Label16");
+    Label17 = Child<QLabel>("Label17");
+    Label18 = Child<QLabel>("Label18");
+    Label19 = Child<QLabel>("Label19");
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QStringLiteral("Вставить ящик из буфера"));
+    N1 = PopupMenu1->addAction(ToQString(texts::PasteBox));
     N1->setObjectName(QStringLiteral("N1"));
     const auto item = [this](const char* name, const QString& text, const QKeySequence& keys) {
         QAction* action = PopupMenu1->addAction(text);
@@ -262,32 +247,45 @@ void TFTarnel::N1Click() {
     Guarded([this] { PasteBox(); });
 }
 
+double TFTarnel::ReadEntry(const QLineEdit* entry) const {
+    const tarnel::TParsedNumber number =
+        tarnel::ParseLocaleNumber(Utf16View(entry->text()), m_decimalSeparator);
+    switch (number.Status) {
+    case tarnel::TNumberStatus::Ok:
+        return number.Value;
+    case tarnel::TNumberStatus::Overflow:
+        throw std::runtime_error(std::string(messages::Overflow));
+    case tarnel::TNumberStatus::NotANumber:
+        break;
+    }
+    throw std::runtime_error(messages::NotValid(entry->text().toStdString(), messages::FloatingPointValue));
+}
+
 void TFTarnel::Calculate() {
     // Taken first, so that an invalid stack count is put back even when an entry then fails: the
     // box never shows a count other than the one in use.
     const int stackCount = UpDown1->Position();
     tarnel::TBoxInput input;
-    input.Length = tarnel::ParseLocaleNumber(View(Edit1->text()), m_decimalSeparator);
-    input.Width = tarnel::ParseLocaleNumber(View(Edit2->text()), m_decimalSeparator);
-    input.Height = tarnel::ParseLocaleNumber(View(Edit3->text()), m_decimalSeparator);
-    input.NetMass = tarnel::ParseLocaleNumber(View(Edit4->text()), m_decimalSeparator);
+    input.Length = ReadEntry(Edit1);
+    input.Width = ReadEntry(Edit2);
+    input.Height = ReadEntry(Edit3);
+    input.NetMass = ReadEntry(Edit4);
     input.StorageTerm = static_cast<tarnel::TStorageTerm>(ComboBox1->currentIndex());
     input.StackCount = stackCount;
     input.BoardType = static_cast<tarnel::TBoardType>(RadioGroup1->ItemIndex());
 
     const tarnel::TBoardResult result = tarnel::CalculateBoard(input);
-    QLabel* const numberLabels[] = {Label10, Label11, Label14, Label15, Label17};
-    const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst,
-                              result.CreaseTear};
     // A result not produced shows "-", never a value of an earlier calculation.
     const QString notProduced = QStringLiteral("-");
-    for (int k = 0; k < 5; ++k) {
-        ShowResult(numberLabels[k], k < result.Produced
-                                        ? ToQString(tarnel::FormatGeneral(numbers[k], m_decimalSeparator))
-                                        : notProduced);
+    const tarnel::TProducedNumbers numbers = tarnel::ProducedNumbers(result);
+    QLabel* const numberLabels[] = {Label10, Label11, Label14, Label15, Label17};
+    for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
+        ShowResult(numberLabels[k],
+                   k < numbers.Count ? ToQString(tarnel::FormatGeneral(numbers.Values[k], m_decimalSeparator))
+                                     : notProduced);
     }
-    ShowResult(Label19, result.Produced == 6 ? ToQString(result.GradeName) : notProduced);
-    if (result.Produced == 6) {
+    ShowResult(Label19, tarnel::GradeProduced(result) ? ToQString(result.GradeName) : notProduced);
+    if (tarnel::GradeProduced(result)) {
         SetLastCalculation(TCalculationRecord{input, tarnel::ExplainBoard(input), ComboBox1->currentText(),
                                               RadioGroup1->Item(RadioGroup1->ItemIndex())->text()});
     } else {
@@ -306,7 +304,7 @@ void TFTarnel::PasteBox() {
     QString text = clipboard->hasText() ? clipboard->text() : QString();
     text.truncate(text.indexOf(QChar(u'\0')) >= 0 ? text.indexOf(QChar(u'\0')) : text.size());
     // All three boxes change, or none.
-    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(View(text), m_decimalSeparator);
+    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), m_decimalSeparator);
     switch (box.Status) {
     case tarnel::TBoxReadStatus::ThreeNumbers:
         ShowBox(box);
@@ -315,19 +313,16 @@ void TFTarnel::PasteBox() {
         THintBox(QApplication::activeWindow()).exec();
         return;
     case tarnel::TBoxReadStatus::Overflow:
-        throw tarnel::TOverflowError();
+        throw std::runtime_error(std::string(messages::Overflow));
     }
 }
 
 bool TFTarnel::PasteBoxIntoEntry(const QString& text) {
-    try {
-        tarnel::ParseLocaleNumber(View(text), m_decimalSeparator);
+    if (tarnel::ParseLocaleNumber(Utf16View(text), m_decimalSeparator).Status !=
+        tarnel::TNumberStatus::NotANumber) {
         return false; // one number: pasted as typed
-    } catch (const tarnel::TOverflowError&) {
-        return false;
-    } catch (const tarnel::TConversionError&) {
     }
-    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(View(text), m_decimalSeparator);
+    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), m_decimalSeparator);
     if (box.Status != tarnel::TBoxReadStatus::ThreeNumbers) {
         return false;
     }
@@ -464,3 +459,5 @@ void TFTarnel::showEvent(QShowEvent* event) {
     }
     QWidget::showEvent(event);
 }
+
+} // namespace tarnel::window

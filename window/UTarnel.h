@@ -14,6 +14,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+
+namespace tarnel::window {
+
 class TDetailsDialog;
 class TRadioGroup;
 class TUpDown;
@@ -91,6 +94,8 @@ protected:
 
 private:
     void FormCreate();
+    // The number in an entry; throws with the message the error box shows.
+    double ReadEntry(const QLineEdit* entry) const;
     void Calculate();
     void PasteBox();
     // A paste into a dimension entry: true when the text is not one number but names a whole box,
@@ -100,6 +105,9 @@ private:
     void ShowHeaderPicture();
 
     void SetLastCalculation(std::optional<TCalculationRecord> record);
+    template <typename T> T* Child(const char* name) const {
+        return findChild<T*>(QString::fromLatin1(name), Qt::FindDirectChildrenOnly);
+    }
 
     std::optional<TCalculationRecord> m_last;
     TDetailsDialog* m_details = nullptr;
@@ -107,3 +115,5 @@ private:
     char16_t m_decimalSeparator;
     bool m_placed = false;
 };
+
+} // namespace tarnel::window

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace tarnel::window {
+
 TUpDown::TUpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent)
     : QWidget(parent), m_associate(associate), m_minimum(minimum), m_maximum(maximum), m_position(minimum),
       m_up(new QToolButton(this)), m_down(new QToolButton(this)) {
@@ -68,3 +70,5 @@ void TUpDown::resizeEvent(QResizeEvent*) {
     m_up->setGeometry(0, 0, width(), upHeight);
     m_down->setGeometry(0, upHeight, width(), height() - upHeight);
 }
+
+} // namespace tarnel::window

@@ -5,6 +5,8 @@
 class QLineEdit;
 class QToolButton;
 
+namespace tarnel::window {
+
 // Spin buttons bound to an edit box that shows their position. The position is read back from the
 // edit box: a whole number within the range is taken, anything else is replaced by the last valid
 // position, and the box is rewritten plainly, so it never shows a count other than the one in use.
@@ -34,3 +36,5 @@ private:
     QToolButton* m_up;
     QToolButton* m_down;
 };
+
+} // namespace tarnel::window

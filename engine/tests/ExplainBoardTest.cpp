@@ -17,7 +17,7 @@ TBoxInput Box(double length, double width, double height, double netMass, std::i
 
 const TBoardGrade& Grade(std::u16string_view name) {
     for (const TBoardGrade& grade : GradeCatalogue) {
-        if (grade.mark == name) {
+        if (grade.Name == name) {
             return grade;
         }
     }
@@ -28,7 +28,7 @@ const TBoardGrade& Grade(std::u16string_view name) {
 bool Passes(TBoxInput input, const TBoardGrade& grade, std::int32_t n) {
     input.StackCount = n;
     const TBoardResult r = CalculateBoard(input);
-    return r.Produced == 6 && grade.sprd >= r.Burst && grade.sprr >= r.CreaseTear && grade.stk >= r.EdgeCrush;
+    return r.Produced == 6 && grade.Burst >= r.Burst && grade.CreaseTear >= r.CreaseTear && grade.EdgeCrush >= r.EdgeCrush;
 }
 
 // The limit agrees with CalculateBoard at its edge.
@@ -67,8 +67,8 @@ TEST(ExplainBoard, ShowsTheWorkedExample) {
     EXPECT_EQ(e.BurstTearRow, 1u);
     EXPECT_EQ(e.BurstTearColumn, 7u);
     ASSERT_EQ(e.Grades.size(), 7u);
-    EXPECT_EQ(e.Grades.front().Grade.mark, u"Т-21");
-    EXPECT_EQ(e.Grades.back().Grade.mark, u"Т-27");
+    EXPECT_EQ(e.Grades.front().Grade.Name, u"Т-21");
+    EXPECT_EQ(e.Grades.back().Grade.Name, u"Т-27");
     for (const TGradeCheck& check : e.Grades) {
         // Every three-layer grade meets 0.7 MPa, 4 kN/m and 2.2 kN/m; Т-21 with equal values.
         EXPECT_TRUE(check.BurstMeets && check.CreaseTearMeets && check.EdgeCrushMeets);
@@ -83,7 +83,7 @@ TEST(ExplainBoard, MarksTheUnmetRequirements) {
     const TBoardExplanation e = ExplainBoard({380, 280, 160, 20, TStorageTerm::From31To100Days, 12});
     ASSERT_EQ(e.Result.GradeName, u"Т-27");
     const TGradeCheck& t25 = e.Grades[4];
-    EXPECT_EQ(t25.Grade.mark, u"Т-25");
+    EXPECT_EQ(t25.Grade.Name, u"Т-25");
     EXPECT_TRUE(t25.BurstMeets);       // 1.3 >= 1.3
     EXPECT_FALSE(t25.CreaseTearMeets); // 9 < 10
     EXPECT_FALSE(t25.EdgeCrushMeets);  // 5.4 < 6.7

@@ -54,9 +54,9 @@ TEST(GradeCatalogue, EachTypeIsInAscendingStrength) {
         if (i == 7) {
             continue; // first five-layer entry
         }
-        EXPECT_LT(GradeCatalogue[i - 1].sprd, GradeCatalogue[i].sprd) << i;
-        EXPECT_LT(GradeCatalogue[i - 1].sprr, GradeCatalogue[i].sprr) << i;
-        EXPECT_LT(GradeCatalogue[i - 1].stk, GradeCatalogue[i].stk) << i;
+        EXPECT_LT(GradeCatalogue[i - 1].Burst, GradeCatalogue[i].Burst) << i;
+        EXPECT_LT(GradeCatalogue[i - 1].CreaseTear, GradeCatalogue[i].CreaseTear) << i;
+        EXPECT_LT(GradeCatalogue[i - 1].EdgeCrush, GradeCatalogue[i].EdgeCrush) << i;
     }
 }
 

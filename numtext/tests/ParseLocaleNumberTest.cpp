@@ -1,10 +1,10 @@
 #include "TestText.h"
 #include "numtext/NumberText.h"
-#include "numtext/Utf16Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -28,7 +28,9 @@ class ParseValid : public testing::TestWithParam<std::tuple<TParseCase, char16_t
 
 TEST_P(ParseValid, ReadsTheValue) {
     const auto& [c, separator] = GetParam();
-    const double value = ParseLocaleNumber(WithSeparator(c.Text, separator), separator);
+    const TParsedNumber number = ParseLocaleNumber(WithSeparator(c.Text, separator), separator);
+    ASSERT_EQ(number.Status, TNumberStatus::Ok);
+    const double value = number.Value;
     EXPECT_EQ(value, c.Expected);
     EXPECT_EQ(std::signbit(value), std::signbit(c.Expected));
 }
@@ -58,15 +60,11 @@ void PrintTo(const TErrorCase& c, std::ostream* os) {
 
 class ParseInvalid : public testing::TestWithParam<std::tuple<TErrorCase, char16_t>> {};
 
-TEST_P(ParseInvalid, NamesTheTextAsTyped) {
+TEST_P(ParseInvalid, IsNotANumber) {
     const auto& [c, separator] = GetParam();
-    const std::u16string text = WithSeparator(c.Text, separator);
-    try {
-        ParseLocaleNumber(text, separator);
-        FAIL() << "no error";
-    } catch (const TConversionError& error) {
-        EXPECT_EQ(std::string(error.what()), "'" + ToUtf8(text) + "' is not a valid floating point value");
-    }
+    const TParsedNumber number = ParseLocaleNumber(WithSeparator(c.Text, separator), separator);
+    EXPECT_EQ(number.Status, TNumberStatus::NotANumber);
+    EXPECT_EQ(number.Value, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,39 +79,32 @@ INSTANTIATE_TEST_SUITE_P(
                      testing::Values(u',', u'.')));
 
 TEST(ParseLocaleNumber, OnlyTheGivenSeparatorIsADecimalMark) {
-    EXPECT_EQ(ParseLocaleNumber(u"3.5", u'.'), 3.5);
-    EXPECT_THROW(ParseLocaleNumber(u"3,5", u'.'), TConversionError);
-    EXPECT_THROW(ParseLocaleNumber(u"3.5", u','), TConversionError);
-}
-
-TEST(ParseLocaleNumber, EmptyTextShowsTwoApostrophes) {
-    try {
-        ParseLocaleNumber(u"", u',');
-        FAIL() << "no error";
-    } catch (const TConversionError& error) {
-        EXPECT_STREQ(error.what(), "'' is not a valid floating point value");
-    }
-}
-
-TEST(ParseLocaleNumber, CyrillicTextIsQuotedInUtf8) {
-    try {
-        ParseLocaleNumber(u" 3х5", u',');
-        FAIL() << "no error";
-    } catch (const TConversionError& error) {
-        EXPECT_STREQ(error.what(), "' 3\xD1\x85"
-                                   "5' is not a valid floating point value");
-    }
+    EXPECT_EQ(ParseLocaleNumber(u"3.5", u'.').Value, 3.5);
+    EXPECT_EQ(ParseLocaleNumber(u"3,5", u'.').Status, TNumberStatus::NotANumber);
+    EXPECT_EQ(ParseLocaleNumber(u"3.5", u',').Status, TNumberStatus::NotANumber);
 }
 
 TEST(ParseLocaleNumber, BeyondTheDoubleRangeOverflows) {
     for (const std::u16string& text : std::initializer_list<std::u16string>{
              u"1e400", u"1e499", u"-1e499", u"1,8e308", u"179769313486231580793729e285"}) {
-        EXPECT_THROW(ParseLocaleNumber(text, u','), TOverflowError) << Narrow(text);
+        EXPECT_EQ(ParseLocaleNumber(text, u',').Status, TNumberStatus::Overflow) << Narrow(text);
     }
-    try {
-        ParseLocaleNumber(u"1e400", u',');
-    } catch (const TOverflowError& error) {
-        EXPECT_STREQ(error.what(), "Floating point overflow");
+}
+
+TEST(ParseLocaleNumber, TheFastPathGivesWhatStrtoldGives) {
+    // Up to 19 digits and 10^27 one exact operation; beyond either, strtold itself. Both round to
+    // extended first, then to double.
+    for (const char* text :
+         {"9999999999999999999e27", "9999999999999999999e-27", "1234567890123456789e-27", "1e27", "1e-27",
+          "12345678901234567891e-28", "1e28", "7e-28", "0.1e-26", "3.0000000000000000001", "0.3", "2.5e-7",
+          "123456.789e-5", "9007199254740993", "9007199254740993e10", "4.35679e-10", "1.0000000000000002"}) {
+        std::u16string wide;
+        for (const char* c = text; *c != 0; ++c) {
+            wide += static_cast<char16_t>(*c);
+        }
+        const TParsedNumber number = ParseLocaleNumber(wide, u'.');
+        ASSERT_EQ(number.Status, TNumberStatus::Ok) << text;
+        EXPECT_EQ(number.Value, static_cast<double>(std::strtold(text, nullptr))) << text;
     }
 }
 
@@ -122,9 +113,9 @@ TEST(ParseLocaleNumber, RoundsToExtendedFirstThenToDouble) {
     // the tie then goes to the even double.
     const std::u16string justAboveHalfway =
         u"1.00000000000000011102230246251565404236316680908203125" + std::u16string(200, u'0') + u"1";
-    EXPECT_EQ(ParseLocaleNumber(justAboveHalfway, u'.'), 1.0);
+    EXPECT_EQ(ParseLocaleNumber(justAboveHalfway, u'.').Value, 1.0);
     // Every digit is read: 4999 fraction digits against an exponent of 4999.
-    EXPECT_EQ(ParseLocaleNumber(u"0." + std::u16string(4998, u'0') + u"1e4999", u'.'), 1);
+    EXPECT_EQ(ParseLocaleNumber(u"0." + std::u16string(4998, u'0') + u"1e4999", u'.').Value, 1);
 }
 
 } // namespace

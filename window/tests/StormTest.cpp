@@ -7,7 +7,6 @@
 
 #include "engine/CalculateBoard.h"
 #include "numtext/DimensionReader.h"
-#include "numtext/NumberErrors.h"
 #include "numtext/NumberText.h"
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
@@ -23,8 +22,12 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <random>
+
+using namespace tarnel::window;
 
 namespace {
 
@@ -140,23 +143,28 @@ private:
         // What the entries as now shown give.
         QStringList expected = m_shown;
         const char16_t separator = w.DecimalSeparator();
-        try {
-            tarnel::TBoxInput input;
-            input.Length = tarnel::ParseLocaleNumber(View(w.Edit1->text()), separator);
-            input.Width = tarnel::ParseLocaleNumber(View(w.Edit2->text()), separator);
-            input.Height = tarnel::ParseLocaleNumber(View(w.Edit3->text()), separator);
-            input.NetMass = tarnel::ParseLocaleNumber(View(w.Edit4->text()), separator);
-            input.StorageTerm = static_cast<tarnel::TStorageTerm>(w.ComboBox1->currentIndex());
-            input.StackCount = w.Edit5->text().toInt();
-            input.BoardType = static_cast<tarnel::TBoardType>(w.RadioGroup1->ItemIndex());
+        const auto entry = [separator](const QLineEdit* edit) {
+            return tarnel::ParseLocaleNumber(Utf16View(edit->text()), separator);
+        };
+        const tarnel::TParsedNumber entries[] = {entry(w.Edit1), entry(w.Edit2), entry(w.Edit3),
+                                                 entry(w.Edit4)};
+        if (std::all_of(std::begin(entries), std::end(entries), [](const tarnel::TParsedNumber& n) {
+                return n.Status == tarnel::TNumberStatus::Ok;
+            })) {
+            const tarnel::TBoxInput input{entries[0].Value,
+                                          entries[1].Value,
+                                          entries[2].Value,
+                                          entries[3].Value,
+                                          static_cast<tarnel::TStorageTerm>(w.ComboBox1->currentIndex()),
+                                          w.Edit5->text().toInt(),
+                                          static_cast<tarnel::TBoardType>(w.RadioGroup1->ItemIndex())};
             const tarnel::TBoardResult result = tarnel::CalculateBoard(input);
-            const double numbers[] = {result.CompressionForce, result.StackLoad, result.EdgeCrush,
-                                      result.Burst, result.CreaseTear};
-            for (int k = 0; k < 5; ++k) {
-                expected[k] = k < result.Produced ? Shown(numbers[k], separator) : QStringLiteral("-");
+            const tarnel::TProducedNumbers numbers = tarnel::ProducedNumbers(result);
+            for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
+                expected[static_cast<int>(k)] =
+                    k < numbers.Count ? Shown(numbers.Values[k], separator) : QStringLiteral("-");
             }
-            expected[5] = result.Produced == 6 ? ToQString(result.GradeName) : QStringLiteral("-");
-        } catch (const std::exception&) {
+            expected[5] = tarnel::GradeProduced(result) ? ToQString(result.GradeName) : QStringLiteral("-");
         }
         QCOMPARE(ResultTexts(), expected);
         m_shown = expected;
@@ -176,14 +184,9 @@ private:
         QVERIFY(m_fixture.TakeMessages().isEmpty()); // a paste into an entry never shows a box
         const QString text = QString::fromUtf8(data);
         const char16_t separator = w.DecimalSeparator();
-        bool oneNumber = true;
-        try {
-            tarnel::ParseLocaleNumber(View(text), separator);
-        } catch (const tarnel::TConversionError&) {
-            oneNumber = false;
-        } catch (const tarnel::TOverflowError&) {
-        }
-        const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(View(text), separator);
+        const bool oneNumber =
+            tarnel::ParseLocaleNumber(Utf16View(text), separator).Status != tarnel::TNumberStatus::NotANumber;
+        const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), separator);
         if (!oneNumber && box.Status == tarnel::TBoxReadStatus::ThreeNumbers) {
             QCOMPARE((QStringList{boxes[0]->text(), boxes[1]->text(), boxes[2]->text()}),
                      (QStringList{Shown(box.Length, separator), Shown(box.Width, separator),
@@ -213,7 +216,7 @@ private:
         ++m_pastes;
         if (!picture) {
             const QString text = QString::fromUtf8(data);
-            const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(View(text), w.DecimalSeparator());
+            const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), w.DecimalSeparator());
             if (box.Status == tarnel::TBoxReadStatus::ThreeNumbers) {
                 expected = QStringList{Shown(box.Length, w.DecimalSeparator()),
                                        Shown(box.Width, w.DecimalSeparator()),

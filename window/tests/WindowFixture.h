@@ -10,6 +10,8 @@
 
 #include <memory>
 
+using tarnel::window::TFTarnel;
+
 // What a message box showed before the fixture answered it.
 struct TMessageSeen {
     QString Title;

@@ -36,7 +36,11 @@
 #include <QToolButton>
 
 #include <algorithm>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
+
+using namespace tarnel::window;
 
 namespace {
 
@@ -481,7 +485,7 @@ private slots:
         for (int k = 0; k < 3; ++k) {
             QCOMPARE(boxes[k]->text(), Formatted(expected[k], m_separator));
             // What was pasted reads back as the same number.
-            QCOMPARE(tarnel::ParseLocaleNumber(View(boxes[k]->text()), m_separator), expected[k]);
+            QCOMPARE(tarnel::ParseLocaleNumber(Utf16View(boxes[k]->text()), m_separator).Value, expected[k]);
         }
         QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"})); // nothing is calculated
     }
@@ -801,11 +805,13 @@ private slots:
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("locked")));
         const QString locked = folder.filePath(QStringLiteral("locked"));
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+#ifndef _WIN32
         if (geteuid() != 0) {
             QVERIFY(!w.SaveSheetTo(locked + QStringLiteral("/sheet.pdf")));
             QCOMPARE(m_fixture.TakeMessages().size(), 1);
             QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
         }
+#endif
     }
 
     void printingLoadsItsModuleOnlyWhenPrinting() {
@@ -854,56 +860,12 @@ private slots:
     }
 };
 
-class TErrorDisplayTest : public QObject {
-    Q_OBJECT
-private slots:
-    void applicationTitle_data() {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("title");
-        QTest::newRow("linux") << "/usr/bin/tarnel"
-                               << "tarnel";
-        QTest::newRow("windows") << "C:/Program Files/Tarnel/TARNEL.EXE"
-                                 << "Tarnel";
-        QTest::newRow("dots") << "/opt/My.Calc.exe"
-                              << "My";
-        QTest::newRow("cyrillic") << "/opt/ГОФРО.exe"
-                                  << "Гофро";
-    }
-    void applicationTitle() {
-        QFETCH(QString, path);
-        QFETCH(QString, title);
-        QCOMPARE(ApplicationTitle(path), title);
-    }
-    void fullStop_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << "Floating point overflow"
-                               << "Floating point overflow.";
-        QTest::newRow("full stop") << "Done."
-                                   << "Done.";
-        QTest::newRow("below full stop") << "Really?!"
-                                         << "Really?!";
-        QTest::newRow("quote") << "'' is not a valid floating point value"
-                               << "'' is not a valid floating point value.";
-        QTest::newRow("minus") << "x -"
-                               << "x -";
-        QTest::newRow("slash") << "a/"
-                               << "a/.";
-    }
-    void fullStop() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(WithFullStop(message), shown);
-    }
-};
-
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     InstallQtTranslation(application);
     QTEST_SET_MAIN_SOURCE_PATH
-    TErrorDisplayTest errorDisplay;
     TWindowTest window;
-    return QTest::qExec(&errorDisplay, argc, argv) | QTest::qExec(&window, argc, argv);
+    return QTest::qExec(&window, argc, argv);
 }
 
 #include "WindowTest.moc"

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "window/WindowTexts.h"
+
+#include <array>
+#include <string_view>
+
+// Where the window's controls stand, in client pixels at 96 dpi, with the texts they show: the
+// layout table the window is built from. Names are the controls' objectName.
+namespace tarnel::window::form {
+
+// Labels size themselves to their text from the top-left corner given.
+struct TCaption {
+    const char* Name;
+    int Left;
+    int Top;
+    std::u16string_view Text;
+};
+inline constexpr std::array<TCaption, 13> Captions{{
+    {"Label1", 8, 152, texts::Dimensions},
+    {"Label2", 8, 168, texts::Length},
+    {"Label3", 72, 168, texts::Width},
+    {"Label4", 136, 168, texts::Height},
+    {"Label5", 216, 152, texts::NetMass},
+    {"Label6", 8, 208, texts::StorageTerm},
+    {"Label7", 160, 208, texts::StackCount},
+    {"Label8", 8, 248, texts::CompressionForce},
+    {"Label9", 8, 264, texts::StackLoad},
+    {"Label12", 8, 280, texts::EdgeCrush},
+    {"Label13", 8, 296, texts::Burst},
+    {"Label16", 8, 312, texts::CreaseTear},
+    {"Label18", 8, 328, texts::Grade},
+}};
+
+// The result labels, in the order of the results, each described by its caption.
+struct TResultLabel {
+    const char* Name;
+    int Top;
+    const char* DescribedBy;
+    std::u16string_view StartText;
+};
+inline constexpr int ResultLeft = 464;
+inline constexpr std::array<TResultLabel, 6> Results{{
+    {"Label10", 248, "Label8", u"0"},
+    {"Label11", 264, "Label9", u"0"},
+    {"Label14", 280, "Label12", u"0"},
+    {"Label15", 296, "Label13", u"0"},
+    {"Label17", 312, "Label16", u"0"},
+    {"Label19", 328, "Label18", u"-"},
+}};
+
+// Every other control's rectangle, and the caption that names it to a screen reader (none: its
+// own text names it).
+struct TPlace {
+    const char* Name;
+    int Left;
+    int Top;
+    int Width;
+    int Height;
+    const char* NamedBy;
+};
+inline constexpr std::array<TPlace, 11> Places{{
+    {"Image1", 8, 8, 548, 138, nullptr},
+    {"Edit1", 8, 184, 57, 21, "Label2"},
+    {"Edit2", 72, 184, 57, 21, "Label3"},
+    {"Edit3", 136, 184, 57, 21, "Label4"},
+    {"Edit4", 216, 184, 41, 21, "Label5"},
+    {"ComboBox1", 8, 224, 129, 21, "Label6"},
+    {"Edit5", 160, 224, 57, 21, "Label7"},
+    {"UpDown1", 217, 224, 16, 21, nullptr},
+    {"Button1", 480, 152, 75, 25, nullptr},
+    {"Button2", 480, 184, 75, 25, nullptr},
+    {"RadioGroup1", 362, 152, 112, 53, nullptr},
+}};
+
+inline constexpr int ClientWidth = 564;
+inline constexpr int ClientHeight = 351;
+
+} // namespace tarnel::window::form
