@@ -8,4 +8,4 @@ if [ -n "$warnings" ]; then
     echo "$page: $warnings" >&2
     exit 1
 fi
-LC_ALL=C.UTF-8 man -l "$page" | grep -q "SYNOPSIS"
+grep -q "SYNOPSIS" <<<"$(LC_ALL=C.UTF-8 man -l "$page")"

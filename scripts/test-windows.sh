@@ -38,13 +38,14 @@ for fixture in ru-cp1251 bom-utf8 blank-rows-mixed-case; do
     "$wine" "$exe" <"batch/tests/fixtures/$fixture.csv" 2>/dev/null >"$out/$fixture-pipe.csv" || true
     cmp "$out/$fixture-pipe.csv" "batch/tests/fixtures/$fixture.expected.csv"
 done
-"$wine" "$exe" --version </dev/null | tr -d '\r' | grep -qx 'tarnel-batch 1.0.0.0'
+[ "$("$wine" "$exe" --version </dev/null | tr -d '\r')" = "tarnel-batch $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")" ]
 rm -rf "$out"
 echo "tarnel-batch.exe under Wine: the three fixtures byte for byte, through -o and through a pipe"
 
 (cd "$build_dir" && cpack -G ZIP -B "$PWD/package" >/dev/null)
 zip=$(ls "$build_dir"/package/tarnel-*-win64.zip)
-unzip -l "$zip"
+listing=$(unzip -l "$zip")
+echo "$listing"
 for file in tarnel-batch.exe README.md LICENCE.txt; do
-    unzip -l "$zip" | grep -q "/$file\$" || { echo "missing from $zip: $file" >&2; exit 1; }
+    grep -q "/$file\$" <<<"$listing" || { echo "missing from $zip: $file" >&2; exit 1; }
 done
