@@ -4,9 +4,9 @@
 #include "engine/CalculateBoard.h"
 #include "numtext/NumberText.h"
 #include "numtext/Utf16Text.h"
+#include "numtext/WholeNumber.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <stdexcept>
 
@@ -97,19 +97,11 @@ std::optional<std::int32_t> ReadChoice(std::string_view field,
 }
 
 std::int32_t ReadStackCount(const std::string& text) {
-    std::string_view digits = Trimmed(text);
-    // from_chars takes a minus sign only.
-    const bool plus = !digits.empty() && digits.front() == '+';
-    if (plus) {
-        digits.remove_prefix(1);
-    }
-    std::int32_t value = 0;
-    const char* const end = digits.data() + digits.size();
-    const auto [stop, ec] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || (plus && digits.front() == '-') || ec != std::errc() || stop != end) {
+    const std::optional<std::int32_t> count = ReadWholeNumber(std::string_view(text));
+    if (!count) {
         throw NotValid(text, messages::IntegerValue);
     }
-    return value;
+    return *count;
 }
 
 double ReadNumber(const std::string& field, TNumberStyle style) {

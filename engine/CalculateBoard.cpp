@@ -123,6 +123,7 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
 } // namespace detail
 
 TBoardResult CalculateBoard(const TBoxInput& input) {
+    const TExtendedPrecisionScope extended;
     detail::TCalculationTrace unused;
     return detail::CalculateBoard(input, unused);
 }

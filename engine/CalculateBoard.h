@@ -15,8 +15,9 @@ inline constexpr std::array<double, 3> StorageFactor{
 };
 
 // Computes the six results in order: compression force, stack load, edge crush, burst, crease tear,
-// grade. Formulas run in 80-bit extended precision; the force, the stack load and the shape factor
-// are rounded to double when complete.
+// grade. Formulas run in 80-bit extended precision, rounding to nearest, whatever precision and
+// rounding the caller set (the x87 control word is set for the call and restored); the force, the
+// stack load and the shape factor are rounded to double when complete.
 //
 // Never throws, and gives the same results whether or not the FPU traps invalid operation, division
 // by zero and overflow: NaN and infinite inputs (signalling NaNs too) and zero divisors are

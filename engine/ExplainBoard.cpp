@@ -1,5 +1,7 @@
 #include "engine/ExplainBoard.h"
 
+#include "common/ExtendedPrecision.h"
+
 #include "engine/CalculateBoard.h"
 #include "engine/CalculationTrace.h"
 #include "engine/RequirementTables.h"
@@ -10,6 +12,7 @@
 namespace tarnel {
 
 TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) {
+    const TExtendedPrecisionScope extended;
     TBoxInput one = input;
     one.StackCount = 1;
     detail::TCalculationTrace trace;
@@ -46,6 +49,7 @@ TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) 
 }
 
 TBoardExplanation ExplainBoard(const TBoxInput& input) {
+    const TExtendedPrecisionScope extended;
     TBoardExplanation explanation;
     detail::TCalculationTrace trace;
     explanation.Result = detail::CalculateBoard(input, trace);

@@ -23,6 +23,7 @@ constexpr std::array<long double, 28> kExactPowersOfTen{
 } // namespace
 
 TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int64_t exponent10) {
+    const TExtendedPrecisionScope extended;
     // Clinger's fast path in extended precision: an integer below 10^19 and a power of ten up to
     // 10^27 are both exact, so one multiply or divide is the single correctly rounded operation that
     // strtold would give.

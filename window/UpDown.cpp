@@ -1,8 +1,10 @@
 #include "window/UpDown.h"
 
+#include "numtext/WholeNumber.h"
+#include "window/QtText.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QToolButton>
 
 #include <algorithm>
@@ -29,13 +31,9 @@ TUpDown::TUpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent
 }
 
 int TUpDown::Position() {
-    static const QRegularExpression wholeNumber(QStringLiteral("^ *([0-9]{1,9}) *$"));
-    const QRegularExpressionMatch match = wholeNumber.match(m_associate->text());
-    if (match.hasMatch()) {
-        const int typed = match.captured(1).toInt();
-        if (typed >= m_minimum && typed <= m_maximum) {
-            m_position = typed;
-        }
+    const std::optional<std::int32_t> typed = ReadWholeNumber(Utf16View(m_associate->text()));
+    if (typed && *typed >= m_minimum && *typed <= m_maximum) {
+        m_position = *typed;
     }
     // Written plainly ("9", not "9 " or "0009"), so that the box shows the count in use.
     const QString shown = QString::number(m_position);

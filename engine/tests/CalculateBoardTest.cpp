@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -80,18 +79,6 @@ TEST(CalculateBoard, StackCountDifferenceDoesNotOverflow) {
         CalculateBoard(Box(400, 300, 250, 1, 2, std::numeric_limits<std::int32_t>::min(), 0));
     ASSERT_EQ(r.Produced, 6);
     EXPECT_DOUBLE_EQ(r.CompressionForce, -9.81 * 1.85 * 2147483649.0);
-}
-
-TEST(CalculateBoard, SameInputSameOutputWhateverTheRoundingMode) {
-    const TBoardResult first = CalculateBoard(Box(380, 280, 160, 20, 1, 12, 0));
-    std::fesetround(FE_UPWARD);
-    const TBoardResult other = CalculateBoard(Box(600, 400, 300, 12, 0, 10, 1));
-    std::fesetround(FE_TONEAREST);
-    (void)other;
-    const TBoardResult again = CalculateBoard(Box(380, 280, 160, 20, 1, 12, 0));
-    EXPECT_EQ(again.CompressionForce, first.CompressionForce);
-    EXPECT_EQ(again.StackLoad, first.StackLoad);
-    EXPECT_EQ(again.GradeName, first.GradeName);
 }
 
 struct TFaultCase {

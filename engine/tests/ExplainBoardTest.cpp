@@ -28,7 +28,8 @@ const TBoardGrade& Grade(std::u16string_view name) {
 bool Passes(TBoxInput input, const TBoardGrade& grade, std::int32_t n) {
     input.StackCount = n;
     const TBoardResult r = CalculateBoard(input);
-    return r.Produced == 6 && grade.Burst >= r.Burst && grade.CreaseTear >= r.CreaseTear && grade.EdgeCrush >= r.EdgeCrush;
+    return r.Produced == 6 && grade.Burst >= r.Burst && grade.CreaseTear >= r.CreaseTear &&
+           grade.EdgeCrush >= r.EdgeCrush;
 }
 
 // The limit agrees with CalculateBoard at its edge.
