@@ -54,18 +54,21 @@ function(tarnel_add_gtest name)
   endif()
 endfunction()
 
-# A manual page, compressed as Debian wants it and installed in section 1.
+# A manual page from PAGE.in (with the project's version), compressed as Debian wants it and
+# installed in section 1.
 function(tarnel_install_man_page page)
   include(GNUInstallDirs)
-  set(compressed ${CMAKE_CURRENT_BINARY_DIR}/${page}.gz)
+  set(configured ${CMAKE_CURRENT_BINARY_DIR}/${page})
+  configure_file(${page}.in ${configured} @ONLY)
+  set(compressed ${configured}.gz)
   add_custom_command(OUTPUT ${compressed}
-                     COMMAND gzip -9 -n -c ${CMAKE_CURRENT_SOURCE_DIR}/${page} > ${compressed}
-                     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${page} VERBATIM)
+                     COMMAND gzip -9 -n -c ${configured} > ${compressed}
+                     DEPENDS ${configured} VERBATIM)
   string(MAKE_C_IDENTIFIER "man_${page}" target)
   add_custom_target(${target} ALL DEPENDS ${compressed})
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   if(BUILD_TESTING)
     add_test(NAME ${target}_renders
-             COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-man-page.sh ${CMAKE_CURRENT_SOURCE_DIR}/${page})
+             COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-man-page.sh ${configured})
   endif()
 endfunction()

@@ -19,19 +19,33 @@ windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w
     ;;
 esac
 
+# The window tests run under a Russian locale too: glibc needs it generated, or it stays in "C".
+needs_russian_locale=false
+case "$purpose" in
+test | ci)
+    packages+=(locales)
+    grep -qix 'ru_RU.utf8' <<<"$(locale -a 2>/dev/null)" || needs_russian_locale=true
+    ;;
+esac
+
+if [ "$(id -u)" -eq 0 ]; then
+    as_root=()
+else
+    as_root=(sudo)
+fi
+
 missing=()
 for package in "${packages[@]}"; do
     if [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" != "install ok installed" ]; then
         missing+=("$package")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
-else
-    as_root=(sudo)
+if [ ${#missing[@]} -ne 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${as_root[@]}" apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
 fi
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" </dev/null
+if [ "$needs_russian_locale" = true ]; then
+    echo "Generating the locale ru_RU.UTF-8"
+    "${as_root[@]}" localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
+fi

@@ -7,6 +7,7 @@
 #include "numtext/NumberText.h"
 #include "window/BoxEntry.h"
 #include "window/CalculationSheet.h"
+#include "window/Centring.h"
 #include "window/DecimalSeparator.h"
 #include "window/DetailsDialog.h"
 #include "window/ErrorDisplay.h"
@@ -79,12 +80,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         QMessageBox::showEvent(event);
         const QWidget* active = QApplication::activeWindow();
-        QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
-        if (screen != nullptr) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(*this, active != nullptr ? active->screen() : QGuiApplication::primaryScreen());
     }
 };
 
@@ -451,11 +447,7 @@ void TFTarnel::showEvent(QShowEvent* event) {
         m_placed = true;
         // Decoding the header picture can wait until the window is on screen.
         QTimer::singleShot(0, Image1, [this] { ShowHeaderPicture(); });
-        if (const QScreen* screen = this->screen()) {
-            QRect frame = frameGeometry();
-            frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        CentreOnScreen(*this, screen());
     }
     QWidget::showEvent(event);
 }

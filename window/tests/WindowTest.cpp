@@ -36,6 +36,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <clocale>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -127,6 +128,8 @@ private slots:
         const QByteArray expected = qgetenv("TARNEL_TEST_DECIMAL_SEPARATOR");
         if (!expected.isEmpty()) {
             QCOMPARE(QString(QChar(m_separator)), QString::fromUtf8(expected));
+            // The C library is in that locale too, not left in "C" for want of it.
+            QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
         }
     }
     void init() { m_fixture.Open(); }
