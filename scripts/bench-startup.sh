@@ -5,9 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-20}
 scripts/install-deps.sh ci
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_BENCHMARKS=ON -DBUILD_TESTING=OFF \
-    -DTARNEL_BUILD_WINDOW=ON
-cmake --build build-bench --target tarnel startup_floor measure_startup
+cmake --preset bench
+cmake --build --preset bench --target tarnel startup_floor measure_startup
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     build-bench/bench/startup/measure_startup "$runs" \
     "$PWD/build-bench/bench/startup/startup_floor" "$PWD/build-bench/window/tarnel"

@@ -3,8 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh ci
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARNEL_BENCHMARKS=ON -DBUILD_TESTING=OFF \
-    -DTARNEL_BUILD_WINDOW=OFF
-cmake --build build-bench
+cmake --preset bench
+cmake --build --preset bench --target numtext_bench batch_bench
 build-bench/bench/numtext_bench "$@"
 build-bench/bench/batch_bench "$@"

@@ -6,9 +6,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 
 scripts/install-deps.sh ci
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNEL_FUZZ=ON \
-    -DTARNEL_BUILD_WINDOW=OFF -DBUILD_TESTING=OFF -DTARNEL_WERROR="${TARNEL_WERROR:-OFF}"
-cmake --build build-fuzz
+cmake --preset fuzz
+cmake --build --preset fuzz
 
 mkdir -p build-fuzz/corpus
 for target in build-fuzz/fuzz/fuzz_*; do

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh run
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-cmake --build build-release --target tarnel tarnel-batch
+cmake --preset release
+cmake --build --preset release --target tarnel tarnel-batch
 exec build-release/window/tarnel

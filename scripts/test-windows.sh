@@ -2,18 +2,16 @@
 # Cross-builds the engine, number text and tarnel-batch for 64-bit Windows with MinGW-w64, runs their
 # test suites and a tarnel-batch round trip under Wine (in a throwaway Wine prefix), and packs the
 # Windows zip (tarnel-batch.exe, README, licence note).
-#   scripts/test-windows.sh [build-dir, default build-windows]
+#   scripts/test-windows.sh   (warnings are errors where CI=true)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build_dir=${1:-build-windows}
+build_dir=build-windows
 
 scripts/install-deps.sh windows
 
-werror=OFF
-[ "${CI:-}" = true ] && werror=ON
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DTARNEL_BUILD_WINDOW=OFF -DTARNEL_WERROR="$werror"
-cmake --build "$build_dir"
+[ "${CI:-}" = true ] && export TARNEL_WERROR=ON
+cmake --preset windows
+cmake --build --preset windows
 
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -21,7 +19,7 @@ trap 'wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver64 -k 2>/dev/null |
 wine=/usr/lib/wine/wine64
 "$wine" cmd /c ver </dev/null >/dev/null 2>&1 || true # creates the prefix once, before the tests time anything
 
-ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -j "$(nproc)"
+ctest --preset windows --timeout 300 -j "$(nproc)"
 
 # Linked statically: nothing but Windows' own libraries is needed beside the program.
 dlls=$(x86_64-w64-mingw32-objdump -p "$build_dir/batch/tarnel-batch.exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
