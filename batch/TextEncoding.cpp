@@ -1,5 +1,7 @@
 #include "batch/TextEncoding.h"
 
+#include "numtext/Utf16Text.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -73,19 +75,6 @@ bool IsUtf8(std::string_view text, bool atEnd) {
         i += static_cast<std::size_t>(length);
     }
     return true;
-}
-
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 std::string Hex(unsigned char byte) {

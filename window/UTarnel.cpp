@@ -35,10 +35,8 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QStringView>
 #include <QTextDocument>
 #include <QTimer>
 
