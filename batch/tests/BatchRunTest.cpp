@@ -348,7 +348,7 @@ TEST(RunBatch, HelpListsEveryNameAndVersionNamesTheProgram) {
     }
     const TRun version = RunTool({"--version"});
     EXPECT_EQ(version.Status, AllRowsCalculated);
-    EXPECT_EQ(version.Output, "tarnel-batch 1.0.0.0\n");
+    EXPECT_EQ(version.Output, "tarnel-batch " TARNEL_VERSION "\n");
 }
 
 // The files Russian offices save, each checked byte for byte: encoding, byte-order mark,

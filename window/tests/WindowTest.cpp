@@ -771,7 +771,7 @@ private slots:
         for (const QString& needed :
              {QStringLiteral("Расчёт характеристик гофрокартона по ГОСТ 9142-90"), QStringLiteral("Т-21"),
               Local(QStringLiteral("381,1185"), m_separator), Local(QStringLiteral("31,251717"), m_separator),
-              QStringLiteral("не оговорен"), QStringLiteral("Требуется"), QStringLiteral("1.0.0.0"),
+              QStringLiteral("не оговорен"), QStringLiteral("Требуется"), QStringLiteral(TARNEL_VERSION),
               QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))}) {
             QVERIFY2(text.contains(needed), qPrintable(needed + " not in:\n" + text));
         }
@@ -837,7 +837,7 @@ private slots:
         const QList<TMessageSeen> seen = m_fixture.TakeMessages();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].Title, QStringLiteral("О программе"));
-        QVERIFY(seen[0].Text.contains(QStringLiteral("tarnel 1.0.0.0")));
+        QVERIFY(seen[0].Text.contains(QStringLiteral("tarnel " TARNEL_VERSION)));
         QVERIFY(seen[0].Text.contains(QStringLiteral("ГОСТ 9142-90")));
     }
 
