@@ -203,6 +203,9 @@ bool TEncodingBuffer::Drain() {
     if (m_failed) {
         return false;
     }
+    if (text.empty()) {
+        return true; // the byte-order mark waits for the first record
+    }
     std::string_view encoded = text;
     if (m_encoding == TEncoding::Cp1251) {
         m_pending.append(text);

@@ -376,6 +376,12 @@ TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
     EXPECT_TRUE(ReadFile(kFixtures + "/bom-utf8.expected.csv").starts_with("\xEF\xBB\xBFname,length"));
 }
 
+TEST(RunBatch, AFailedHeaderWritesNothingNotEvenTheByteOrderMark) {
+    const TRun run = RunTool({}, "\xEF\xBB\xBFlength,width\n1,2\n");
+    EXPECT_EQ(run.Status, UsageOrInputError);
+    EXPECT_EQ(run.Output, "");
+}
+
 TEST(RunBatch, EncodingsCanBeNamed) {
     const std::string cp1251 = kFixtures + "/ru-cp1251.csv";
     const TRun asUtf8 = RunTool({"--encoding", "utf-8", cp1251});
