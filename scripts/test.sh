@@ -14,3 +14,7 @@ cmake --build --preset "$preset"
 # A server of our own, so that the tests neither need nor disturb a desktop session.
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     ctest --preset "$preset" --timeout 300 -j "$(nproc)"
+# The storms' seeds, the changing one included, so that any run can be replayed.
+build_dir=build
+[ "$preset" = asan ] && build_dir=build-asan
+grep -ho 'storm seed [0-9]* (replay with [^)]*)' "$build_dir/Testing/Temporary/LastTest.log" || true
