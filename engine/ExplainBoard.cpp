@@ -11,12 +11,25 @@
 
 namespace tarnel {
 
-TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) {
-    const TExtendedPrecisionScope extended;
+namespace {
+
+// The calculation for one box, which every grade's largest stack starts from.
+struct TOneBox {
+    TBoardResult Result;
+    detail::TCalculationTrace Trace;
+};
+
+TOneBox CalculateOneBox(const TBoxInput& input) {
     TBoxInput one = input;
     one.StackCount = 1;
-    detail::TCalculationTrace trace;
-    const TBoardResult first = detail::CalculateBoard(one, trace);
+    TOneBox box;
+    box.Result = detail::CalculateBoard(one, box.Trace);
+    return box;
+}
+
+TStackLimit LargestStack(const TBoxInput& input, const TBoardGrade& grade, const TOneBox& oneBox) {
+    const TBoardResult& first = oneBox.Result;
+    const detail::TCalculationTrace& trace = oneBox.Trace;
     if (first.Fault != TFault::None) {
         return {TStackLimit::TKind::NotComputable, 0, first.Fault};
     }
@@ -48,6 +61,13 @@ TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) 
     return {TStackLimit::TKind::Count, good, TFault::None};
 }
 
+} // namespace
+
+TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) {
+    const TExtendedPrecisionScope extended;
+    return LargestStack(input, grade, CalculateOneBox(input));
+}
+
 TBoardExplanation ExplainBoard(const TBoxInput& input) {
     const TExtendedPrecisionScope extended;
     TBoardExplanation explanation;
@@ -65,13 +85,14 @@ TBoardExplanation ExplainBoard(const TBoxInput& input) {
         explanation.BurstTearColumn = BurstTearColumn(trace.SmallestDimension);
     }
     const bool required = result.Produced >= 5;
+    const TOneBox oneBox = CalculateOneBox(input);
     for (const TBoardGrade& grade : GradesOf(input.BoardType)) {
         TGradeCheck check;
         check.Grade = grade;
         check.BurstMeets = required && grade.Burst >= result.Burst;
         check.CreaseTearMeets = required && grade.CreaseTear >= result.CreaseTear;
         check.EdgeCrushMeets = required && grade.EdgeCrush >= result.EdgeCrush;
-        check.LargestStack = LargestStackCount(input, grade);
+        check.LargestStack = LargestStack(input, grade, oneBox);
         explanation.Grades.push_back(check);
     }
     return explanation;

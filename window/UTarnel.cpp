@@ -268,7 +268,9 @@ void TFTarnel::Calculate() {
     input.StackCount = stackCount;
     input.BoardType = static_cast<tarnel::TBoardType>(RadioGroup1->ItemIndex());
 
-    const tarnel::TBoardResult result = tarnel::CalculateBoard(input);
+    // The explanation carries the result exactly as CalculateBoard gives it, so the calculation runs once.
+    tarnel::TBoardExplanation explanation = tarnel::ExplainBoard(input);
+    const tarnel::TBoardResult& result = explanation.Result;
     // A result not produced shows "-", never a value of an earlier calculation.
     const QString notProduced = QStringLiteral("-");
     const tarnel::TProducedNumbers numbers = tarnel::ProducedNumbers(result);
@@ -279,14 +281,15 @@ void TFTarnel::Calculate() {
                                      : notProduced);
     }
     ShowResult(Label19, tarnel::GradeProduced(result) ? ToQString(result.GradeName) : notProduced);
+    const tarnel::TFault fault = result.Fault; // before the explanation moves into the record
     if (tarnel::GradeProduced(result)) {
-        SetLastCalculation(TCalculationRecord{input, tarnel::ExplainBoard(input), ComboBox1->currentText(),
+        SetLastCalculation(TCalculationRecord{input, std::move(explanation), ComboBox1->currentText(),
                                               RadioGroup1->Item(RadioGroup1->ItemIndex())->text()});
     } else {
         SetLastCalculation(std::nullopt);
     }
-    if (result.Fault != tarnel::TFault::None) {
-        throw std::runtime_error(std::string(tarnel::FaultMessage(result.Fault)));
+    if (fault != tarnel::TFault::None) {
+        throw std::runtime_error(std::string(tarnel::FaultMessage(fault)));
     }
 }
 
