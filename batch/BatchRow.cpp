@@ -2,7 +2,11 @@
 
 #include "common/Messages.h"
 #include "engine/CalculateBoard.h"
+#include "engine/GradeCatalogue.h"
+#include "numtext/ChoiceTexts.h"
+#include "numtext/NumberScanner.h"
 #include "numtext/NumberText.h"
+#include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
 #include "numtext/WholeNumber.h"
 
@@ -12,49 +16,11 @@
 
 namespace tarnel::batch {
 
-std::string FieldExcerpt(std::string_view field) {
-    constexpr std::size_t kShownCharacters = 40;
-    std::string out;
-    std::size_t characters = 0;
-    for (std::size_t k = 0; k < field.size(); ++k) {
-        const auto byte = static_cast<unsigned char>(field[k]);
-        const bool continuation = (byte & 0xC0) == 0x80;
-        if (!continuation && characters++ == kShownCharacters) {
-            out += "…";
-            break;
-        }
-        switch (byte) {
-        case '\0':
-            out += "\\0";
-            break;
-        case '\t':
-            out += "\\t";
-            break;
-        case '\n':
-            out += "\\n";
-            break;
-        case '\r':
-            out += "\\r";
-            break;
-        default:
-            if (byte < 0x20 || byte == 0x7F) {
-                constexpr char hex[] = "0123456789ABCDEF";
-                out += "\\x";
-                out += hex[byte >> 4];
-                out += hex[byte & 0xF];
-            } else {
-                out += static_cast<char>(byte);
-            }
-        }
-    }
-    return out;
-}
-
 namespace {
 
-// A row's input that cannot be read: the message names the field as FieldExcerpt shows it.
+// A row's input that cannot be read: the message quotes an excerpt of the field.
 std::runtime_error NotValid(std::string_view field, std::string_view what) {
-    return std::runtime_error(messages::NotValid(FieldExcerpt(field), what));
+    return std::runtime_error(NumberStatusMessage(TNumberStatus::NotANumber, field, what));
 }
 
 // Lower case for ASCII and Cyrillic letters, with ё read as е, so that names and texts match
@@ -105,20 +71,13 @@ std::int32_t ReadStackCount(const std::string& text) {
 }
 
 double ReadNumber(const std::string& field, TNumberStyle style) {
-    const std::u16string text = ToUtf16(Trimmed(field));
-    TParsedNumber number = ParseLocaleNumber(text, style.DecimalSeparator);
-    if (number.Status == TNumberStatus::NotANumber && style.FullStopToo) {
-        number = ParseLocaleNumber(text, u'.');
+    const TNumberSyntax syntax =
+        style.FullStopToo ? BatchFieldSyntax(style.DecimalSeparator) : EntrySyntax(style.DecimalSeparator);
+    const TParsedNumber number = ParseNumberText(ToUtf16(Trimmed(field)), syntax);
+    if (number.Status != TNumberStatus::Ok) {
+        throw std::runtime_error(NumberStatusMessage(number.Status, field, messages::FloatingPointValue));
     }
-    switch (number.Status) {
-    case TNumberStatus::Ok:
-        return number.Value;
-    case TNumberStatus::Overflow:
-        throw std::runtime_error(std::string(messages::Overflow));
-    case TNumberStatus::NotANumber:
-        break;
-    }
-    throw NotValid(field, messages::FloatingPointValue);
+    return number.Value;
 }
 
 } // namespace
@@ -197,7 +156,7 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         out.Fields[k] = ToUtf8(FormatGeneral(numbers.Values[k], style.DecimalSeparator));
     }
     if (GradeProduced(result)) {
-        out.Fields[5] = ToUtf8(result.GradeName);
+        out.Fields[5] = ToUtf8(GradeName(result.Grade));
     }
     if (result.Fault != TFault::None) {
         out.Fields[6] = std::string(FaultMessage(result.Fault));

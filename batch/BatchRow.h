@@ -61,8 +61,4 @@ struct TRowResult {
 // leaves its message in the error column and the results produced before it.
 TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns, TNumberStyle style);
 
-// A field as the error column quotes it: its first 40 characters, then "…"; control characters
-// written as escapes (\0, \t, \n, \r, \xNN), so that nothing is cut or breaks the line.
-std::string FieldExcerpt(std::string_view field);
-
 } // namespace tarnel::batch

@@ -1,11 +1,14 @@
 #include "batch/BatchRun.h"
+#include "common/Version.h"
 
 #include "batch/BatchRow.h"
 #include "batch/CsvReader.h"
 #include "batch/CsvWriter.h"
 #include "batch/OutputFile.h"
+#include "batch/SystemMessage.h"
 #include "batch/TextEncoding.h"
-#include "engine/BoardTypes.h"
+#include "numtext/ChoiceTexts.h"
+#include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
 
 #include <cerrno>
@@ -140,10 +143,6 @@ std::optional<TOptions> ParseArguments(const std::vector<std::string>& arguments
     return options;
 }
 
-std::string SystemMessage(int error) {
-    return std::generic_category().message(error);
-}
-
 // The system's message carried by a stream's read failure.
 std::string ReadFailureMessage(const std::ios_base::failure& failure) {
     const std::error_code& code = failure.code();
@@ -170,7 +169,7 @@ bool AllEmpty(const std::vector<std::string>& record) {
 std::string Joined(const std::vector<std::string>& fields) {
     std::string text;
     for (const std::string& field : fields) {
-        text += (text.empty() ? "\"" : ", \"") + FieldExcerpt(field) + "\"";
+        text += (text.empty() ? "\"" : ", \"") + TextExcerpt(field) + "\"";
     }
     return text;
 }

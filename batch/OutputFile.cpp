@@ -1,4 +1,5 @@
 #include "batch/OutputFile.h"
+#include "batch/SystemMessage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -72,10 +73,6 @@ std::optional<TFileIdentity> IdentityOfStandardInput() {
 #endif
 
 namespace {
-
-std::string SystemMessage(int error) {
-    return std::generic_category().message(error);
-}
 
 // Creates an empty file of a new name beside `path`; its name, or empty with errno set.
 std::string CreateTemporaryBeside(const fs::path& path) {

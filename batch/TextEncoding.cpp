@@ -1,5 +1,6 @@
 #include "batch/TextEncoding.h"
 
+#include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
 
 #include <algorithm>
@@ -26,41 +27,8 @@ constexpr std::array<char16_t, 128> kCp1251{
 };
 // clang-format on
 
-// The length of the well-formed UTF-8 sequence at text[i]; 0 when it is not one, -1 when the text
-// ends inside a sequence that could still be well-formed.
 int SequenceLength(std::string_view text, std::size_t i) {
-    const auto byte = [&](std::size_t k) {
-        return static_cast<unsigned char>(text[k]);
-    };
-    const unsigned char lead = byte(i);
-    int length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return 0;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (i + static_cast<std::size_t>(k) >= text.size()) {
-            return -1;
-        }
-        const unsigned char next = byte(i + static_cast<std::size_t>(k));
-        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-            return 0;
-        }
-    }
-    return length;
+    return DecodeUtf8(text, i).Length;
 }
 
 bool IsUtf8(std::string_view text, bool atEnd) {
@@ -75,11 +43,6 @@ bool IsUtf8(std::string_view text, bool atEnd) {
         i += static_cast<std::size_t>(length);
     }
     return true;
-}
-
-std::string Hex(unsigned char byte) {
-    constexpr char digits[] = "0123456789ABCDEF";
-    return {'0', 'x', digits[byte >> 4], digits[byte & 0xF]};
 }
 
 } // namespace
@@ -130,7 +93,7 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
                 const std::size_t line =
                     m_linesServed + 1 +
                     static_cast<std::size_t>(std::count(m_decoded.begin(), m_decoded.end(), '\n'));
-                throw TEncodingError(line, "the byte " + Hex(byte) + " is not a Windows-1251 character");
+                throw TEncodingError(line, "the byte " + HexByte(byte) + " is not a Windows-1251 character");
             }
             AppendUtf8(m_decoded, unit);
         }
@@ -155,7 +118,7 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
         const std::size_t line = m_linesServed + 1 +
                                  static_cast<std::size_t>(std::count(
                                      m_raw.begin(), m_raw.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
-        throw TEncodingError(line, "the byte " + Hex(static_cast<unsigned char>(m_raw[i])) +
+        throw TEncodingError(line, "the byte " + HexByte(static_cast<unsigned char>(m_raw[i])) +
                                        " is not valid UTF-8 (try --encoding cp1251)");
     }
     m_decoded.assign(m_raw, 0, i);
@@ -217,18 +180,12 @@ bool TEncodingBuffer::Drain() {
                 ++i;
                 continue;
             }
-            const int length = SequenceLength(m_pending, i);
+            const TUtf8Sequence sequence = DecodeUtf8(m_pending, i);
+            const int length = sequence.Length;
             if (length < 0) {
                 break; // the rest of the sequence is still to come
             }
-            char32_t c = 0xFFFD;
-            if (length == 2) {
-                c = (char32_t{byte} & 0x1F) << 6 | (static_cast<unsigned char>(m_pending[i + 1]) & 0x3F);
-            } else if (length == 3) {
-                c = (char32_t{byte} & 0x0F) << 12 |
-                    (char32_t{static_cast<unsigned char>(m_pending[i + 1])} & 0x3F) << 6 |
-                    (static_cast<unsigned char>(m_pending[i + 2]) & 0x3F);
-            }
+            const char32_t c = length > 0 ? sequence.CodePoint : 0xFFFD;
             const auto found = std::find(kCp1251.begin(), kCp1251.end(), c);
             m_encoded +=
                 found != kCp1251.end() && c != 0 ? static_cast<char>(0x80 + (found - kCp1251.begin())) : '?';

@@ -3,30 +3,22 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
+#include <optional>
 
 namespace tarnel {
 
-// Index of the storage-term list of the window.
+// How long the product is stored; the values are the indexes of the list the choice is made from.
 enum class TStorageTerm : std::int32_t {
     UpTo30Days = 0,
     From31To100Days = 1,
     NotSpecified = 2,
 };
 
-// The storage terms as the window lists them, by index.
-inline constexpr std::array<std::u16string_view, 3> StorageTermTexts{u"до 30 дней", u"31-100 дней",
-                                                                     u"не оговорен"};
-
-// Index of the board-type group of the window.
+// The board's layers; the values are the indexes of the group the choice is made from.
 enum class TBoardType : std::int32_t {
     ThreeLayer = 0,
     FiveLayer = 1,
 };
-
-// The board types as the window names them, by index.
-inline constexpr std::array<std::u16string_view, 2> BoardTypeTexts{u"Трехслойный", u"Пятислойный"};
 
 // The floating-point fault that stopped a calculation.
 enum class TFault { None, DivisionByZero, InvalidOperation, Overflow };
@@ -40,7 +32,20 @@ struct TBoxInput {
     TStorageTerm StorageTerm = TStorageTerm::NotSpecified;
     std::int32_t StackCount = 0; // boxes in the stack
     TBoardType BoardType = TBoardType::ThreeLayer;
+
+    bool operator==(const TBoxInput&) const = default;
 };
+
+// The six results, numbered in the order they are produced: a result exists once
+// TBoardResult::Produced has reached its step.
+namespace step {
+inline constexpr int CompressionForce = 1;
+inline constexpr int StackLoad = 2;
+inline constexpr int EdgeCrush = 3;
+inline constexpr int Burst = 4;
+inline constexpr int CreaseTear = 5;
+inline constexpr int Grade = 6;
+} // namespace step
 
 // The six results in the order they are produced. Only the first `Produced` of them are
 // meaningful; the rest stay zero (or empty) and must not be shown.
@@ -50,9 +55,13 @@ struct TBoardResult {
     double EdgeCrush = 0;        // kN/m, along the flute
     double Burst = 0;            // MPa
     double CreaseTear = 0;       // kN/m, along the creasing line, cross direction
-    std::u16string GradeName;
+    // The chosen entry of GradeCatalogue; none when no grade of the board type meets every
+    // requirement (or the grade was not produced). GradeName (engine/GradeCatalogue.h) names it.
+    std::optional<std::size_t> Grade;
     int Produced = 0;
     TFault Fault = TFault::None;
+
+    bool operator==(const TBoardResult&) const = default;
 };
 
 // The five numeric results in the order they are produced, and how many of them were.
@@ -62,13 +71,14 @@ struct TProducedNumbers {
 };
 inline TProducedNumbers ProducedNumbers(const TBoardResult& result) {
     const auto produced = static_cast<std::size_t>(result.Produced < 0 ? 0 : result.Produced);
+    constexpr auto numbers = static_cast<std::size_t>(step::CreaseTear);
     return {{result.CompressionForce, result.StackLoad, result.EdgeCrush, result.Burst, result.CreaseTear},
-            produced < 5 ? produced : 5};
+            produced < numbers ? produced : numbers};
 }
 
 // Whether the sixth result, the grade, was produced: the calculation ran through.
 inline bool GradeProduced(const TBoardResult& result) {
-    return result.Produced == 6;
+    return result.Produced == step::Grade;
 }
 
 } // namespace tarnel

@@ -83,7 +83,7 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
         return result;
     }
     result.CompressionForce = *force;
-    result.Produced = 1;
+    result.Produced = step::CompressionForce;
 
     // 0.082 kg per newton, as the standard gives it, not 1/9.81.
     const std::optional<double> stackLoad = Finish(0.082L * *force, result.Fault);
@@ -91,7 +91,7 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
         return result;
     }
     result.StackLoad = *stackLoad;
-    result.Produced = 2;
+    result.Produced = step::StackLoad;
 
     const long double length = Extend(input.Length);
     const long double width = Extend(input.Width);
@@ -106,17 +106,17 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
     }
     trace.ShapeFactor = *shapeFactor;
     result.EdgeCrush = LookupEdgeCrush(*force, *shapeFactor);
-    result.Produced = 3;
+    result.Produced = step::EdgeCrush;
 
     const double smallest = SmallestDimension(input.Length, input.Width, input.Height);
     trace.SmallestDimension = smallest;
     result.Burst = LookupBurst(input.NetMass, smallest);
-    result.Produced = 4;
+    result.Produced = step::Burst;
     result.CreaseTear = LookupCreaseTear(input.NetMass, smallest);
-    result.Produced = 5;
+    result.Produced = step::CreaseTear;
 
-    result.GradeName = SelectBoardGrade(input.BoardType, result.Burst, result.CreaseTear, result.EdgeCrush);
-    result.Produced = 6;
+    result.Grade = SelectBoardGrade(input.BoardType, result.Burst, result.CreaseTear, result.EdgeCrush);
+    result.Produced = step::Grade;
     return result;
 }
 

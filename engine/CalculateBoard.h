@@ -25,9 +25,9 @@ inline constexpr std::array<double, 3> StorageFactor{
 // in `Fault`, with `Produced` counting the results made before it:
 //  - a force, stack load or shape factor beyond the double range: Overflow at that step;
 //  - Length + Width = 0 in the shape factor: InvalidOperation when both are 0, else DivisionByZero;
-//    Width = 0 or Height = 0: DivisionByZero (Produced is 2 in these cases);
-//  - a NaN where a finished value should be (only from infinite inputs): InvalidOperation;
-//  - a StorageTerm outside 0-2 or a BoardType outside 0-1: InvalidOperation with Produced 0, since
+//    Width = 0 or Height = 0: DivisionByZero (Produced is step::StackLoad in these cases);
+//  - a NaN where a finished value should be (from NaN or infinite inputs): InvalidOperation;
+//  - a StorageTerm outside 0-2 or a BoardType outside 0-1: InvalidOperation with nothing produced, since
 //    no table holds a value for them.
 TBoardResult CalculateBoard(const TBoxInput& input);
 

@@ -9,8 +9,8 @@ namespace tarnel::detail {
 
 // The intermediate values of one calculation that its explanation shows.
 struct TCalculationTrace {
-    double ShapeFactor = 0;       // F, set once Produced reaches 3
-    double SmallestDimension = 0; // D, set once Produced reaches 4
+    double ShapeFactor = 0;       // F, set once Produced reaches step::EdgeCrush
+    double SmallestDimension = 0; // D, set once Produced reaches step::Burst
 };
 
 // CalculateBoard, also filling `trace`.

@@ -34,12 +34,11 @@ TStackLimit LargestStack(const TBoxInput& input, const TBoardGrade& grade, const
         return {TStackLimit::TKind::NotComputable, 0, first.Fault};
     }
     // Burst and tear do not depend on the stack; edge crush only grows with it.
-    if (!(grade.Burst >= first.Burst && grade.CreaseTear >= first.CreaseTear &&
-          grade.EdgeCrush >= first.EdgeCrush)) {
+    if (!MeetsAll(grade, first.Burst, first.CreaseTear, first.EdgeCrush)) {
         return {TStackLimit::TKind::Count, 0, TFault::None};
     }
     const std::size_t column = EdgeCrushColumn(trace.ShapeFactor);
-    if (!(input.NetMass > 0) || grade.EdgeCrush >= EdgeCrushTable.back()[column - 1]) {
+    if (!(input.NetMass > 0) || Meets(grade.EdgeCrush, EdgeCrushTable.back()[column - 1])) {
         return {TStackLimit::TKind::NoLimit, 0, TFault::None};
     }
     // The force, and so the row and the requirement, never fall as n grows: the passing counts are
@@ -47,7 +46,7 @@ TStackLimit LargestStack(const TBoxInput& input, const TBoardGrade& grade, const
     const auto passes = [&](std::int32_t n) {
         TFault fault = TFault::None;
         const std::optional<double> force = detail::CompressionForce(input, n, fault);
-        return force && grade.EdgeCrush >= LookupEdgeCrush(*force, trace.ShapeFactor);
+        return force && Meets(grade.EdgeCrush, LookupEdgeCrush(*force, trace.ShapeFactor));
     };
     std::int32_t good = 1;
     std::int32_t bad = std::numeric_limits<std::int32_t>::max();
@@ -74,25 +73,32 @@ TBoardExplanation ExplainBoard(const TBoxInput& input) {
     detail::TCalculationTrace trace;
     explanation.Result = detail::CalculateBoard(input, trace);
     const TBoardResult& result = explanation.Result;
-    if (result.Produced >= 3) {
+    if (result.Produced >= step::EdgeCrush) {
         explanation.ShapeFactor = trace.ShapeFactor;
         explanation.EdgeCrushRow = EdgeCrushRow(result.CompressionForce);
         explanation.EdgeCrushColumn = EdgeCrushColumn(trace.ShapeFactor);
     }
-    if (result.Produced >= 4) {
+    if (result.Produced >= step::Burst) {
         explanation.SmallestDimension = trace.SmallestDimension;
         explanation.BurstTearRow = BurstTearRow(input.NetMass);
         explanation.BurstTearColumn = BurstTearColumn(trace.SmallestDimension);
     }
-    const bool required = result.Produced >= 5;
+    const bool required = result.Produced >= step::CreaseTear;
     const TOneBox oneBox = CalculateOneBox(input);
-    for (const TBoardGrade& grade : GradesOf(input.BoardType)) {
+    TUnmetRequirements& unmet = explanation.UnmetByEveryGrade;
+    unmet = {required, required, required};
+    const TGradeRange range = GradeRangeOf(input.BoardType);
+    for (std::size_t k = range.First; k < range.First + range.Count; ++k) {
         TGradeCheck check;
-        check.Grade = grade;
-        check.BurstMeets = required && grade.Burst >= result.Burst;
-        check.CreaseTearMeets = required && grade.CreaseTear >= result.CreaseTear;
-        check.EdgeCrushMeets = required && grade.EdgeCrush >= result.EdgeCrush;
-        check.LargestStack = LargestStack(input, grade, oneBox);
+        check.Index = k;
+        check.Grade = GradeCatalogue[k];
+        check.BurstMeets = required && Meets(check.Grade.Burst, result.Burst);
+        check.CreaseTearMeets = required && Meets(check.Grade.CreaseTear, result.CreaseTear);
+        check.EdgeCrushMeets = required && Meets(check.Grade.EdgeCrush, result.EdgeCrush);
+        check.LargestStack = LargestStack(input, check.Grade, oneBox);
+        unmet.Burst = unmet.Burst && !check.BurstMeets;
+        unmet.CreaseTear = unmet.CreaseTear && !check.CreaseTearMeets;
+        unmet.EdgeCrush = unmet.EdgeCrush && !check.EdgeCrushMeets;
         explanation.Grades.push_back(check);
     }
     return explanation;

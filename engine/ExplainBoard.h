@@ -14,24 +14,28 @@ namespace tarnel {
 struct TStackLimit {
     enum class TKind {
         Count,         // `Count` boxes: the largest n >= 1 that passes, or 0 when not even 1 does
-        NoLimit,       // every n >= 1 passes: the grade meets the edge crush of the table's top row,
-                       // or the force does not grow with n (a net mass of 0 or below)
+        NoLimit,       // every n >= 1 passes: the grade meets the edge crush of the table's last row
+                       // (the largest force), or the force does not grow with n (a net mass of 0
+                       // or below)
         NotComputable, // the calculation for one box faults; `Fault` says how
     };
     TKind Kind = TKind::NotComputable;
     std::int32_t Count = 0;
     TFault Fault = TFault::None;
+
+    bool operator==(const TStackLimit&) const = default;
 };
 
 // The largest StackCount n >= 1 for which `grade` meets the burst, tear and edge crush requirements
 // that CalculateBoard gives for `input` with StackCount n, the other inputs unchanged (a property
-// equal to its requirement meets it). Uses CalculateBoard's own force and lookups, so n passes and
+// that meets its requirement as Meets says). Uses CalculateBoard's own force and lookups, so n passes and
 // n + 1 fails when run through CalculateBoard itself. The search stays within the 32-bit
 // StackCount; a force that overflows fails. Never throws.
 TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade);
 
 // One grade of the chosen board type against the requirements.
 struct TGradeCheck {
+    std::size_t Index = 0; // in GradeCatalogue
     TBoardGrade Grade;
     // Whether each property is at least its requirement; all false unless every requirement was
     // produced.
@@ -39,13 +43,31 @@ struct TGradeCheck {
     bool CreaseTearMeets = false;
     bool EdgeCrushMeets = false;
     TStackLimit LargestStack;
+
+    bool operator==(const TGradeCheck&) const = default;
 };
+
+// The requirements that no grade of the chosen type meets on its own. When no grade suits and all
+// three are false, each requirement is met by some grade, but none meets all three at once.
+struct TUnmetRequirements {
+    bool Burst = false;
+    bool CreaseTear = false;
+    bool EdgeCrush = false;
+
+    bool Any() const { return Burst || CreaseTear || EdgeCrush; }
+    bool operator==(const TUnmetRequirements&) const = default;
+};
+
+// How the grade is chosen, in one sentence, as the explanation states it.
+inline constexpr std::u16string_view GradeSelectionRule =
+    u"Марка — самая слабая марка выбранного типа, у которой продавливание, разрыв по линии рилевки и "
+    u"торцевое сжатие не ниже требуемых.";
 
 // One calculation with its reasoning.
 struct TBoardExplanation {
     TBoardResult Result;          // exactly as CalculateBoard gives it, faults included
-    double ShapeFactor = 0;       // F; meaningful once Result.Produced >= 3
-    double SmallestDimension = 0; // D; meaningful once Result.Produced >= 4
+    double ShapeFactor = 0;       // F; meaningful once Result.Produced >= step::EdgeCrush
+    double SmallestDimension = 0; // D; meaningful once Result.Produced >= step::Burst
     // Rows and columns, from 1, read in the tables; 0 while the calculation has not reached them.
     std::size_t EdgeCrushRow = 0;
     std::size_t EdgeCrushColumn = 0;
@@ -54,6 +76,12 @@ struct TBoardExplanation {
     // The grades of the chosen board type in catalogue order (weakest first); none for an unknown
     // board type.
     std::vector<TGradeCheck> Grades;
+    // Meaningful once every requirement was produced.
+    TUnmetRequirements UnmetByEveryGrade;
+
+    // Whether the calculation ran through and named no grade.
+    bool NoGradeSuits() const { return GradeProduced(Result) && !Result.Grade; }
+    bool operator==(const TBoardExplanation&) const = default;
 };
 
 TBoardExplanation ExplainBoard(const TBoxInput& input);

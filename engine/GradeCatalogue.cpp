@@ -1,29 +1,36 @@
 #include "engine/GradeCatalogue.h"
 
-#include <span>
-
 namespace tarnel {
 
-std::span<const TBoardGrade> GradesOf(TBoardType boardType) {
+TGradeRange GradeRangeOf(TBoardType boardType) {
     switch (boardType) {
     case TBoardType::ThreeLayer:
-        return std::span(GradeCatalogue).first(7);
+        return {0, 7};
     case TBoardType::FiveLayer:
-        return std::span(GradeCatalogue).last(7);
+        return {7, 7};
     }
     return {};
 }
 
-std::u16string SelectBoardGrade(TBoardType boardType, double burstRequired, double tearRequired,
-                                double edgeCrushRequired) {
+std::span<const TBoardGrade> GradesOf(TBoardType boardType) {
+    const TGradeRange range = GradeRangeOf(boardType);
+    return std::span(GradeCatalogue).subspan(range.First, range.Count);
+}
+
+std::optional<std::size_t> SelectBoardGrade(TBoardType boardType, double burstRequired, double tearRequired,
+                                            double edgeCrushRequired) {
     // Ascending strength, so the first grade that meets all three is the weakest adequate one.
-    for (const TBoardGrade& grade : GradesOf(boardType)) {
-        if (grade.Burst >= burstRequired && grade.CreaseTear >= tearRequired &&
-            grade.EdgeCrush >= edgeCrushRequired) {
-            return std::u16string(grade.Name);
+    const TGradeRange range = GradeRangeOf(boardType);
+    for (std::size_t k = range.First; k < range.First + range.Count; ++k) {
+        if (MeetsAll(GradeCatalogue[k], burstRequired, tearRequired, edgeCrushRequired)) {
+            return k;
         }
     }
-    return std::u16string(NoSuitableGradeName);
+    return std::nullopt;
+}
+
+std::u16string_view GradeName(std::optional<std::size_t> grade) {
+    return grade && *grade < GradeCatalogue.size() ? GradeCatalogue[*grade].Name : NoSuitableGradeName;
 }
 
 } // namespace tarnel

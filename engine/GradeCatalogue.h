@@ -3,18 +3,21 @@
 #include "engine/BoardTypes.h"
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace tarnel {
 
-// One catalogue entry. The standard's tables call the fields sprd, sprr, stk and mark.
+// One catalogue entry: a grade of board and the least value of each property it guarantees.
 struct TBoardGrade {
-    double Burst;             // sprd: MPa, burst resistance
-    double CreaseTear;        // sprr: kN/m, specific tear resistance along the creasing line
-    double EdgeCrush;         // stk: kN/m, edge crush resistance along the flute
-    std::u16string_view Name; // mark
+    double Burst;             // MPa, burst resistance
+    double CreaseTear;        // kN/m, specific tear resistance along the creasing line
+    double EdgeCrush;         // kN/m, edge crush resistance along the flute
+    std::u16string_view Name; // as the grade is ordered, "Т-21"
+
+    bool operator==(const TBoardGrade&) const = default;
 };
 
 // Entries 1-7 (indexes 0-6) are three-layer, 8-14 five-layer; each type in ascending strength.
@@ -38,16 +41,40 @@ inline constexpr std::array<TBoardGrade, 14> GradeCatalogue{{
 }};
 // clang-format on
 
+// Where the grades of one board type stand in GradeCatalogue, in catalogue order (weakest first);
+// empty for an unknown type.
+struct TGradeRange {
+    std::size_t First = 0;
+    std::size_t Count = 0;
+};
+TGradeRange GradeRangeOf(TBoardType boardType);
+
 // The grades of one board type in catalogue order (weakest first); none for an unknown type.
 std::span<const TBoardGrade> GradesOf(TBoardType boardType);
+
+// Whether a board property satisfies its requirement: the one rule every grade decision uses. A
+// property equal to its requirement meets it; a NaN requirement is never met.
+constexpr bool Meets(double property, double requirement) {
+    return property >= requirement;
+}
+
+// Whether `grade` meets all three requirements.
+constexpr bool MeetsAll(const TBoardGrade& grade, double burstRequired, double tearRequired,
+                        double edgeCrushRequired) {
+    return Meets(grade.Burst, burstRequired) && Meets(grade.CreaseTear, tearRequired) &&
+           Meets(grade.EdgeCrush, edgeCrushRequired);
+}
 
 // Named when no grade of the chosen board type meets every requirement.
 inline constexpr std::u16string_view NoSuitableGradeName = u"нет подходящей";
 
-// The weakest grade of `boardType` whose burst, tear and edge crush resistances are each at least
-// the requirement (a property equal to its requirement meets it). Never a grade of the other type;
-// NoSuitableGradeName when none qualifies or `boardType` is neither three- nor five-layer.
-std::u16string SelectBoardGrade(TBoardType boardType, double burstRequired, double tearRequired,
-                                double edgeCrushRequired);
+// The GradeCatalogue index of the weakest grade of `boardType` that meets all three requirements.
+// Never a grade of the other type; nothing when none qualifies or `boardType` is neither three- nor
+// five-layer.
+std::optional<std::size_t> SelectBoardGrade(TBoardType boardType, double burstRequired, double tearRequired,
+                                            double edgeCrushRequired);
+
+// The name of a catalogue entry chosen by SelectBoardGrade, or NoSuitableGradeName for none.
+std::u16string_view GradeName(std::optional<std::size_t> grade);
 
 } // namespace tarnel

@@ -33,16 +33,16 @@ TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int
         const long double power =
             kExactPowersOfTen[static_cast<std::size_t>(exponent10 < 0 ? -exponent10 : exponent10)];
         const long double extended = exponent10 < 0 ? integer / power : integer * power;
-        return {sign * static_cast<double>(extended), TDecimalStatus::Ok};
+        return {sign * static_cast<double>(extended), TScanStatus::Ok};
     }
-    const std::string_view digits = mantissa.Digits(); // before Scale(): it may add the sticky digit
-    return DecimalToDouble(negative, digits, exponent10 + mantissa.Scale());
+    mantissa.AppendStickyDigit();
+    return DecimalToDouble(negative, mantissa.Digits(), exponent10 + mantissa.Scale());
 }
 
 TDecimalValue DecimalToDouble(bool negative, std::string_view digits, std::int64_t exponent10) {
     const double sign = negative ? -1.0 : 1.0;
     if (digits.empty()) {
-        return {std::copysign(0.0, sign), TDecimalStatus::Ok};
+        return {std::copysign(0.0, sign), TScanStatus::Ok};
     }
     // "<digits>e<exponent>" has no decimal point, so strtold reads it the same in every C locale.
     // Short texts are built on the stack: parsing is on the path of every entry and every cell.
@@ -61,13 +61,13 @@ TDecimalValue DecimalToDouble(bool negative, std::string_view digits, std::int64
     errno = 0;
     const long double extended = std::strtold(text, nullptr);
     if (errno == ERANGE && std::isinf(extended)) {
-        return {0, TDecimalStatus::BeyondExtended};
+        return {0, TScanStatus::BeyondExtended};
     }
     const std::optional<double> rounded = RoundToDouble(extended);
     if (!rounded) {
-        return {0, TDecimalStatus::BeyondDouble};
+        return {0, TScanStatus::BeyondDouble};
     }
-    return {sign * *rounded, TDecimalStatus::Ok};
+    return {sign * *rounded, TScanStatus::Ok};
 }
 
 } // namespace tarnel::detail

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numtext/NumberScanner.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,11 +10,10 @@
 
 namespace tarnel::detail {
 
-enum class TDecimalStatus { Ok, BeyondExtended, BeyondDouble };
-
+// Status is Ok, BeyondExtended or BeyondDouble: a conversion always has a number to convert.
 struct TDecimalValue {
     double Value;
-    TDecimalStatus Status;
+    TScanStatus Status;
 };
 
 // Collects the decimal digits of a mantissa, as ASCII, for DecimalToDouble. Leading zeros are
@@ -38,13 +39,18 @@ public:
         }
     }
 
-    // The digits to convert, and the power of ten that scales them back to the mantissa read.
-    std::string_view Digits() {
+    // Ends the collection: a non-zero digit dropped past kKeptDigits is kept as one last "1", which
+    // changes Digits() and Scale(). Call once, after the last Append.
+    void AppendStickyDigit() {
         if (m_sticky) {
             Push('1');
             --m_dropped;
             m_sticky = false;
         }
+    }
+
+    // The digits to convert, and the power of ten that scales them back to the mantissa read.
+    std::string_view Digits() const {
         return m_count <= kInline ? std::string_view(m_inline.data(), m_count) : std::string_view(m_long);
     }
     std::int64_t Scale() const { return m_dropped; }

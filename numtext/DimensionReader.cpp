@@ -16,11 +16,7 @@ std::size_t NextDigit(std::u16string_view text, std::size_t from) {
 } // namespace
 
 TBoxReading ReadBoxDimensions(std::u16string_view text, char16_t decimalSeparator) {
-    const TNumberSyntax clipboard{.DecimalMark = decimalSeparator,
-                                  .FullStopToo = true,
-                                  .MarkBetweenDigitsOnly = true,
-                                  .NoBreakSpaceGroups = true,
-                                  .Exponent = TNumberSyntax::TExponent::NeedsDigit};
+    const TNumberSyntax clipboard = ClipboardSyntax(decimalSeparator);
     TBoxReading reading;
     double* const values[] = {&reading.Length, &reading.Width, &reading.Height};
     std::size_t position = 0;

@@ -84,15 +84,27 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
 
     const detail::TDecimalValue value =
         detail::DecimalToDouble(negative, mantissa, exponent - fractionDigits);
-    switch (value.Status) {
-    case detail::TDecimalStatus::Ok:
-        return {value.Value, i, TScanStatus::Ok};
-    case detail::TDecimalStatus::BeyondExtended:
-        return {0, i, TScanStatus::BeyondExtended};
-    case detail::TDecimalStatus::BeyondDouble:
-        break;
-    }
-    return {0, i, TScanStatus::BeyondDouble};
+    return {value.Value, i, value.Status};
+}
+
+TNumberSyntax EntrySyntax(char16_t decimalSeparator) {
+    return {.DecimalMark = decimalSeparator,
+            .LoneMarkIsZero = true,
+            .Exponent = TNumberSyntax::TExponent::DigitsOptionalBelow500};
+}
+
+TNumberSyntax ClipboardSyntax(char16_t decimalSeparator) {
+    return {.DecimalMark = decimalSeparator,
+            .FullStopToo = true,
+            .MarkBetweenDigitsOnly = true,
+            .NoBreakSpaceGroups = true,
+            .Exponent = TNumberSyntax::TExponent::NeedsDigit};
+}
+
+TNumberSyntax BatchFieldSyntax(char16_t decimalSeparator) {
+    TNumberSyntax syntax = EntrySyntax(decimalSeparator);
+    syntax.FullStopToo = true;
+    return syntax;
 }
 
 } // namespace tarnel

@@ -45,6 +45,15 @@ struct TScannedNumber {
     TScanStatus Status = TScanStatus::NoNumber;
 };
 
+// The spellings in use, each with the user's (or the file's) decimal separator:
+// a window entry: the separator only, a lone separator reads as 0, an exponent's digits optional;
+TNumberSyntax EntrySyntax(char16_t decimalSeparator);
+// a number inside clipboard text: the full stop too, the separator only between digits, no-break
+// spaces grouping thousands, an exponent only with digits;
+TNumberSyntax ClipboardSyntax(char16_t decimalSeparator);
+// a field of a CSV list: an entry's spelling with the full stop read too.
+TNumberSyntax BatchFieldSyntax(char16_t decimalSeparator);
+
 // Reads the number that starts at `text[start]`: an optional sign, digits, a decimal mark, digits,
 // an exponent, as `syntax` spells them. Values too small for a double become 0 or a subnormal.
 // Never throws; takes constant memory however long the digit runs are.

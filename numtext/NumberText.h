@@ -22,6 +22,11 @@ struct TParsedNumber {
 // double. Never throws; the caller turns a status into its message (common/Messages.h).
 TParsedNumber ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator);
 
+struct TNumberSyntax;
+// The same for a whole text in another spelling (numtext/NumberScanner.h): spaces, one number,
+// spaces.
+TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syntax);
+
 // The general format with 15 significant digits: the value's 18 correctly rounded digits, rounded
 // half up to 15, then fixed notation for 0.0001 <= |v| < 1e15 and scientific otherwise
 // ("1,5E-7", "2,5E300"). Zero of either sign is "0"; infinities "INF" and "-INF"; NaN "NAN".

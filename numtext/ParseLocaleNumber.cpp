@@ -4,14 +4,15 @@
 namespace tarnel {
 
 TParsedNumber ParseLocaleNumber(std::u16string_view text, char16_t decimalSeparator) {
-    const TNumberSyntax entry{.DecimalMark = decimalSeparator,
-                              .LoneMarkIsZero = true,
-                              .Exponent = TNumberSyntax::TExponent::DigitsOptionalBelow500};
+    return ParseNumberText(text, EntrySyntax(decimalSeparator));
+}
+
+TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syntax) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == u' ') {
         ++i;
     }
-    const TScannedNumber number = ScanNumber(text, i, entry);
+    const TScannedNumber number = ScanNumber(text, i, syntax);
     i = number.End;
     while (i < text.size() && text[i] == u' ') {
         ++i;

@@ -48,47 +48,61 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
-std::u16string ToUtf16(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
+TUtf8Sequence DecodeUtf8(std::string_view text, std::size_t i) {
     const auto byte = [&](std::size_t k) {
         return static_cast<unsigned char>(text[k]);
     };
-    const auto continuation = [&](std::size_t k) {
-        return k < text.size() && (byte(k) & 0xC0) == 0x80;
-    };
-    for (std::size_t i = 0; i < text.size();) {
-        const unsigned char lead = byte(i);
-        char32_t c = 0xFFFD;
-        std::size_t length = 1;
-        if (lead < 0x80) {
-            c = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF && continuation(i + 1)) {
-            c = (char32_t{lead} & 0x1F) << 6 | (byte(i + 1) & 0x3F);
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF && continuation(i + 1) && continuation(i + 2)) {
-            const char32_t decoded =
-                (char32_t{lead} & 0x0F) << 12 | (char32_t{byte(i + 1)} & 0x3F) << 6 | (byte(i + 2) & 0x3F);
-            if (decoded >= 0x800 && (decoded < 0xD800 || decoded > 0xDFFF)) {
-                c = decoded;
-                length = 3;
-            }
-        } else if (lead >= 0xF0 && lead <= 0xF4 && continuation(i + 1) && continuation(i + 2) &&
-                   continuation(i + 3)) {
-            const char32_t decoded = (char32_t{lead} & 0x07) << 18 | (char32_t{byte(i + 1)} & 0x3F) << 12 |
-                                     (char32_t{byte(i + 2)} & 0x3F) << 6 | (byte(i + 3) & 0x3F);
-            if (decoded >= 0x10000 && decoded <= 0x10FFFF) {
-                c = decoded;
-                length = 4;
-            }
+    const unsigned char lead = byte(i);
+    int length = 0;
+    // The second byte's range rules out overlong forms, surrogates and values past U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    char32_t c = 0;
+    if (lead < 0x80) {
+        return {lead, 1};
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        c = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+        c = lead & 0x0Fu;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+        c = lead & 0x07u;
+    } else {
+        return {};
+    }
+    for (int k = 1; k < length; ++k) {
+        const std::size_t at = i + static_cast<std::size_t>(k);
+        if (at >= text.size()) {
+            return {0xFFFD, -1};
         }
+        const unsigned char next = byte(at);
+        if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+            return {};
+        }
+        c = c << 6 | (next & 0x3Fu);
+    }
+    return {c, length};
+}
+
+std::u16string ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const TUtf8Sequence sequence = DecodeUtf8(text, i);
+        const char32_t c = sequence.Length > 0 ? sequence.CodePoint : 0xFFFD;
         if (c >= 0x10000) {
             out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
             out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
         } else {
             out += static_cast<char16_t>(c);
         }
-        i += length;
+        i += sequence.Length > 0 ? static_cast<std::size_t>(sequence.Length) : 1;
     }
     return out;
 }

@@ -1,18 +1,13 @@
 #include "window/CalculationRecord.h"
 
-#include "numtext/NumberText.h"
+#include "engine/GradeCatalogue.h"
+#include "numtext/ChoiceTexts.h"
 #include "window/QtText.h"
 #include "window/WindowTexts.h"
-
-#include <QStringList>
 
 namespace tarnel::window {
 
 namespace {
-
-QString Number(double value, char16_t separator) {
-    return ToQString(tarnel::FormatGeneral(value, separator));
-}
 
 QString StackLimitText(const tarnel::TStackLimit& limit) {
     switch (limit.Kind) {
@@ -26,31 +21,41 @@ QString StackLimitText(const tarnel::TStackLimit& limit) {
     return QStringLiteral("не определяется");
 }
 
-QString Escaped(const QString& text) {
-    return text.toHtmlEscaped();
+// The text of a choice, as its list shows it; empty for an index outside the list.
+template <std::size_t N> QString ChoiceText(const std::array<std::u16string_view, N>& texts, auto choice) {
+    const auto index = static_cast<std::size_t>(choice);
+    return index < N ? ToQString(texts[index]) : QString();
 }
 
 } // namespace
 
-QList<TLabelledValue> CalculationItems(const TCalculationRecord& record, char16_t separator) {
+QList<TLabelledValue> TCalculationItems::All() const {
+    return QList<TLabelledValue>{Method} + Inputs + Results;
+}
+
+TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t separator) {
     const tarnel::TBoxInput& in = record.Input;
     const tarnel::TBoardResult& r = record.Explanation.Result;
     return {
         {QStringLiteral("Метод"), QStringLiteral("ГОСТ 9142-90")},
-        {ToQString(texts::Length) + QStringLiteral(", мм"), Number(in.Length, separator)},
-        {ToQString(texts::Width) + QStringLiteral(", мм"), Number(in.Width, separator)},
-        {ToQString(texts::Height) + QStringLiteral(", мм"), Number(in.Height, separator)},
-        {ToQString(texts::NetMass).chopped(1),
-         Number(in.NetMass, separator)}, // without the label's full stop
-        {ToQString(texts::StorageTerm), record.StorageTermText},
-        {ToQString(texts::BoardType), record.BoardTypeText},
-        {ToQString(texts::StackCount), QString::number(in.StackCount)},
-        {ToQString(texts::CompressionForce), Number(r.CompressionForce, separator)},
-        {ToQString(texts::StackLoad), Number(r.StackLoad, separator)},
-        {ToQString(texts::EdgeCrush), Number(r.EdgeCrush, separator)},
-        {ToQString(texts::Burst), Number(r.Burst, separator)},
-        {ToQString(texts::CreaseTear), Number(r.CreaseTear, separator)},
-        {ToQString(texts::Grade), ToQString(r.GradeName)},
+        {
+            {ToQString(texts::Length) + QStringLiteral(", мм"), FormatNumber(in.Length, separator)},
+            {ToQString(texts::Width) + QStringLiteral(", мм"), FormatNumber(in.Width, separator)},
+            {ToQString(texts::Height) + QStringLiteral(", мм"), FormatNumber(in.Height, separator)},
+            {ToQString(texts::NetMass).chopped(1),
+             FormatNumber(in.NetMass, separator)}, // without the label's full stop
+            {ToQString(texts::StorageTerm), ChoiceText(tarnel::StorageTermTexts, in.StorageTerm)},
+            {ToQString(texts::BoardType), ChoiceText(tarnel::BoardTypeTexts, in.BoardType)},
+            {ToQString(texts::StackCount), QString::number(in.StackCount)},
+        },
+        {
+            {ToQString(texts::CompressionForce), FormatNumber(r.CompressionForce, separator)},
+            {ToQString(texts::StackLoad), FormatNumber(r.StackLoad, separator)},
+            {ToQString(texts::EdgeCrush), FormatNumber(r.EdgeCrush, separator)},
+            {ToQString(texts::Burst), FormatNumber(r.Burst, separator)},
+            {ToQString(texts::CreaseTear), FormatNumber(r.CreaseTear, separator)},
+            {ToQString(texts::Grade), ToQString(tarnel::GradeName(r.Grade))},
+        },
     };
 }
 
@@ -62,11 +67,14 @@ QString ItemsAsText(const QList<TLabelledValue>& items) {
     return text;
 }
 
-QString ItemsAsHtml(const QList<TLabelledValue>& items) {
-    QString html = QStringLiteral("<table>");
+QString ItemsAsHtml(const QList<TLabelledValue>& items, TTableStyle style) {
+    const bool sheet = style == TTableStyle::Sheet;
+    QString html =
+        sheet ? QStringLiteral("<table cellspacing='0' cellpadding='2'>") : QStringLiteral("<table>");
+    const QString row = sheet ? QStringLiteral("<tr><td width='75%'>%1</td><td><b>%2</b></td></tr>")
+                              : QStringLiteral("<tr><td>%1</td><td>%2</td></tr>");
     for (const TLabelledValue& item : items) {
-        html +=
-            QStringLiteral("<tr><td>%1</td><td>%2</td></tr>").arg(Escaped(item.Label), Escaped(item.Value));
+        html += row.arg(item.Label.toHtmlEscaped(), item.Value.toHtmlEscaped());
     }
     return html + QStringLiteral("</table>");
 }
@@ -79,23 +87,22 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
                                QStringLiteral("Торцевое сжатие (кН/м)"),
                                QStringLiteral("Наибольшее число ящиков в штабеле")};
     table.Rows.append(TGradeRow{{{QStringLiteral("Требуется")},
-                                 {Number(r.Burst, separator)},
-                                 {Number(r.CreaseTear, separator)},
-                                 {Number(r.EdgeCrush, separator)},
+                                 {FormatNumber(r.Burst, separator)},
+                                 {FormatNumber(r.CreaseTear, separator)},
+                                 {FormatNumber(r.EdgeCrush, separator)},
                                  {QString::number(record.Input.StackCount)}},
                                 false});
     for (const tarnel::TGradeCheck& check : record.Explanation.Grades) {
         const auto property = [&](double value, bool meets) {
-            return TGradeCell{meets ? Number(value, separator) : Number(value, separator) + u' ' + kBelowSign,
-                              !meets};
+            const QString text = FormatNumber(value, separator);
+            return TGradeCell{meets ? text : text + u' ' + kBelowSign, !meets};
         };
-        const QString name = ToQString(check.Grade.Name);
-        table.Rows.append(TGradeRow{{{name},
+        table.Rows.append(TGradeRow{{{ToQString(check.Grade.Name)},
                                      property(check.Grade.Burst, check.BurstMeets),
                                      property(check.Grade.CreaseTear, check.CreaseTearMeets),
                                      property(check.Grade.EdgeCrush, check.EdgeCrushMeets),
                                      {StackLimitText(check.LargestStack)}},
-                                    name == ToQString(r.GradeName)});
+                                    r.Grade == check.Index});
     }
     return table;
 }
@@ -104,52 +111,46 @@ QStringList ReasoningLines(const TCalculationRecord& record, char16_t separator)
     const tarnel::TBoardExplanation& e = record.Explanation;
     return {
         QStringLiteral("Коэффициент формы F = %1; торцевое сжатие: строка %2 (по усилию), столбец %3 (по F)")
-            .arg(Number(e.ShapeFactor, separator))
+            .arg(FormatNumber(e.ShapeFactor, separator))
             .arg(e.EdgeCrushRow)
             .arg(e.EdgeCrushColumn),
         QStringLiteral(
             "Наименьший размер D = %1 мм; продавливание и разрыв: строка %2 (по массе), столбец %3 "
             "(по D)")
-            .arg(Number(e.SmallestDimension, separator))
+            .arg(FormatNumber(e.SmallestDimension, separator))
             .arg(e.BurstTearRow)
             .arg(e.BurstTearColumn),
     };
 }
 
-QString GradeRuleSentence() {
-    return QStringLiteral(
-        "Марка — самая слабая марка выбранного типа, у которой продавливание, разрыв по линии "
-        "рилевки и торцевое сжатие не ниже требуемых.");
-}
-
 QString NoSuitableGradeSentence(const TCalculationRecord& record, char16_t separator) {
     const tarnel::TBoardExplanation& e = record.Explanation;
-    bool burst = false;
-    bool tear = false;
-    bool edgeCrush = false;
-    for (const tarnel::TGradeCheck& check : e.Grades) {
-        burst = burst || check.BurstMeets;
-        tear = tear || check.CreaseTearMeets;
-        edgeCrush = edgeCrush || check.EdgeCrushMeets;
-    }
-    QStringList unmet;
-    if (!burst) {
-        unmet << QStringLiteral("продавливание %1 МПа").arg(Number(e.Result.Burst, separator));
-    }
-    if (!tear) {
-        unmet
-            << QStringLiteral("разрыв по линии рилевки %1 кН/м").arg(Number(e.Result.CreaseTear, separator));
-    }
-    if (!edgeCrush) {
-        unmet << QStringLiteral("торцевое сжатие %1 кН/м").arg(Number(e.Result.EdgeCrush, separator));
-    }
-    if (unmet.isEmpty()) {
+    const tarnel::TUnmetRequirements& unmet = e.UnmetByEveryGrade;
+    if (!unmet.Any()) {
         return QStringLiteral(
             "Нет подходящей марки: каждое требование выполняет какая-то марка, но ни одна — "
             "все три сразу.");
     }
+    QStringList named;
+    if (unmet.Burst) {
+        named << QStringLiteral("продавливание %1 МПа").arg(FormatNumber(e.Result.Burst, separator));
+    }
+    if (unmet.CreaseTear) {
+        named << QStringLiteral("разрыв по линии рилевки %1 кН/м")
+                     .arg(FormatNumber(e.Result.CreaseTear, separator));
+    }
+    if (unmet.EdgeCrush) {
+        named << QStringLiteral("торцевое сжатие %1 кН/м").arg(FormatNumber(e.Result.EdgeCrush, separator));
+    }
     return QStringLiteral("Нет подходящей марки: ни одна марка этого типа не обеспечивает %1.")
-        .arg(unmet.join(QStringLiteral(", ")));
+        .arg(named.join(QStringLiteral(", ")));
+}
+
+QString VerdictText(const TCalculationRecord& record, char16_t separator) {
+    const QString rule =
+        ToQString(tarnel::GradeSelectionRule) + QStringLiteral(" Знак %1 — ниже требуемого.").arg(kBelowSign);
+    return record.Explanation.NoGradeSuits() ? NoSuitableGradeSentence(record, separator) + u' ' + rule
+                                             : rule;
 }
 
 } // namespace tarnel::window

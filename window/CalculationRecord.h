@@ -3,18 +3,18 @@
 #include "engine/BoardTypes.h"
 #include "engine/ExplainBoard.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace tarnel::window {
 
-// The last calculation that produced all six results, as the window showed it: what Copy, the
-// details dialog, the PDF sheet and printing describe.
+// The last calculation that produced all six results: what Copy, the details dialog, the PDF sheet
+// and printing describe.
 struct TCalculationRecord {
     tarnel::TBoxInput Input;
     tarnel::TBoardExplanation Explanation;
-    QString StorageTermText; // as the drop-down list showed it
-    QString BoardTypeText;   // as the radio group showed it
 };
 
 struct TLabelledValue {
@@ -22,13 +22,23 @@ struct TLabelledValue {
     QString Value;
 };
 
-// The method, the inputs and the six results, one item each, with the window's labels and numbers
-// in its decimal format.
-QList<TLabelledValue> CalculationItems(const TCalculationRecord& record, char16_t decimalSeparator);
+// The method, the inputs and the six results, with the window's labels and numbers in its decimal
+// format.
+struct TCalculationItems {
+    TLabelledValue Method;
+    QList<TLabelledValue> Inputs;  // length, width, height, net mass, storage term, board type, stack
+    QList<TLabelledValue> Results; // in the order they are produced
+    // All of them in that order, one item each.
+    QList<TLabelledValue> All() const;
+};
+TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t decimalSeparator);
 
-// The same as "label<TAB>value" lines, and as an HTML table, for the clipboard.
+// Items as "label<TAB>value" lines, for the clipboard.
 QString ItemsAsText(const QList<TLabelledValue>& items);
-QString ItemsAsHtml(const QList<TLabelledValue>& items);
+// Items as a two-column HTML table; the sheet's style widens the label column and sets the values
+// in bold.
+enum class TTableStyle { Plain, Sheet };
+QString ItemsAsHtml(const QList<TLabelledValue>& items, TTableStyle style = TTableStyle::Plain);
 
 // The grade table of the explanation: a header, the row "Требуется", then a row per grade.
 struct TGradeCell {
@@ -48,12 +58,18 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t decimalSeparat
 // How the calculation used the tables: F, D and the rows and columns read, one line each.
 QStringList ReasoningLines(const TCalculationRecord& record, char16_t decimalSeparator);
 
-// The grade rule in one sentence; and, when no grade qualifies, which requirements no grade meets.
-QString GradeRuleSentence();
+// When no grade qualifies, which requirements no grade meets.
 QString NoSuitableGradeSentence(const TCalculationRecord& record, char16_t decimalSeparator);
+// What the details dialog and the sheet say under the grade table: why no grade suits (when none
+// does), the grade rule, and what the sign below a requirement means.
+QString VerdictText(const TCalculationRecord& record, char16_t decimalSeparator);
 
 // The method line's text and the sign that marks a property below its requirement.
 inline const QString kMethodTitle = QStringLiteral("Расчёт характеристик гофрокартона по ГОСТ 9142-90");
 inline const QString kBelowSign = QStringLiteral("↓");
+// The grade table's colours: light red behind a property below its requirement, light blue behind
+// the chosen grade.
+inline const QColor kBelowColour(0xF8, 0xD0, 0xD0);
+inline const QColor kChosenColour(0xD8, 0xE8, 0xFF);
 
 } // namespace tarnel::window

@@ -1,8 +1,8 @@
 #include "window/CalculationSheet.h"
+#include "common/Version.h"
 
-#include "engine/GradeCatalogue.h"
-#include "numtext/NumberText.h"
 #include "window/QtText.h"
+#include "window/SheetPage.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -12,32 +12,21 @@ namespace tarnel::window {
 
 namespace {
 
-QString Escaped(const QString& text) {
-    return text.toHtmlEscaped();
-}
-
-QString ItemsTable(const QList<TLabelledValue>& items) {
-    QString html = QStringLiteral("<table cellspacing='0' cellpadding='2'>");
-    for (const TLabelledValue& item : items) {
-        html += QStringLiteral("<tr><td width='75%'>%1</td><td><b>%2</b></td></tr>")
-                    .arg(Escaped(item.Label), Escaped(item.Value));
-    }
-    return html + QStringLiteral("</table>");
-}
-
 QString GradesTable(const TGradeTable& table) {
     QString html = QStringLiteral("<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>");
     for (const QString& title : table.Header) {
-        html += QStringLiteral("<th>%1</th>").arg(Escaped(title));
+        html += QStringLiteral("<th>%1</th>").arg(title.toHtmlEscaped());
     }
     html += QStringLiteral("</tr>");
     for (const TGradeRow& row : table.Rows) {
-        html += row.Chosen ? QStringLiteral("<tr style='font-weight:bold; background-color:#D8E8FF'>")
+        html += row.Chosen ? QStringLiteral("<tr style='font-weight:bold; background-color:%1'>")
+                                 .arg(kChosenColour.name())
                            : QStringLiteral("<tr>");
         for (const TGradeCell& cell : row.Cells) {
-            html += (cell.BelowRequirement ? QStringLiteral("<td align='center' bgcolor='#F8D0D0'>%1</td>")
-                                           : QStringLiteral("<td align='center'>%1</td>"))
-                        .arg(Escaped(cell.Text));
+            html += (cell.BelowRequirement
+                         ? QStringLiteral("<td align='center' bgcolor='%1'>%2</td>").arg(kBelowColour.name())
+                         : QStringLiteral("<td align='center'>%1</td>"))
+                        .arg(cell.Text.toHtmlEscaped());
         }
         html += QStringLiteral("</tr>");
     }
@@ -48,19 +37,15 @@ QString GradesTable(const TGradeTable& table) {
 
 std::unique_ptr<QTextDocument> CalculationSheet(const TCalculationRecord& record, char16_t separator,
                                                 const QDate& date) {
-    const QList<TLabelledValue> items = CalculationItems(record, separator);
+    const TCalculationItems items = CalculationItems(record, separator);
     QString html = QStringLiteral("<h2>%1</h2><p>Дата расчёта: %2</p>")
-                       .arg(Escaped(kMethodTitle), date.toString(QStringLiteral("dd.MM.yyyy")));
-    html += QStringLiteral("<h3>Исходные данные</h3>") + ItemsTable(items.mid(1, 7));
-    html += QStringLiteral("<h3>Результаты</h3>") + ItemsTable(items.mid(8));
+                       .arg(kMethodTitle.toHtmlEscaped(), date.toString(QStringLiteral("dd.MM.yyyy")));
+    html += QStringLiteral("<h3>Исходные данные</h3>") + ItemsAsHtml(items.Inputs, TTableStyle::Sheet);
+    html += QStringLiteral("<h3>Результаты</h3>") + ItemsAsHtml(items.Results, TTableStyle::Sheet);
     html += QStringLiteral("<h3>Обоснование марки</h3><p>%1</p>")
-                .arg(Escaped(ReasoningLines(record, separator).join(QStringLiteral("; "))));
+                .arg(ReasoningLines(record, separator).join(QStringLiteral("; ")).toHtmlEscaped());
     html += GradesTable(GradeTable(record, separator));
-    QString rule = GradeRuleSentence() + QStringLiteral(" Знак %1 — ниже требуемого.").arg(kBelowSign);
-    if (record.Explanation.Result.GradeName == tarnel::NoSuitableGradeName) {
-        rule = NoSuitableGradeSentence(record, separator) + u' ' + rule;
-    }
-    html += QStringLiteral("<p>%1</p>").arg(Escaped(rule));
+    html += QStringLiteral("<p>%1</p>").arg(VerdictText(record, separator).toHtmlEscaped());
     html += QStringLiteral("<p style='color:#555555'>tarnel %1 — расчёт гофрокартона по ГОСТ 9142-90</p>")
                 .arg(QStringLiteral(TARNEL_VERSION));
 
@@ -73,11 +58,9 @@ std::unique_ptr<QTextDocument> CalculationSheet(const TCalculationRecord& record
 }
 
 QString SheetFileName(const TCalculationRecord& record, char16_t separator) {
-    const auto number = [separator](double value) {
-        return ToQString(tarnel::FormatGeneral(value, separator));
-    };
     return QStringLiteral("Расчет %1x%2x%3.pdf")
-        .arg(number(record.Input.Length), number(record.Input.Width), number(record.Input.Height));
+        .arg(FormatNumber(record.Input.Length, separator), FormatNumber(record.Input.Width, separator),
+             FormatNumber(record.Input.Height, separator));
 }
 
 QString SaveSheetAsPdf(QTextDocument& sheet, const QString& path) {
@@ -87,9 +70,7 @@ QString SaveSheetAsPdf(QTextDocument& sheet, const QString& path) {
     }
     {
         QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(18, 15, 15, 15), QPageLayout::Millimeter);
+        SetSheetPage(writer);
         writer.setTitle(kMethodTitle);
         writer.setCreator(QStringLiteral("tarnel " TARNEL_VERSION));
         sheet.print(&writer);

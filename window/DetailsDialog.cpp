@@ -1,7 +1,5 @@
 #include "window/DetailsDialog.h"
 
-#include "engine/GradeCatalogue.h"
-
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -9,13 +7,6 @@
 #include <QVBoxLayout>
 
 namespace tarnel::window {
-
-namespace {
-
-const QColor kBelowColour(0xF8, 0xD0, 0xD0); // light red behind a property below its requirement
-const QColor kChosenColour(0xD8, 0xE8, 0xFF);
-
-} // namespace
 
 TDetailsDialog::TDetailsDialog(QWidget* parent)
     : QDialog(parent), m_summary(new QLabel(this)), m_grades(new QTableWidget(this)),
@@ -45,7 +36,7 @@ TDetailsDialog::TDetailsDialog(QWidget* parent)
 
 void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) {
     QStringList summary;
-    for (const TLabelledValue& item : CalculationItems(record, separator).mid(1, 7)) {
+    for (const TLabelledValue& item : CalculationItems(record, separator).Inputs) {
         summary << item.Label + QStringLiteral(": ") + item.Value;
     }
     summary << ReasoningLines(record, separator);
@@ -83,9 +74,7 @@ void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) 
     m_grades->setMinimumHeight(m_grades->horizontalHeader()->sizeHint().height() +
                                m_grades->rowCount() * m_grades->verticalHeader()->defaultSectionSize() +
                                2 * m_grades->frameWidth());
-    const bool none = record.Explanation.Result.GradeName == tarnel::NoSuitableGradeName;
-    m_verdict->setText((none ? NoSuitableGradeSentence(record, separator) + u' ' : QString()) +
-                       GradeRuleSentence() + QStringLiteral(" Знак %1 — ниже требуемого.").arg(kBelowSign));
+    m_verdict->setText(VerdictText(record, separator));
     open();
 }
 

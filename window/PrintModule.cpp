@@ -1,5 +1,7 @@
 #include "window/PrintModule.h"
 
+#include "window/print/PrintInterface.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QLibrary>
@@ -8,7 +10,8 @@ namespace tarnel::window {
 
 namespace {
 
-// The module beside the program (or its tests' folder above it), or where it is installed.
+// The module beside the program (the build tree, and each test's folder), or where it is
+// installed; loaded once and kept.
 QLibrary* PrintLibrary(QString& failure) {
     static QLibrary* library = nullptr;
     if (library != nullptr) {
@@ -16,7 +19,7 @@ QLibrary* PrintLibrary(QString& failure) {
     }
     const QDir programFolder(QCoreApplication::applicationDirPath());
     for (const QString& folder :
-         {programFolder.path(), programFolder.filePath(QStringLiteral("..")),
+         {programFolder.path(),
           programFolder.filePath(QStringLiteral("../" TARNEL_INSTALL_LIBEXECDIR "/tarnel"))}) {
         auto* candidate = new QLibrary(QDir(folder).filePath(QStringLiteral("tarnel_print")), qApp);
         if (candidate->load()) {
@@ -29,38 +32,43 @@ QLibrary* PrintLibrary(QString& failure) {
     return nullptr;
 }
 
-template <typename Function> Function Resolve(const char* name, QString& failure) {
+// The module's print function, once its version is the one this program speaks.
+print::TPrintFunction PrintFunction(QString& failure) {
     QLibrary* library = PrintLibrary(failure);
     if (library == nullptr) {
         return nullptr;
     }
-    auto function = reinterpret_cast<Function>(library->resolve(name));
+    const auto version = reinterpret_cast<print::TVersionFunction>(library->resolve(print::VersionSymbol));
+    if (version == nullptr || version() != print::InterfaceVersion) {
+        failure = QStringLiteral("the print module %1 is not of version %2")
+                      .arg(QDir::toNativeSeparators(library->fileName()))
+                      .arg(print::InterfaceVersion);
+        return nullptr;
+    }
+    const auto function = reinterpret_cast<print::TPrintFunction>(library->resolve(print::PrintSymbol));
     if (function == nullptr) {
         failure = library->errorString();
     }
     return function;
 }
 
-} // namespace
-
-QString PrintWithDialog(QTextDocument& sheet, QWidget* parent) {
+QString Print(QTextDocument& sheet, QWidget* parent, const QString* outputFile) {
     QString failure;
-    const auto print = Resolve<bool (*)(QTextDocument*, QWidget*)>("TarnelPrintSheet", failure);
-    if (print == nullptr) {
+    const print::TPrintFunction print = PrintFunction(failure);
+    if (print == nullptr || print(&sheet, parent, outputFile, &failure) == print::Failed) {
         return QStringLiteral("Cannot print: %1").arg(failure);
     }
-    print(&sheet, parent);
     return {};
 }
 
+} // namespace
+
+QString PrintWithDialog(QTextDocument& sheet, QWidget* parent) {
+    return Print(sheet, parent, nullptr);
+}
+
 QString PrintToPdfFile(QTextDocument& sheet, const QString& path) {
-    QString failure;
-    const auto print = Resolve<bool (*)(QTextDocument*, const QString*)>("TarnelPrintSheetToFile", failure);
-    if (print == nullptr) {
-        return QStringLiteral("Cannot print: %1").arg(failure);
-    }
-    print(&sheet, &path);
-    return {};
+    return Print(sheet, nullptr, &path);
 }
 
 } // namespace tarnel::window

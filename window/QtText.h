@@ -1,5 +1,7 @@
 #pragma once
 
+#include "numtext/NumberText.h"
+
 #include <QString>
 
 #include <string>
@@ -15,6 +17,11 @@ inline std::u16string_view Utf16View(const QString& text) {
 
 inline QString ToQString(std::u16string_view text) {
     return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+// A number as the window shows it: FormatGeneral with the user's decimal separator.
+inline QString FormatNumber(double value, char16_t decimalSeparator) {
+    return ToQString(tarnel::FormatGeneral(value, decimalSeparator));
 }
 
 } // namespace tarnel::window

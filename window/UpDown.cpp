@@ -25,12 +25,12 @@ TUpDown::TUpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent
     connect(m_up, &QToolButton::clicked, this, [this] { Step(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { Step(-1); });
     // Like a spin box: text that is not a valid count is put back when editing ends.
-    connect(m_associate, &QLineEdit::editingFinished, this, [this] { Position(); });
+    connect(m_associate, &QLineEdit::editingFinished, this, [this] { TakeTypedPosition(); });
     m_associate->installEventFilter(this);
     SetPosition(minimum);
 }
 
-int TUpDown::Position() {
+int TUpDown::TakeTypedPosition() {
     const std::optional<std::int32_t> typed = ReadWholeNumber(Utf16View(m_associate->text()));
     if (typed && *typed >= m_minimum && *typed <= m_maximum) {
         m_position = *typed;
@@ -49,7 +49,7 @@ void TUpDown::SetPosition(int position) {
 }
 
 void TUpDown::Step(int steps) {
-    SetPosition(Position() + steps);
+    SetPosition(TakeTypedPosition() + steps);
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {

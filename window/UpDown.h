@@ -15,8 +15,10 @@ class TUpDown : public QWidget {
 public:
     TUpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent);
 
-    // The position, after taking up what the edit box holds now.
-    int Position();
+    // Takes up what the edit box holds now: a valid count becomes the position; anything else is
+    // replaced by the position in use, and the box is rewritten plainly. Returns the position.
+    int TakeTypedPosition();
+    int Position() const { return m_position; }
     void SetPosition(int position);
     // One step up or down from the current position, stopping at the ends of the range.
     void Step(int steps);

@@ -9,6 +9,24 @@
 // layout table the window is built from. Names are the controls' objectName.
 namespace tarnel::window::form {
 
+// The captions, by their place in Captions below.
+enum class TCaptionId {
+    Dimensions,
+    Length,
+    Width,
+    Height,
+    NetMass,
+    StorageTerm,
+    StackCount,
+    CompressionForce,
+    StackLoad,
+    EdgeCrush,
+    Burst,
+    CreaseTear,
+    Grade,
+    None, // no caption: the control's own text names it
+};
+
 // Labels size themselves to their text from the top-left corner given.
 struct TCaption {
     const char* Name;
@@ -36,41 +54,40 @@ inline constexpr std::array<TCaption, 13> Captions{{
 struct TResultLabel {
     const char* Name;
     int Top;
-    const char* DescribedBy;
+    TCaptionId DescribedBy;
     std::u16string_view StartText;
 };
 inline constexpr int ResultLeft = 464;
 inline constexpr std::array<TResultLabel, 6> Results{{
-    {"Label10", 248, "Label8", u"0"},
-    {"Label11", 264, "Label9", u"0"},
-    {"Label14", 280, "Label12", u"0"},
-    {"Label15", 296, "Label13", u"0"},
-    {"Label17", 312, "Label16", u"0"},
-    {"Label19", 328, "Label18", u"-"},
+    {"Label10", 248, TCaptionId::CompressionForce, u"0"},
+    {"Label11", 264, TCaptionId::StackLoad, u"0"},
+    {"Label14", 280, TCaptionId::EdgeCrush, u"0"},
+    {"Label15", 296, TCaptionId::Burst, u"0"},
+    {"Label17", 312, TCaptionId::CreaseTear, u"0"},
+    {"Label19", 328, TCaptionId::Grade, u"-"},
 }};
 
-// Every other control's rectangle, and the caption that names it to a screen reader (none: its
-// own text names it).
+// Every other control's rectangle, and the caption that names it to a screen reader.
 struct TPlace {
     const char* Name;
     int Left;
     int Top;
     int Width;
     int Height;
-    const char* NamedBy;
+    TCaptionId NamedBy;
 };
 inline constexpr std::array<TPlace, 11> Places{{
-    {"Image1", 8, 8, 548, 138, nullptr},
-    {"Edit1", 8, 184, 57, 21, "Label2"},
-    {"Edit2", 72, 184, 57, 21, "Label3"},
-    {"Edit3", 136, 184, 57, 21, "Label4"},
-    {"Edit4", 216, 184, 41, 21, "Label5"},
-    {"ComboBox1", 8, 224, 129, 21, "Label6"},
-    {"Edit5", 160, 224, 57, 21, "Label7"},
-    {"UpDown1", 217, 224, 16, 21, nullptr},
-    {"Button1", 480, 152, 75, 25, nullptr},
-    {"Button2", 480, 184, 75, 25, nullptr},
-    {"RadioGroup1", 362, 152, 112, 53, nullptr},
+    {"Image1", 8, 8, 548, 138, TCaptionId::None},
+    {"Edit1", 8, 184, 57, 21, TCaptionId::Length},
+    {"Edit2", 72, 184, 57, 21, TCaptionId::Width},
+    {"Edit3", 136, 184, 57, 21, TCaptionId::Height},
+    {"Edit4", 216, 184, 41, 21, TCaptionId::NetMass},
+    {"ComboBox1", 8, 224, 129, 21, TCaptionId::StorageTerm},
+    {"Edit5", 160, 224, 57, 21, TCaptionId::StackCount},
+    {"UpDown1", 217, 224, 16, 21, TCaptionId::None},
+    {"Button1", 480, 152, 75, 25, TCaptionId::None},
+    {"Button2", 480, 184, 75, 25, TCaptionId::None},
+    {"RadioGroup1", 362, 152, 112, 53, TCaptionId::None},
 }};
 
 inline constexpr int ClientWidth = 564;

@@ -1,6 +1,7 @@
+#include "common/Version.h"
 #include "window/DisplayCheck.h"
+#include "window/MainWindow.h"
 #include "window/QtTranslation.h"
-#include "window/UTarnel.h"
 
 #include <QApplication>
 
@@ -41,8 +42,8 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     tarnel::window::InstallQtTranslation(application);
-    QGuiApplication::setDesktopFileName(QStringLiteral("ru.tarnel.tarnel"));
-    tarnel::window::TFTarnel FTarnel;
-    FTarnel.show();
+    QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
+    tarnel::window::MainWindow window;
+    window.show();
     return QApplication::exec();
 }

@@ -2,6 +2,7 @@
 #include "batch/BatchRow.h"
 #include "batch/CsvReader.h"
 #include "batch/tests/FailingStreamBuf.h"
+#include "common/Version.h"
 
 #include <gtest/gtest.h>
 

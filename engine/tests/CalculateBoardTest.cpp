@@ -1,4 +1,5 @@
 #include "engine/CalculateBoard.h"
+#include "engine/GradeCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_P(CalculateBoardExample, ProducesAllSixResults) {
     EXPECT_EQ(r.EdgeCrush, e.EdgeCrush);
     EXPECT_EQ(r.Burst, e.Burst);
     EXPECT_EQ(r.CreaseTear, e.Tear);
-    EXPECT_EQ(r.GradeName, e.Grade);
+    EXPECT_EQ(GradeName(r.Grade), e.Grade);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,7 +106,7 @@ TEST_P(CalculateBoardFault, StopsWithThePartialResults) {
     }
     // Results past the fault stay empty.
     EXPECT_EQ(r.EdgeCrush, 0);
-    EXPECT_TRUE(r.GradeName.empty());
+    EXPECT_FALSE(r.Grade.has_value());
 }
 
 constexpr double kHuge = std::numeric_limits<double>::max();

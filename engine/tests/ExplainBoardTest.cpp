@@ -28,7 +28,7 @@ const TBoardGrade& Grade(std::u16string_view name) {
 bool Passes(TBoxInput input, const TBoardGrade& grade, std::int32_t n) {
     input.StackCount = n;
     const TBoardResult r = CalculateBoard(input);
-    return r.Produced == 6 && grade.Burst >= r.Burst && grade.CreaseTear >= r.CreaseTear &&
+    return r.Produced == step::Grade && grade.Burst >= r.Burst && grade.CreaseTear >= r.CreaseTear &&
            grade.EdgeCrush >= r.EdgeCrush;
 }
 
@@ -60,7 +60,7 @@ void ExpectLimitHolds(const TBoxInput& input, const TBoardGrade& grade) {
 TEST(ExplainBoard, ShowsTheWorkedExample) {
     const TBoardExplanation e = ExplainBoard(Box(400, 300, 250, 3, 8));
     EXPECT_EQ(e.Result.Produced, 6);
-    EXPECT_EQ(e.Result.GradeName, u"Т-21");
+    EXPECT_EQ(GradeName(e.Result.Grade), u"Т-21");
     EXPECT_DOUBLE_EQ(e.ShapeFactor, 11.104761904761904);
     EXPECT_EQ(e.SmallestDimension, 250);
     EXPECT_EQ(e.EdgeCrushRow, 1u);
@@ -82,7 +82,7 @@ TEST(ExplainBoard, ShowsTheWorkedExample) {
 TEST(ExplainBoard, MarksTheUnmetRequirements) {
     // 380 x 280 x 160, 20 kg, 12 boxes: requirements 1.3 MPa, 10 kN/m, 6.7 kN/m.
     const TBoardExplanation e = ExplainBoard({380, 280, 160, 20, TStorageTerm::From31To100Days, 12});
-    ASSERT_EQ(e.Result.GradeName, u"Т-27");
+    ASSERT_EQ(GradeName(e.Result.Grade), u"Т-27");
     const TGradeCheck& t25 = e.Grades[4];
     EXPECT_EQ(t25.Grade.Name, u"Т-25");
     EXPECT_TRUE(t25.BurstMeets);       // 1.3 >= 1.3
@@ -94,7 +94,7 @@ TEST(ExplainBoard, MarksTheUnmetRequirements) {
 
 TEST(ExplainBoard, NoSuitableGradeAndFaults) {
     const TBoardExplanation none = ExplainBoard(Box(400, 300, 250, 40, 100));
-    EXPECT_EQ(none.Result.GradeName, u"нет подходящей");
+    EXPECT_EQ(GradeName(none.Result.Grade), u"нет подходящей");
     for (const TGradeCheck& check : none.Grades) {
         EXPECT_FALSE(check.BurstMeets && check.CreaseTearMeets && check.EdgeCrushMeets);
     }

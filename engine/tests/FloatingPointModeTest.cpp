@@ -50,11 +50,7 @@ void ExpectSame(const std::vector<TBoardResult>& actual, const std::vector<TBoar
     for (std::size_t k = 0; k < actual.size(); ++k) {
         const TBoardResult& a = actual[k];
         const TBoardResult& e = expected[k];
-        ASSERT_TRUE(a.Produced == e.Produced && a.Fault == e.Fault &&
-                    a.CompressionForce == e.CompressionForce && a.StackLoad == e.StackLoad &&
-                    a.EdgeCrush == e.EdgeCrush && a.Burst == e.Burst && a.CreaseTear == e.CreaseTear &&
-                    a.GradeName == e.GradeName)
-            << mode << ", box " << k;
+        ASSERT_TRUE(a == e) << mode << ", box " << k;
     }
 }
 

@@ -12,7 +12,7 @@ struct TGradeCase {
     const char* Name;
     TBoardType Type;
     double Burst, Tear, EdgeCrush;
-    std::u16string Expected;
+    std::u16string_view Expected;
 };
 
 void PrintTo(const TGradeCase& c, std::ostream* os) {
@@ -23,7 +23,7 @@ class SelectBoardGradeCase : public testing::TestWithParam<TGradeCase> {};
 
 TEST_P(SelectBoardGradeCase, NamesTheWeakestGradeMeetingEveryRequirement) {
     const TGradeCase& c = GetParam();
-    EXPECT_EQ(SelectBoardGrade(c.Type, c.Burst, c.Tear, c.EdgeCrush), c.Expected);
+    EXPECT_EQ(GradeName(SelectBoardGrade(c.Type, c.Burst, c.Tear, c.EdgeCrush)), c.Expected);
 }
 
 constexpr TBoardType kThree = TBoardType::ThreeLayer;

@@ -54,9 +54,7 @@ public:
 }
 
 [[maybe_unused]] bool SameResult(const TBoardResult& a, const TBoardResult& b) {
-    return a.Produced == b.Produced && a.Fault == b.Fault && a.CompressionForce == b.CompressionForce &&
-           a.StackLoad == b.StackLoad && a.EdgeCrush == b.EdgeCrush && a.Burst == b.Burst &&
-           a.CreaseTear == b.CreaseTear && a.GradeName == b.GradeName;
+    return a == b;
 }
 
 TEST(CalculateBoardUnderUnmaskedTraps, GivesTheSameResultsAndRaisesNothing) {

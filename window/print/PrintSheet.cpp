@@ -1,37 +1,40 @@
 // Printing, in a module of its own that the window loads only when the user prints, so that the
 // print support libraries stay out of every start.
+#include "window/SheetPage.h"
+#include "window/print/PrintInterface.h"
+
+#include <QDir>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 
-namespace {
+using namespace tarnel::window::print;
 
-void Prepare(QPrinter& printer) {
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.setPageMargins(QMarginsF(18, 15, 15, 15), QPageLayout::Millimeter);
+extern "C" Q_DECL_EXPORT int TarnelPrintInterfaceVersion() {
+    return InterfaceVersion;
 }
 
-} // namespace
-
-// Shows the system's print dialog and prints the sheet; false when the user cancels.
-extern "C" Q_DECL_EXPORT bool TarnelPrintSheet(QTextDocument* sheet, QWidget* parent) {
+extern "C" Q_DECL_EXPORT int TarnelPrintSheet(QTextDocument* sheet, QWidget* parent,
+                                              const QString* outputFile, QString* failure) {
     QPrinter printer(QPrinter::HighResolution);
-    Prepare(printer);
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) {
-        return false;
+    tarnel::window::SetSheetPage(printer);
+    if (outputFile != nullptr) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*outputFile);
+    } else {
+        QPrintDialog dialog(&printer, parent);
+        if (dialog.exec() != QDialog::Accepted) {
+            return Cancelled;
+        }
     }
     sheet->print(&printer);
-    return true;
-}
-
-// Prints the sheet into a PDF file through the same printer set-up, without a dialog.
-extern "C" Q_DECL_EXPORT bool TarnelPrintSheetToFile(QTextDocument* sheet, const QString* path) {
-    QPrinter printer(QPrinter::HighResolution);
-    Prepare(printer);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(*path);
-    sheet->print(&printer);
-    return true;
+    // The printer reports a device it could not open or write only through its state.
+    if (printer.printerState() == QPrinter::Error) {
+        *failure = outputFile != nullptr && !QFileInfo(*outputFile).absoluteDir().exists()
+                       ? QStringLiteral("the folder of %1 does not exist").arg(*outputFile)
+                       : QStringLiteral("the printer reported an error");
+        return Failed;
+    }
+    return Printed;
 }

@@ -6,6 +6,7 @@
 #include "WindowFixture.h"
 
 #include "engine/CalculateBoard.h"
+#include "engine/GradeCatalogue.h"
 #include "numtext/DimensionReader.h"
 #include "numtext/NumberText.h"
 #include "window/QtText.h"
@@ -114,16 +115,16 @@ private:
     }
 
     QStringList ResultTexts() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         QStringList texts;
-        for (const QLabel* label : {w.Label10, w.Label11, w.Label14, w.Label15, w.Label17, w.Label19}) {
+        for (const QLabel* label : w.Controls().ResultValues) {
             texts << label->text();
         }
         return texts;
     }
 
     void CalculateAndCheck() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         // The keyboard shortcut needs the window active; with no window manager on the test server
         // nothing gives it back after a box has closed.
         bool keyboard = Pick(3) == 0;
@@ -132,10 +133,10 @@ private:
             keyboard = QTest::qWaitForWindowActive(&w, 1000);
         }
         if (keyboard) {
-            w.Edit4->setFocus();
-            QTest::keyClick(w.Edit4, Qt::Key_F9);
+            w.Controls().NetMassEntry->setFocus();
+            QTest::keyClick(w.Controls().NetMassEntry, Qt::Key_F9);
         } else {
-            QTest::mouseClick(w.Button1, Qt::LeftButton);
+            QTest::mouseClick(w.Controls().CalculateButton, Qt::LeftButton);
         }
         m_fixture.TakeMessages();
         ++m_calculations;
@@ -146,36 +147,40 @@ private:
         const auto entry = [separator](const QLineEdit* edit) {
             return tarnel::ParseLocaleNumber(Utf16View(edit->text()), separator);
         };
-        const tarnel::TParsedNumber entries[] = {entry(w.Edit1), entry(w.Edit2), entry(w.Edit3),
-                                                 entry(w.Edit4)};
+        const tarnel::TParsedNumber entries[] = {
+            entry(w.Controls().LengthEntry), entry(w.Controls().WidthEntry), entry(w.Controls().HeightEntry),
+            entry(w.Controls().NetMassEntry)};
         if (std::all_of(std::begin(entries), std::end(entries), [](const tarnel::TParsedNumber& n) {
                 return n.Status == tarnel::TNumberStatus::Ok;
             })) {
-            const tarnel::TBoxInput input{entries[0].Value,
-                                          entries[1].Value,
-                                          entries[2].Value,
-                                          entries[3].Value,
-                                          static_cast<tarnel::TStorageTerm>(w.ComboBox1->currentIndex()),
-                                          w.Edit5->text().toInt(),
-                                          static_cast<tarnel::TBoardType>(w.RadioGroup1->ItemIndex())};
+            const tarnel::TBoxInput input{
+                entries[0].Value,
+                entries[1].Value,
+                entries[2].Value,
+                entries[3].Value,
+                static_cast<tarnel::TStorageTerm>(w.Controls().StorageTermList->currentIndex()),
+                w.Controls().StackCountEntry->text().toInt(),
+                static_cast<tarnel::TBoardType>(w.Controls().BoardTypeGroup->ItemIndex())};
             const tarnel::TBoardResult result = tarnel::CalculateBoard(input);
             const tarnel::TProducedNumbers numbers = tarnel::ProducedNumbers(result);
             for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
                 expected[static_cast<int>(k)] =
                     k < numbers.Count ? Shown(numbers.Values[k], separator) : QStringLiteral("-");
             }
-            expected[5] = tarnel::GradeProduced(result) ? ToQString(result.GradeName) : QStringLiteral("-");
+            expected[5] = tarnel::GradeProduced(result) ? ToQString(tarnel::GradeName(result.Grade))
+                                                        : QStringLiteral("-");
         }
         QCOMPARE(ResultTexts(), expected);
         m_shown = expected;
-        const int stack = w.Edit5->text().toInt();
-        QVERIFY2(QString::number(stack) == w.Edit5->text() && stack >= 0 && stack <= 100,
-                 qPrintable(w.Edit5->text()));
+        const int stack = w.Controls().StackCountEntry->text().toInt();
+        QVERIFY2(QString::number(stack) == w.Controls().StackCountEntry->text() && stack >= 0 && stack <= 100,
+                 qPrintable(w.Controls().StackCountEntry->text()));
     }
 
     void PasteIntoAnEntry() {
-        TFTarnel& w = m_fixture.Window();
-        QLineEdit* const boxes[] = {w.Edit1, w.Edit2, w.Edit3};
+        MainWindow& w = m_fixture.Window();
+        QLineEdit* const boxes[] = {w.Controls().LengthEntry, w.Controls().WidthEntry,
+                                    w.Controls().HeightEntry};
         const QByteArray data = RandomClipboard();
         QVERIFY(TWindowFixture::SetClipboard(data));
         QLineEdit* entry = boxes[Pick(3)];
@@ -195,9 +200,11 @@ private:
     }
 
     void PasteAndCheck() {
-        TFTarnel& w = m_fixture.Window();
-        QLineEdit* const boxes[] = {w.Edit1, w.Edit2, w.Edit3};
-        QStringList expected{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()};
+        MainWindow& w = m_fixture.Window();
+        QLineEdit* const boxes[] = {w.Controls().LengthEntry, w.Controls().WidthEntry,
+                                    w.Controls().HeightEntry};
+        QStringList expected{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                             w.Controls().HeightEntry->text()};
         const bool picture = Pick(10) == 0;
         QByteArray data;
         if (picture) {
@@ -211,7 +218,7 @@ private:
             data = RandomClipboard();
             QVERIFY(TWindowFixture::SetClipboard(data));
         }
-        w.N1->trigger();
+        w.Controls().PasteBoxAction->trigger();
         m_fixture.TakeMessages();
         ++m_pastes;
         if (!picture) {
@@ -240,8 +247,10 @@ private slots:
 
     void randomActionsKeepTheWindowConsistent() {
         const int actions = EnvironmentNumber("TARNEL_STORM_ACTIONS", 3000);
-        TFTarnel& w = m_fixture.Open();
-        QLineEdit* const edits[] = {w.Edit1, w.Edit2, w.Edit3, w.Edit4, w.Edit5};
+        MainWindow& w = m_fixture.Open();
+        QLineEdit* const edits[] = {w.Controls().LengthEntry, w.Controls().WidthEntry,
+                                    w.Controls().HeightEntry, w.Controls().NetMassEntry,
+                                    w.Controls().StackCountEntry};
         for (int action = 0; action < actions; ++action) {
             switch (Pick(13)) {
             case 0:
@@ -250,18 +259,19 @@ private slots:
                 TypeInto(edits[Pick(5)]);
                 break;
             case 3:
-                QTest::mouseClick(Pick(2) != 0 ? w.UpDown1->UpButton() : w.UpDown1->DownButton(),
+                QTest::mouseClick(Pick(2) != 0 ? w.Controls().StackCountSpin->UpButton()
+                                               : w.Controls().StackCountSpin->DownButton(),
                                   Qt::LeftButton);
                 break;
             case 4:
-                w.Edit5->setFocus();
-                QTest::keyClick(w.Edit5, Pick(2) != 0 ? Qt::Key_Up : Qt::Key_Down);
+                w.Controls().StackCountEntry->setFocus();
+                QTest::keyClick(w.Controls().StackCountEntry, Pick(2) != 0 ? Qt::Key_Up : Qt::Key_Down);
                 break;
             case 5:
-                w.ComboBox1->setCurrentIndex(Pick(3));
+                w.Controls().StorageTermList->setCurrentIndex(Pick(3));
                 break;
             case 6:
-                w.RadioGroup1->SetItemIndex(Pick(2));
+                w.Controls().BoardTypeGroup->SetItemIndex(Pick(2));
                 break;
             case 7:
                 PasteAndCheck();

@@ -16,8 +16,8 @@ TWindowFixture::TWindowFixture() {
 
 TWindowFixture::~TWindowFixture() = default;
 
-TFTarnel& TWindowFixture::Open(std::function<char16_t()> decimalSeparator) {
-    m_window = std::make_unique<TFTarnel>(std::move(decimalSeparator));
+MainWindow& TWindowFixture::Open(std::function<char16_t()> decimalSeparator) {
+    m_window = std::make_unique<MainWindow>(std::move(decimalSeparator));
     m_window->show();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window.get())) {

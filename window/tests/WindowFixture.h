@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/UTarnel.h"
+#include "window/MainWindow.h"
 
 #include <QList>
 #include <QMessageBox>
@@ -10,7 +10,7 @@
 
 #include <memory>
 
-using tarnel::window::TFTarnel;
+using tarnel::window::MainWindow;
 
 // What a message box showed before the fixture answered it.
 struct TMessageSeen {
@@ -30,9 +30,9 @@ public:
     TWindowFixture();
     ~TWindowFixture() override;
 
-    // Shows a new window; `decimalSeparator` as TFTarnel takes it.
-    TFTarnel& Open(std::function<char16_t()> decimalSeparator = {});
-    TFTarnel& Window() { return *m_window; }
+    // Shows a new window; `decimalSeparator` as MainWindow takes it.
+    MainWindow& Open(std::function<char16_t()> decimalSeparator = {});
+    MainWindow& Window() { return *m_window; }
     void Close();
 
     // The boxes answered since the last call, oldest first.
@@ -44,7 +44,7 @@ public:
 private:
     void AnswerModalBox();
 
-    std::unique_ptr<TFTarnel> m_window;
+    std::unique_ptr<MainWindow> m_window;
     QTimer m_watcher;
     QList<TMessageSeen> m_seen;
     QPointer<QMessageBox> m_pendingEscape; // answered with Esc, not closed yet

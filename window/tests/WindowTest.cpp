@@ -1,4 +1,5 @@
 #include "WindowFixture.h"
+#include "common/Version.h"
 
 #include "engine/CalculateBoard.h"
 #include "numtext/NumberText.h"
@@ -90,8 +91,9 @@ private:
     char16_t m_separator = u'.';
 
     QList<QLabel*> ResultLabels() {
-        TFTarnel& w = m_fixture.Window();
-        return {w.Label10, w.Label11, w.Label14, w.Label15, w.Label17, w.Label19};
+        MainWindow& w = m_fixture.Window();
+        return {w.Controls().ForceValue(), w.Controls().StackLoadValue(),  w.Controls().EdgeCrushValue(),
+                w.Controls().BurstValue(), w.Controls().CreaseTearValue(), w.Controls().GradeValue()};
     }
     QStringList ResultTexts() {
         QStringList texts;
@@ -101,15 +103,15 @@ private:
         return texts;
     }
     void Enter(const QString& length, const QString& width, const QString& height, const QString& mass) {
-        TFTarnel& w = m_fixture.Window();
-        w.Edit1->setText(Local(length, m_separator));
-        w.Edit2->setText(Local(width, m_separator));
-        w.Edit3->setText(Local(height, m_separator));
-        w.Edit4->setText(Local(mass, m_separator));
+        MainWindow& w = m_fixture.Window();
+        w.Controls().LengthEntry->setText(Local(length, m_separator));
+        w.Controls().WidthEntry->setText(Local(width, m_separator));
+        w.Controls().HeightEntry->setText(Local(height, m_separator));
+        w.Controls().NetMassEntry->setText(Local(mass, m_separator));
     }
     // Clicks Calculate and returns the boxes it showed.
     QList<TMessageSeen> Calculate() {
-        QTest::mouseClick(m_fixture.Window().Button1, Qt::LeftButton);
+        QTest::mouseClick(m_fixture.Window().Controls().CalculateButton, Qt::LeftButton);
         return m_fixture.TakeMessages();
     }
     void ExpectErrorBox(const QList<TMessageSeen>& seen, const QString& text) {
@@ -136,29 +138,30 @@ private slots:
     void cleanup() { m_fixture.Close(); }
 
     void startsWithTheDefaults() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         QCOMPARE(w.windowTitle(), QStringLiteral("Определение характеристик гофрокартона по ГОСТ 9142-90"));
         QCOMPARE(w.size(), QSize(564, 351));
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(w.DecimalSeparator(), m_separator);
-        for (QLineEdit* edit : {w.Edit1, w.Edit2, w.Edit3}) {
+        for (QLineEdit* edit :
+             {w.Controls().LengthEntry, w.Controls().WidthEntry, w.Controls().HeightEntry}) {
             QVERIFY(edit->text().isEmpty());
         }
-        QCOMPARE(w.Edit4->text(), QStringLiteral("3"));
-        QCOMPARE(w.Edit5->text(), QStringLiteral("8"));
-        QCOMPARE(w.UpDown1->Position(), 8);
-        QCOMPARE(w.ComboBox1->currentIndex(), 2);
-        QCOMPARE(w.ComboBox1->currentText(), QStringLiteral("не оговорен"));
-        QVERIFY(!w.ComboBox1->isEditable());
-        QCOMPARE(w.RadioGroup1->ItemIndex(), 0);
+        QCOMPARE(w.Controls().NetMassEntry->text(), QStringLiteral("3"));
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
+        QCOMPARE(w.Controls().StackCountSpin->Position(), 8);
+        QCOMPARE(w.Controls().StorageTermList->currentIndex(), 2);
+        QCOMPARE(w.Controls().StorageTermList->currentText(), QStringLiteral("не оговорен"));
+        QVERIFY(!w.Controls().StorageTermList->isEditable());
+        QCOMPARE(w.Controls().BoardTypeGroup->ItemIndex(), 0);
         QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
-        QVERIFY(!w.Button1->isDefault() && !w.Button1->autoDefault());
-        QVERIFY(!w.Button2->isDefault() && !w.Button2->autoDefault());
+        QVERIFY(!w.Controls().CalculateButton->isDefault() && !w.Controls().CalculateButton->autoDefault());
+        QVERIFY(!w.Controls().CloseButton->isDefault() && !w.Controls().CloseButton->autoDefault());
         // The picture is drawn at the size shown, and at twice it for scaled screens.
         QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).size(), QSize(548, 138));
         QCOMPARE(QImageReader(QStringLiteral(":/images/header@2x.jpg")).size(), QSize(1096, 276));
         QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).format(), QByteArray("jpeg"));
-        QTRY_COMPARE(w.Image1->pixmap().size(), QSize(548, 138));
+        QTRY_COMPARE(w.Controls().HeaderPicture->pixmap().size(), QSize(548, 138));
         QCOMPARE(w.windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
     }
@@ -187,10 +190,10 @@ private slots:
     }
 
     void labelsAreWholeAndOverlapNothing() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         const QList<QWidget*> controls = w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         for (const QLabel* label : w.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (label == w.Image1) {
+            if (label == w.Controls().HeaderPicture) {
                 continue;
             }
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
@@ -248,11 +251,11 @@ private slots:
         QFETCH(int, stackCount);
         QFETCH(int, boardType);
         QFETCH(QStringList, shown);
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter(entries[0], entries[1], entries[2], entries[3]);
-        w.ComboBox1->setCurrentIndex(storageTerm);
-        w.UpDown1->SetPosition(stackCount);
-        w.RadioGroup1->SetItemIndex(boardType);
+        w.Controls().StorageTermList->setCurrentIndex(storageTerm);
+        w.Controls().StackCountSpin->SetPosition(stackCount);
+        w.Controls().BoardTypeGroup->SetItemIndex(boardType);
         QVERIFY(Calculate().isEmpty());
         QStringList expected;
         for (const QString& text : shown) {
@@ -337,14 +340,14 @@ private slots:
         QFETCH(int, stepsBefore);
         QFETCH(QString, typed);
         QFETCH(QString, used);
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         for (int k = 0; k < stepsBefore; ++k) {
-            QTest::mouseClick(w.UpDown1->UpButton(), Qt::LeftButton);
+            QTest::mouseClick(w.Controls().StackCountSpin->UpButton(), Qt::LeftButton);
         }
         Enter("400", "300", "250", "3");
-        w.Edit5->setText(typed);
+        w.Controls().StackCountEntry->setText(typed);
         QVERIFY(Calculate().isEmpty());
-        QCOMPARE(w.Edit5->text(), used);
+        QCOMPARE(w.Controls().StackCountEntry->text(), used);
         tarnel::TBoxInput input{400,
                                 300,
                                 250,
@@ -352,40 +355,41 @@ private slots:
                                 tarnel::TStorageTerm::NotSpecified,
                                 used.toInt(),
                                 tarnel::TBoardType::ThreeLayer};
-        QCOMPARE(w.Label10->text(), Formatted(tarnel::CalculateBoard(input).CompressionForce, m_separator));
+        QCOMPARE(w.Controls().ForceValue()->text(),
+                 Formatted(tarnel::CalculateBoard(input).CompressionForce, m_separator));
     }
 
     void stackCountIsPutBackEvenWhenAnEntryFails() {
-        TFTarnel& w = m_fixture.Window();
-        w.Edit5->setText(QStringLiteral("150"));
+        MainWindow& w = m_fixture.Window();
+        w.Controls().StackCountEntry->setText(QStringLiteral("150"));
         ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."));
-        QCOMPARE(w.Edit5->text(), QStringLiteral("8"));
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
     }
 
     void spinButtonsAndArrowKeysStepWithinTheRange() {
-        TFTarnel& w = m_fixture.Window();
-        w.Edit5->setFocus();
-        QTest::keyClick(w.Edit5, Qt::Key_Up);
-        QCOMPARE(w.Edit5->text(), QStringLiteral("9"));
-        QTest::keyClick(w.Edit5, Qt::Key_Down);
-        QTest::keyClick(w.Edit5, Qt::Key_Down);
-        QCOMPARE(w.Edit5->text(), QStringLiteral("7"));
-        QTest::mouseClick(w.UpDown1->UpButton(), Qt::LeftButton);
-        QCOMPARE(w.Edit5->text(), QStringLiteral("8"));
-        w.UpDown1->SetPosition(100);
-        QTest::mouseClick(w.UpDown1->UpButton(), Qt::LeftButton);
-        QTest::keyClick(w.Edit5, Qt::Key_Up);
-        QCOMPARE(w.Edit5->text(), QStringLiteral("100")); // no wrap-around
-        w.UpDown1->SetPosition(0);
-        QTest::mouseClick(w.UpDown1->DownButton(), Qt::LeftButton);
-        QCOMPARE(w.Edit5->text(), QStringLiteral("0"));
+        MainWindow& w = m_fixture.Window();
+        w.Controls().StackCountEntry->setFocus();
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_Up);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("9"));
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_Down);
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_Down);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("7"));
+        QTest::mouseClick(w.Controls().StackCountSpin->UpButton(), Qt::LeftButton);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
+        w.Controls().StackCountSpin->SetPosition(100);
+        QTest::mouseClick(w.Controls().StackCountSpin->UpButton(), Qt::LeftButton);
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_Up);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("100")); // no wrap-around
+        w.Controls().StackCountSpin->SetPosition(0);
+        QTest::mouseClick(w.Controls().StackCountSpin->DownButton(), Qt::LeftButton);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("0"));
     }
 
     void tabCyclesInTheLaidOutOrder() {
-        TFTarnel& w = m_fixture.Window();
-        w.RadioGroup1->SetItemIndex(1);
-        w.Edit1->setFocus();
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Edit1));
+        MainWindow& w = m_fixture.Window();
+        w.Controls().BoardTypeGroup->SetItemIndex(1);
+        w.Controls().LengthEntry->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Controls().LengthEntry));
         QStringList order;
         for (int k = 0; k < 9; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -399,56 +403,66 @@ private slots:
     }
 
     void enterDoesNotCalculate() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
-        w.Edit1->setFocus();
-        QTest::keyClick(w.Edit1, Qt::Key_Return);
-        QTest::keyClick(w.Edit1, Qt::Key_Escape);
+        w.Controls().LengthEntry->setFocus();
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_Return);
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_Escape);
         QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
         QVERIFY(w.isVisible());
     }
 
     void localeChangeTakesTheNewSeparator() {
         char16_t separator = u'.';
-        TFTarnel& w = m_fixture.Open([&separator] { return separator; });
+        MainWindow& w = m_fixture.Open([&separator] { return separator; });
         Enter("400", "300", "250", "3");
         separator = u',';
         QEvent change(QEvent::LocaleChange);
         QApplication::sendEvent(&w, &change);
-        w.Edit2->setText(QStringLiteral("300,0"));
+        w.Controls().WidthEntry->setText(QStringLiteral("300,0"));
         QVERIFY(Calculate().isEmpty());
-        QCOMPARE(w.Label10->text(), QStringLiteral("381,1185"));
+        QCOMPARE(w.Controls().ForceValue()->text(), QStringLiteral("381,1185"));
     }
 
     void accessibleNamesFollowTheLabels() {
-        TFTarnel& w = m_fixture.Window();
-        QCOMPARE(w.Edit1->accessibleName(), w.Label2->text());
-        QCOMPARE(w.Edit2->accessibleName(), w.Label3->text());
-        QCOMPARE(w.Edit3->accessibleName(), w.Label4->text());
-        QCOMPARE(w.Edit4->accessibleName(), w.Label5->text());
-        QCOMPARE(w.Edit5->accessibleName(), w.Label7->text());
-        QCOMPARE(w.ComboBox1->accessibleName(), w.Label6->text());
-        QCOMPARE(w.Label10->accessibleDescription(), w.Label8->text());
-        QCOMPARE(w.Label19->accessibleDescription(), w.Label18->text());
-        QVERIFY(w.Label10->accessibleName().isEmpty()); // so its name is the value shown
+        MainWindow& w = m_fixture.Window();
+        QCOMPARE(w.Controls().LengthEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::Length)->text());
+        QCOMPARE(w.Controls().WidthEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::Width)->text());
+        QCOMPARE(w.Controls().HeightEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::Height)->text());
+        QCOMPARE(w.Controls().NetMassEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::NetMass)->text());
+        QCOMPARE(w.Controls().StackCountEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::StackCount)->text());
+        QCOMPARE(w.Controls().StorageTermList->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::StorageTerm)->text());
+        QCOMPARE(w.Controls().ForceValue()->accessibleDescription(),
+                 w.Controls().Caption(form::TCaptionId::CompressionForce)->text());
+        QCOMPARE(w.Controls().GradeValue()->accessibleDescription(),
+                 w.Controls().Caption(form::TCaptionId::Grade)->text());
+        QVERIFY(w.Controls().ForceValue()->accessibleName().isEmpty()); // so its name is the value shown
     }
 
     void contextMenuOpensOutsideTheEditBoxes() {
-        TFTarnel& w = m_fixture.Window();
-        QCOMPARE(w.PopupMenu1->actions().first(), w.N1);
-        QCOMPARE(w.N1->text(), QStringLiteral("Вставить ящик из буфера"));
-        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5), w.Edit1->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(w.Edit1, &onEdit);
-        QVERIFY(!w.PopupMenu1->isVisible());
+        MainWindow& w = m_fixture.Window();
+        QCOMPARE(w.Controls().ContextMenu->actions().first(), w.Controls().PasteBoxAction);
+        QCOMPARE(w.Controls().PasteBoxAction->text(), QStringLiteral("Вставить ящик из буфера"));
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 w.Controls().LengthEntry->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Controls().LengthEntry, &onEdit);
+        QVERIFY(!w.Controls().ContextMenu->isVisible());
         if (QWidget* editMenu = QApplication::activePopupWidget()) {
             editMenu->close();
         }
-        QTest::mouseClick(w.Label9, Qt::RightButton);
-        QContextMenuEvent onLabel(QContextMenuEvent::Mouse, QPoint(5, 5),
-                                  w.Label9->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(w.Label9, &onLabel);
-        QTRY_VERIFY(w.PopupMenu1->isVisible());
-        w.PopupMenu1->close();
+        QTest::mouseClick(w.Controls().Caption(form::TCaptionId::StackLoad), Qt::RightButton);
+        QContextMenuEvent onLabel(
+            QContextMenuEvent::Mouse, QPoint(5, 5),
+            w.Controls().Caption(form::TCaptionId::StackLoad)->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Controls().Caption(form::TCaptionId::StackLoad), &onLabel);
+        QTRY_VERIFY(w.Controls().ContextMenu->isVisible());
+        w.Controls().ContextMenu->close();
     }
 
     void pasteFillsTheDimensions_data() {
@@ -480,11 +494,12 @@ private slots:
         QFETCH(QList<double>, values);
         QFETCH(QList<double>, valuesUnderComma);
         const QList<double> expected = m_separator == u',' ? valuesUnderComma : values;
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         QVERIFY(TWindowFixture::SetClipboard(clipboard));
-        w.N1->trigger();
+        w.Controls().PasteBoxAction->trigger();
         QVERIFY(m_fixture.TakeMessages().isEmpty());
-        const QList<QLineEdit*> boxes{w.Edit1, w.Edit2, w.Edit3};
+        const QList<QLineEdit*> boxes{w.Controls().LengthEntry, w.Controls().WidthEntry,
+                                      w.Controls().HeightEntry};
         for (int k = 0; k < 3; ++k) {
             QCOMPARE(boxes[k]->text(), Formatted(expected[k], m_separator));
             // What was pasted reads back as the same number.
@@ -501,20 +516,21 @@ private slots:
     }
     void pasteOfFewerThanThreeNumbersShowsTheHint() {
         QFETCH(QByteArray, clipboard);
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("1", "2", "3", "4");
         QVERIFY(TWindowFixture::SetClipboard(clipboard));
-        w.N1->trigger();
+        w.Controls().PasteBoxAction->trigger();
         const QList<TMessageSeen> seen = m_fixture.TakeMessages();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].Title, QStringLiteral("Information"));
-        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
                  (QStringList{"1", "2", "3"}));
     }
 
     void pasteWithoutTextShowsTheHint() {
-        TFTarnel& w = m_fixture.Window();
-        w.Edit1->setText(QStringLiteral("1"));
+        MainWindow& w = m_fixture.Window();
+        w.Controls().LengthEntry->setText(QStringLiteral("1"));
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(Qt::red);
         QByteArray png;
@@ -522,7 +538,7 @@ private slots:
         buffer.open(QIODevice::WriteOnly);
         picture.save(&buffer, "PNG");
         QVERIFY(TWindowFixture::SetClipboard(png, QStringLiteral("image/png")));
-        w.N1->trigger();
+        w.Controls().PasteBoxAction->trigger();
         const QList<TMessageSeen> seen = m_fixture.TakeMessages();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].Title, QStringLiteral("Information"));
@@ -532,75 +548,83 @@ private slots:
                                 "длина х ширина х высота"));
         QCOMPARE(seen[0].Buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(seen[0].ClosedByEscape);
-        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
                  (QStringList{"1", "", ""}));
     }
 
     void pasteOverflowChangesNoBox() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("old", "old", "old", "3");
         QVERIFY(TWindowFixture::SetClipboard("300x1e400x150"));
-        w.N1->trigger();
+        w.Controls().PasteBoxAction->trigger();
         ExpectErrorBox(m_fixture.TakeMessages(), QStringLiteral("Floating point overflow."));
-        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
                  (QStringList{"old", "old", "old"}));
     }
 
     void ctrlVOfABoxIntoADimensionFillsAllThree() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         QVERIFY(TWindowFixture::SetClipboard("600х400х300"));
-        w.Edit1->setFocus();
-        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+        w.Controls().LengthEntry->setFocus();
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
                  (QStringList{"600", "400", "300"}));
         QVERIFY(Calculate().isEmpty());
         // Shift+Insert into the height, with the box's own numbers, does the same.
         Enter("", "", "", "3");
-        w.Edit3->setFocus();
-        QTest::keyClick(w.Edit3, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+        w.Controls().HeightEntry->setFocus();
+        QTest::keyClick(w.Controls().HeightEntry, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
                  (QStringList{"600", "400", "300"}));
         QVERIFY(m_fixture.TakeMessages().isEmpty());
     }
 
     void ctrlVOfOneNumberPastesAsTyped() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         QVERIFY(TWindowFixture::SetClipboard("12,5"));
-        w.Edit4->clear();
-        w.Edit4->setFocus();
-        QTest::keyClick(w.Edit4, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.Edit4->text(), QStringLiteral("12,5"));
+        w.Controls().NetMassEntry->clear();
+        w.Controls().NetMassEntry->setFocus();
+        QTest::keyClick(w.Controls().NetMassEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Controls().NetMassEntry->text(), QStringLiteral("12,5"));
         // A number in a dimension entry, and a text of fewer than three numbers, paste as typed.
         QVERIFY(TWindowFixture::SetClipboard("250"));
-        w.Edit2->setFocus();
-        QTest::keyClick(w.Edit2, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(w.Edit2->text(), QStringLiteral("250"));
+        w.Controls().WidthEntry->setFocus();
+        QTest::keyClick(w.Controls().WidthEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Controls().WidthEntry->text(), QStringLiteral("250"));
         QVERIFY(TWindowFixture::SetClipboard("300x200"));
-        w.Edit1->setFocus();
-        QTest::keyClick(w.Edit1, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text()}), (QStringList{"300x200", "250"}));
+        w.Controls().LengthEntry->setFocus();
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text()}),
+                 (QStringList{"300x200", "250"}));
         QVERIFY(m_fixture.TakeMessages().isEmpty());
     }
 
     void theEntrysOwnPasteKnowsBoxes() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         QVERIFY(TWindowFixture::SetClipboard("600х400х300"));
-        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5), w.Edit2->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(w.Edit2, &onEdit);
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 w.Controls().WidthEntry->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Controls().WidthEntry, &onEdit);
         QMenu* menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
         auto* paste = StandardPasteAction(*menu);
         QVERIFY(paste != nullptr);
         paste->trigger();
         menu->close();
-        QCOMPARE((QStringList{w.Edit1->text(), w.Edit2->text(), w.Edit3->text()}),
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
                  (QStringList{"600", "400", "300"}));
     }
 
     void entryMenuFollowsTheDesktopLanguage() {
-        TFTarnel& w = m_fixture.Window();
-        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5), w.Edit4->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(w.Edit4, &onEdit);
+        MainWindow& w = m_fixture.Window();
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 w.Controls().NetMassEntry->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Controls().NetMassEntry, &onEdit);
         QMenu* menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
         auto* paste = StandardPasteAction(*menu);
@@ -626,29 +650,30 @@ private slots:
         QFETCH(QString, focus);
         QFETCH(int, key);
         QFETCH(int, modifiers);
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
         auto* control = w.findChild<QWidget*>(focus);
         control->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), control);
         QTest::keyClick(control, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
         QVERIFY(m_fixture.TakeMessages().isEmpty());
-        QCOMPARE(w.Label19->text(), QStringLiteral("Т-21"));
+        QCOMPARE(w.Controls().GradeValue()->text(), QStringLiteral("Т-21"));
     }
 
     void resultItemsFollowTheLastFullCalculation() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         QStringList texts;
-        for (const QAction* action : w.PopupMenu1->actions()) {
+        for (const QAction* action : w.Controls().ContextMenu->actions()) {
             texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
         }
         QCOMPARE(texts, (QStringList{"Вставить ящик из буфера", "Копировать результаты", "Обоснование марки…",
                                      "Сохранить расчёт в PDF…", "Печать…", "|", "О программе"}));
-        QCOMPARE(w.CopyResultsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
-        QCOMPARE(w.DetailsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
-        QCOMPARE(w.SavePdfAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
-        QCOMPARE(w.PrintAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
-        const QList<QAction*> items{w.CopyResultsAction, w.DetailsAction, w.SavePdfAction, w.PrintAction};
+        QCOMPARE(w.Controls().CopyResultsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        QCOMPARE(w.Controls().DetailsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+        QCOMPARE(w.Controls().SavePdfAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(w.Controls().PrintAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        const QList<QAction*> items{w.Controls().CopyResultsAction, w.Controls().DetailsAction,
+                                    w.Controls().SavePdfAction, w.Controls().PrintAction};
         const auto enabled = [&items] {
             return std::all_of(items.begin(), items.end(), [](const QAction* a) { return a->isEnabled(); });
         };
@@ -656,12 +681,12 @@ private slots:
             return std::none_of(items.begin(), items.end(), [](const QAction* a) { return a->isEnabled(); });
         };
         QVERIFY(disabled());
-        QVERIFY(w.N1->isEnabled() && w.AboutAction->isEnabled());
+        QVERIFY(w.Controls().PasteBoxAction->isEnabled() && w.Controls().AboutAction->isEnabled());
         Enter("400", "300", "250", "3");
         QVERIFY(Calculate().isEmpty());
         QVERIFY(enabled());
         // Typing afterwards changes nothing the items describe.
-        w.Edit1->setText(QStringLiteral("999"));
+        w.Controls().LengthEntry->setText(QStringLiteral("999"));
         QCOMPARE(w.LastCalculation()->Input.Length, 400.0);
         Enter("400", "0", "250", "3");
         Calculate();
@@ -669,11 +694,11 @@ private slots:
     }
 
     void copyGivesTwoColumnsAndATable() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
         QVERIFY(Calculate().isEmpty());
-        w.Edit1->setFocus();
-        QTest::keyClick(w.Edit1, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        w.Controls().LengthEntry->setFocus();
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         const QList<std::pair<const char*, const char*>> lines{
             {"Метод", "ГОСТ 9142-90"},
             {"Длина, мм", "400"},
@@ -703,12 +728,12 @@ private slots:
     }
 
     void detailsShowEveryGradeAgainstTheRequirements() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("380", "280", "160", "20");
-        w.ComboBox1->setCurrentIndex(1);
-        w.UpDown1->SetPosition(12);
+        w.Controls().StorageTermList->setCurrentIndex(1);
+        w.Controls().StackCountSpin->SetPosition(12);
         QVERIFY(Calculate().isEmpty());
-        w.DetailsAction->trigger();
+        w.Controls().DetailsAction->trigger();
         TDetailsDialog* dialog = w.Details();
         QVERIFY(dialog != nullptr);
         QTRY_VERIFY(dialog->isVisible());
@@ -744,12 +769,12 @@ private slots:
     }
 
     void detailsSayWhichRequirementNoGradeMeets() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("400", "300", "120", "45");
-        w.UpDown1->SetPosition(20);
+        w.Controls().StackCountSpin->SetPosition(20);
         QVERIFY(Calculate().isEmpty());
-        QCOMPARE(w.Label19->text(), QStringLiteral("нет подходящей"));
-        w.DetailsAction->trigger();
+        QCOMPARE(w.Controls().GradeValue()->text(), QStringLiteral("нет подходящей"));
+        w.Controls().DetailsAction->trigger();
         QTRY_VERIFY(w.Details() != nullptr && w.Details()->isVisible());
         QVERIFY2(w.Details()->Verdict()->text().startsWith(
                      QStringLiteral("Нет подходящей марки: ни одна марка этого типа не обеспечивает")),
@@ -758,7 +783,7 @@ private slots:
     }
 
     void sheetIsOneSearchableA4Page() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
         QVERIFY(Calculate().isEmpty());
         QCOMPARE(SheetFileName(*w.LastCalculation(), m_separator), QStringLiteral("Расчет 400x300x250.pdf"));
@@ -793,7 +818,7 @@ private slots:
     }
 
     void aFailedSaveLeavesNoFile() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
         QVERIFY(Calculate().isEmpty());
         // /proc takes no new files, even from root.
@@ -818,7 +843,7 @@ private slots:
     }
 
     void printingLoadsItsModuleOnlyWhenPrinting() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         QVERIFY2(!LoadedLibraries().contains(QStringLiteral("libQt6PrintSupport")), "print support at start");
         Enter("400", "300", "250", "3");
         QVERIFY(Calculate().isEmpty());
@@ -833,7 +858,7 @@ private slots:
     }
 
     void aboutNamesTheProgramAndItsVersion() {
-        m_fixture.Window().AboutAction->trigger();
+        m_fixture.Window().Controls().AboutAction->trigger();
         const QList<TMessageSeen> seen = m_fixture.TakeMessages();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].Title, QStringLiteral("О программе"));
@@ -842,7 +867,7 @@ private slots:
     }
 
     void screenshotAfterACalculation() {
-        TFTarnel& w = m_fixture.Window();
+        MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
         QVERIFY(Calculate().isEmpty());
         for (const QLabel* label : ResultLabels()) {
@@ -855,8 +880,9 @@ private slots:
     }
 
     void closeEndsTheEventLoop() {
-        TFTarnel& w = m_fixture.Window();
-        QTimer::singleShot(0, w.Button2, [&w] { QTest::mouseClick(w.Button2, Qt::LeftButton); });
+        MainWindow& w = m_fixture.Window();
+        QTimer::singleShot(0, w.Controls().CloseButton,
+                           [&w] { QTest::mouseClick(w.Controls().CloseButton, Qt::LeftButton); });
         QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!w.isVisible());

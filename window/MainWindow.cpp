@@ -1,14 +1,18 @@
-#include "window/UTarnel.h"
+#include "window/MainWindow.h"
+#include "common/Version.h"
 
 #include "common/Messages.h"
 #include "engine/CalculateBoard.h"
 #include "engine/ExplainBoard.h"
+#include "numtext/ChoiceTexts.h"
 #include "numtext/DimensionReader.h"
 #include "numtext/NumberText.h"
+#include "numtext/TextExcerpt.h"
 #include "window/BoxEntry.h"
 #include "window/CalculationSheet.h"
 #include "window/Centring.h"
 #include "window/DecimalSeparator.h"
+#include "window/DesignFont.h"
 #include "window/DetailsDialog.h"
 #include "window/ErrorDisplay.h"
 #include "window/PrintModule.h"
@@ -84,7 +88,7 @@ protected:
 
 } // namespace
 
-TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
+MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
@@ -97,176 +101,170 @@ TFTarnel::TFTarnel(std::function<char16_t()> decimalSeparator, QWidget* parent)
         icon.addFile(QStringLiteral(":/icons/tarnel-%1.png").arg(size), QSize(size, size));
     }
     setWindowIcon(icon);
-    // The layout is measured in MS Sans Serif 8 pt; Liberation Sans has the same widths where it is
-    // missing. Only an installed family is requested, since a missing one sends Qt searching all fonts.
-    const QString designFamily = QStringLiteral("MS Sans Serif");
-    QFont font(QFontDatabase::hasFamily(designFamily) ? designFamily : QStringLiteral("Liberation Sans"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(form::DesignFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
     setPalette(colours);
     setAutoFillBackground(true);
 
+    CreateControls();
+    CreateMenu();
+    SetTabOrder();
+    ConnectCommands();
+    SetDefaults();
+}
+
+void MainWindow::CreateControls() {
+    TMainWindowControls& c = m_controls;
     // The controls, then their places, texts and names from the layout table.
-    for (const form::TCaption& caption : form::Captions) {
+    for (std::size_t k = 0; k < form::Captions.size(); ++k) {
+        const form::TCaption& caption = form::Captions[k];
         auto* label = new QLabel(ToQString(caption.Text), this);
         label->setObjectName(QString::fromLatin1(caption.Name));
         label->move(caption.Left, caption.Top);
         label->adjustSize();
+        c.Captions[k] = label;
     }
-    for (const form::TResultLabel& result : form::Results) {
+    for (std::size_t k = 0; k < form::Results.size(); ++k) {
+        const form::TResultLabel& result = form::Results[k];
         auto* label = new QLabel(ToQString(result.StartText), this);
         label->setObjectName(QString::fromLatin1(result.Name));
         label->move(form::ResultLeft, result.Top);
         label->adjustSize();
-        label->setAccessibleDescription(Child<QLabel>(result.DescribedBy)->text());
+        label->setAccessibleDescription(c.Caption(result.DescribedBy)->text());
+        c.ResultValues[k] = label;
     }
-    Image1 = new QLabel(this);
-    Image1->setAccessibleName(ToQString(texts::HeaderPicture));
+    c.HeaderPicture = new QLabel(this);
+    c.HeaderPicture->setAccessibleName(ToQString(texts::HeaderPicture));
     const auto pasteBox = [this](const QString& text) {
         return PasteBoxIntoEntry(text);
     };
-    Edit1 = new TBoxEntry(pasteBox, this);
-    Edit2 = new TBoxEntry(pasteBox, this);
-    Edit3 = new TBoxEntry(pasteBox, this);
-    Edit4 = new QLineEdit(this);
-    ComboBox1 = new QComboBox(this);
+    c.LengthEntry = new TBoxEntry(pasteBox, this);
+    c.WidthEntry = new TBoxEntry(pasteBox, this);
+    c.HeightEntry = new TBoxEntry(pasteBox, this);
+    c.NetMassEntry = new QLineEdit(this);
+    c.StorageTermList = new QComboBox(this);
     for (const std::u16string_view term : StorageTermTexts) {
-        ComboBox1->addItem(ToQString(term));
+        c.StorageTermList->addItem(ToQString(term));
     }
-    Edit5 = new QLineEdit(this);
-    UpDown1 = new TUpDown(Edit5, 0, 100, this);
-    Button1 = new QPushButton(ToQString(texts::Calculate), this);
-    Button2 = new QPushButton(ToQString(texts::Close), this);
-    RadioGroup1 = new TRadioGroup(ToQString(texts::BoardType),
-                                  {ToQString(BoardTypeTexts[0]), ToQString(BoardTypeTexts[1])}, this);
-    RadioGroup1->SetItemIndex(0);
-    QWidget* const placed[] = {Image1, Edit1,   Edit2,   Edit3,   Edit4,      ComboBox1,
-                               Edit5,  UpDown1, Button1, Button2, RadioGroup1};
+    c.StackCountEntry = new QLineEdit(this);
+    c.StackCountSpin = new TUpDown(c.StackCountEntry, 0, 100, this);
+    c.CalculateButton = new QPushButton(ToQString(texts::Calculate), this);
+    c.CloseButton = new QPushButton(ToQString(texts::Close), this);
+    c.BoardTypeGroup = new TRadioGroup(ToQString(texts::BoardType),
+                                       {ToQString(BoardTypeTexts[0]), ToQString(BoardTypeTexts[1])}, this);
+    QWidget* const placed[] = {c.HeaderPicture,   c.LengthEntry,     c.WidthEntry,      c.HeightEntry,
+                               c.NetMassEntry,    c.StorageTermList, c.StackCountEntry, c.StackCountSpin,
+                               c.CalculateButton, c.CloseButton,     c.BoardTypeGroup};
     static_assert(std::size(placed) == form::Places.size());
     for (std::size_t k = 0; k < form::Places.size(); ++k) {
         const form::TPlace& place = form::Places[k];
         placed[k]->setObjectName(QString::fromLatin1(place.Name));
         placed[k]->setGeometry(place.Left, place.Top, place.Width, place.Height);
-        if (place.NamedBy != nullptr) {
-            placed[k]->setAccessibleName(Child<QLabel>(place.NamedBy)->text());
+        if (place.NamedBy != form::TCaptionId::None) {
+            placed[k]->setAccessibleName(c.Caption(place.NamedBy)->text());
         }
     }
-    Label1 = Child<QLabel>("Label1");
-    Label2 = Child<QLabel>("Label2");
-    Label3 = Child<QLabel>("Label3");
-    Label4 = Child<QLabel>("Label4");
-    Label5 = Child<QLabel>("Label5");
-    Label6 = Child<QLabel>("Label6");
-    Label7 = Child<QLabel>("Label7");
-    Label8 = Child<QLabel>("Label8");
-    Label9 = Child<QLabel>("Label9");
-    Label10 = Child<QLabel>("Label10");
-    Label11 = Child<QLabel>("Label11");
-    Label12 = Child<QLabel>("Label12");
-    Label13 = Child<QLabel>("Label13");
-    Label14 = Child<QLabel>("Label14");
-    Label15 = Child<QLabel>("Label15");
-    Label16 = Child<QLabel>("Label16");
-    Label17 = Child<QLabel>("Label17");
-    Label18 = Child<QLabel>("Label18");
-    Label19 = Child<QLabel>("Label19");
+}
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(ToQString(texts::PasteBox));
-    N1->setObjectName(QStringLiteral("N1"));
-    const auto item = [this](const char* name, const QString& text, const QKeySequence& keys) {
-        QAction* action = PopupMenu1->addAction(text);
+void MainWindow::CreateMenu() {
+    TMainWindowControls& c = m_controls;
+    c.ContextMenu = new QMenu(this);
+    c.ContextMenu->setObjectName(QStringLiteral("PopupMenu1"));
+    c.PasteBoxAction = c.ContextMenu->addAction(ToQString(texts::PasteBox));
+    c.PasteBoxAction->setObjectName(QStringLiteral("N1"));
+    const auto item = [this, &c](const char* name, const QString& text, const QKeySequence& keys) {
+        QAction* action = c.ContextMenu->addAction(text);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcut(keys);
         addAction(action); // so that its keys work without the menu
         return action;
     };
-    CopyResultsAction = item("CopyResultsAction", QStringLiteral("Копировать результаты"),
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    DetailsAction =
+    c.CopyResultsAction = item("CopyResultsAction", QStringLiteral("Копировать результаты"),
+                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    c.DetailsAction =
         item("DetailsAction", QStringLiteral("Обоснование марки…"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    SavePdfAction =
+    c.SavePdfAction =
         item("SavePdfAction", QStringLiteral("Сохранить расчёт в PDF…"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    PrintAction = item("PrintAction", QStringLiteral("Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    PopupMenu1->addSeparator();
-    AboutAction = item("AboutAction", QStringLiteral("О программе"), QKeySequence());
+    c.PrintAction = item("PrintAction", QStringLiteral("Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    c.ContextMenu->addSeparator();
+    c.AboutAction = item("AboutAction", QStringLiteral("О программе"), QKeySequence());
     SetLastCalculation(std::nullopt);
+}
 
+void MainWindow::SetTabOrder() {
     // Tab cycles through the entries, the buttons and then the checked board type.
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, Edit3);
-    setTabOrder(Edit3, Edit4);
-    setTabOrder(Edit4, ComboBox1);
-    setTabOrder(ComboBox1, Edit5);
-    setTabOrder(Edit5, Button1);
-    setTabOrder(Button1, Button2);
-    setTabOrder(Button2, RadioGroup1->Item(0));
-    setTabOrder(RadioGroup1->Item(0), RadioGroup1->Item(1));
+    const TMainWindowControls& c = m_controls;
+    QWidget* const order[] = {c.LengthEntry,
+                              c.WidthEntry,
+                              c.HeightEntry,
+                              c.NetMassEntry,
+                              c.StorageTermList,
+                              c.StackCountEntry,
+                              c.CalculateButton,
+                              c.CloseButton,
+                              c.BoardTypeGroup->Item(0),
+                              c.BoardTypeGroup->Item(1)};
+    for (std::size_t k = 1; k < std::size(order); ++k) {
+        setTabOrder(order[k - 1], order[k]);
+    }
+}
 
-    connect(Button1, &QPushButton::clicked, this, &TFTarnel::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFTarnel::Button2Click);
-    connect(N1, &QAction::triggered, this, &TFTarnel::N1Click);
-    connect(CopyResultsAction, &QAction::triggered, this, &TFTarnel::CopyResults);
-    connect(DetailsAction, &QAction::triggered, this, &TFTarnel::ShowDetails);
-    connect(SavePdfAction, &QAction::triggered, this, &TFTarnel::SaveSheet);
-    connect(PrintAction, &QAction::triggered, this, &TFTarnel::PrintSheet);
-    connect(AboutAction, &QAction::triggered, this, &TFTarnel::ShowAbout);
+void MainWindow::ConnectCommands() {
+    const TMainWindowControls& c = m_controls;
+    connect(c.CalculateButton, &QPushButton::clicked, this, &MainWindow::Calculate);
+    connect(c.CloseButton, &QPushButton::clicked, this, &MainWindow::close);
+    connect(c.PasteBoxAction, &QAction::triggered, this, &MainWindow::PasteBoxFromClipboard);
+    connect(c.CopyResultsAction, &QAction::triggered, this, &MainWindow::CopyResults);
+    connect(c.DetailsAction, &QAction::triggered, this, &MainWindow::ShowDetails);
+    connect(c.SavePdfAction, &QAction::triggered, this, &MainWindow::SaveSheet);
+    connect(c.PrintAction, &QAction::triggered, this, &MainWindow::PrintSheet);
+    connect(c.AboutAction, &QAction::triggered, this, &MainWindow::ShowAbout);
     // Calculate from anywhere in the window; Enter alone still does nothing.
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                      QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TFTarnel::Button1Click);
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainWindow::Calculate);
     }
-
-    FormCreate();
 }
 
-void TFTarnel::FormCreate() {
-    Edit4->setText(QStringLiteral("3"));
-    UpDown1->SetPosition(8);
-    ComboBox1->setCurrentIndex(2);
+void MainWindow::SetDefaults() {
+    m_controls.NetMassEntry->setText(QStringLiteral("3"));
+    m_controls.StackCountSpin->SetPosition(8);
+    m_controls.StorageTermList->setCurrentIndex(static_cast<int>(tarnel::TStorageTerm::NotSpecified));
+    m_controls.BoardTypeGroup->SetItemIndex(static_cast<int>(tarnel::TBoardType::ThreeLayer));
 }
 
-void TFTarnel::Button1Click() {
-    Guarded([this] { Calculate(); });
+void MainWindow::Calculate() {
+    Guarded([this] { RunCalculation(); });
 }
 
-void TFTarnel::Button2Click() {
-    close();
+void MainWindow::PasteBoxFromClipboard() {
+    Guarded([this] { ReadBoxFromClipboard(); });
 }
 
-void TFTarnel::N1Click() {
-    Guarded([this] { PasteBox(); });
-}
-
-double TFTarnel::ReadEntry(const QLineEdit* entry) const {
+double MainWindow::ReadEntry(const QLineEdit* entry) const {
     const tarnel::TParsedNumber number =
         tarnel::ParseLocaleNumber(Utf16View(entry->text()), m_decimalSeparator);
-    switch (number.Status) {
-    case tarnel::TNumberStatus::Ok:
-        return number.Value;
-    case tarnel::TNumberStatus::Overflow:
-        throw std::runtime_error(std::string(messages::Overflow));
-    case tarnel::TNumberStatus::NotANumber:
-        break;
+    if (number.Status != tarnel::TNumberStatus::Ok) {
+        throw std::runtime_error(tarnel::NumberStatusMessage(number.Status, entry->text().toStdString(),
+                                                             messages::FloatingPointValue));
     }
-    throw std::runtime_error(messages::NotValid(entry->text().toStdString(), messages::FloatingPointValue));
+    return number.Value;
 }
 
-void TFTarnel::Calculate() {
+void MainWindow::RunCalculation() {
+    const TMainWindowControls& c = m_controls;
     // Taken first, so that an invalid stack count is put back even when an entry then fails: the
     // box never shows a count other than the one in use.
-    const int stackCount = UpDown1->Position();
+    const int stackCount = c.StackCountSpin->TakeTypedPosition();
     tarnel::TBoxInput input;
-    input.Length = ReadEntry(Edit1);
-    input.Width = ReadEntry(Edit2);
-    input.Height = ReadEntry(Edit3);
-    input.NetMass = ReadEntry(Edit4);
-    input.StorageTerm = static_cast<tarnel::TStorageTerm>(ComboBox1->currentIndex());
+    input.Length = ReadEntry(c.LengthEntry);
+    input.Width = ReadEntry(c.WidthEntry);
+    input.Height = ReadEntry(c.HeightEntry);
+    input.NetMass = ReadEntry(c.NetMassEntry);
+    input.StorageTerm = static_cast<tarnel::TStorageTerm>(c.StorageTermList->currentIndex());
     input.StackCount = stackCount;
-    input.BoardType = static_cast<tarnel::TBoardType>(RadioGroup1->ItemIndex());
+    input.BoardType = static_cast<tarnel::TBoardType>(c.BoardTypeGroup->ItemIndex());
 
     // The explanation carries the result exactly as CalculateBoard gives it, so the calculation runs once.
     tarnel::TBoardExplanation explanation = tarnel::ExplainBoard(input);
@@ -274,17 +272,15 @@ void TFTarnel::Calculate() {
     // A result not produced shows "-", never a value of an earlier calculation.
     const QString notProduced = QStringLiteral("-");
     const tarnel::TProducedNumbers numbers = tarnel::ProducedNumbers(result);
-    QLabel* const numberLabels[] = {Label10, Label11, Label14, Label15, Label17};
     for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
-        ShowResult(numberLabels[k],
-                   k < numbers.Count ? ToQString(tarnel::FormatGeneral(numbers.Values[k], m_decimalSeparator))
-                                     : notProduced);
+        ShowResult(c.ResultValues[k],
+                   k < numbers.Count ? FormatNumber(numbers.Values[k], m_decimalSeparator) : notProduced);
     }
-    ShowResult(Label19, tarnel::GradeProduced(result) ? ToQString(result.GradeName) : notProduced);
+    ShowResult(c.GradeValue(),
+               tarnel::GradeProduced(result) ? ToQString(tarnel::GradeName(result.Grade)) : notProduced);
     const tarnel::TFault fault = result.Fault; // before the explanation moves into the record
     if (tarnel::GradeProduced(result)) {
-        SetLastCalculation(TCalculationRecord{input, std::move(explanation), ComboBox1->currentText(),
-                                              RadioGroup1->Item(RadioGroup1->ItemIndex())->text()});
+        SetLastCalculation(TCalculationRecord{input, std::move(explanation)});
     } else {
         SetLastCalculation(std::nullopt);
     }
@@ -293,7 +289,7 @@ void TFTarnel::Calculate() {
     }
 }
 
-void TFTarnel::PasteBox() {
+void MainWindow::ReadBoxFromClipboard() {
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     if (clipboard == nullptr) {
         throw std::runtime_error("Cannot open clipboard: the system clipboard is not available");
@@ -314,7 +310,7 @@ void TFTarnel::PasteBox() {
     }
 }
 
-bool TFTarnel::PasteBoxIntoEntry(const QString& text) {
+bool MainWindow::PasteBoxIntoEntry(const QString& text) {
     if (tarnel::ParseLocaleNumber(Utf16View(text), m_decimalSeparator).Status !=
         tarnel::TNumberStatus::NotANumber) {
         return false; // one number: pasted as typed
@@ -327,31 +323,32 @@ bool TFTarnel::PasteBoxIntoEntry(const QString& text) {
     return true;
 }
 
-void TFTarnel::ShowBox(const tarnel::TBoxReading& box) {
-    Edit1->setText(ToQString(tarnel::FormatGeneral(box.Length, m_decimalSeparator)));
-    Edit2->setText(ToQString(tarnel::FormatGeneral(box.Width, m_decimalSeparator)));
-    Edit3->setText(ToQString(tarnel::FormatGeneral(box.Height, m_decimalSeparator)));
+void MainWindow::ShowBox(const tarnel::TBoxReading& box) {
+    m_controls.LengthEntry->setText(FormatNumber(box.Length, m_decimalSeparator));
+    m_controls.WidthEntry->setText(FormatNumber(box.Width, m_decimalSeparator));
+    m_controls.HeightEntry->setText(FormatNumber(box.Height, m_decimalSeparator));
 }
 
-void TFTarnel::SetLastCalculation(std::optional<TCalculationRecord> record) {
+void MainWindow::SetLastCalculation(std::optional<TCalculationRecord> record) {
     m_last = std::move(record);
-    for (QAction* action : {CopyResultsAction, DetailsAction, SavePdfAction, PrintAction}) {
+    const TMainWindowControls& c = m_controls;
+    for (QAction* action : {c.CopyResultsAction, c.DetailsAction, c.SavePdfAction, c.PrintAction}) {
         action->setEnabled(m_last.has_value());
     }
 }
 
-void TFTarnel::CopyResults() {
+void MainWindow::CopyResults() {
     if (!m_last) {
         return;
     }
-    const QList<TLabelledValue> items = CalculationItems(*m_last, m_decimalSeparator);
+    const QList<TLabelledValue> items = CalculationItems(*m_last, m_decimalSeparator).All();
     auto* data = new QMimeData;
     data->setText(ItemsAsText(items));
     data->setHtml(ItemsAsHtml(items));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 
-void TFTarnel::ShowDetails() {
+void MainWindow::ShowDetails() {
     if (!m_last) {
         return;
     }
@@ -361,7 +358,7 @@ void TFTarnel::ShowDetails() {
     m_details->Show(*m_last, m_decimalSeparator);
 }
 
-void TFTarnel::SaveSheet() {
+void MainWindow::SaveSheet() {
     if (!m_last) {
         return;
     }
@@ -374,7 +371,7 @@ void TFTarnel::SaveSheet() {
     }
 }
 
-bool TFTarnel::SaveSheetTo(const QString& path) {
+bool MainWindow::SaveSheetTo(const QString& path) {
     if (!m_last) {
         return false;
     }
@@ -388,7 +385,7 @@ bool TFTarnel::SaveSheetTo(const QString& path) {
     return true;
 }
 
-void TFTarnel::PrintSheet() {
+void MainWindow::PrintSheet() {
     if (!m_last) {
         return;
     }
@@ -400,7 +397,7 @@ void TFTarnel::PrintSheet() {
     }
 }
 
-void TFTarnel::ShowAbout() {
+void MainWindow::ShowAbout() {
     QMessageBox box(QMessageBox::Information, QStringLiteral("О программе"),
                     QStringLiteral("<b>tarnel %1</b><br>Расчёт гофрокартона по ГОСТ 9142-90 «Ящики из "
                                    "гофрированного картона. Общие технические условия».")
@@ -414,40 +411,40 @@ void TFTarnel::ShowAbout() {
             "картона программа рассчитывает усилие сопротивления сжатию, массу груза в штабеле, "
             "требуемые сопротивления торцевому сжатию, продавливанию и разрыву по линии рилевки и "
             "марку гофрокартона.\n\n%1\n\nЛицензия: LicenseRef-proprietary; метаданные — CC0-1.0.")
-            .arg(GradeRuleSentence()));
+            .arg(ToQString(tarnel::GradeSelectionRule)));
     box.exec();
 }
 
-void TFTarnel::ShowHeaderPicture() {
+void MainWindow::ShowHeaderPicture() {
     // Drawn at the size shown, and at twice it for screens scaled by 2 or more, so that the stretch
     // to the picture's box changes nothing unless the scale is unusual.
-    const qreal scale = Image1->devicePixelRatioF();
+    const qreal scale = m_controls.HeaderPicture->devicePixelRatioF();
     const bool twice = scale >= 2;
     QImage picture(twice ? QStringLiteral(":/images/header@2x.jpg") : QStringLiteral(":/images/header.jpg"));
-    const QSize pixels = Image1->size() * (twice ? 2 : 1);
+    const QSize pixels = m_controls.HeaderPicture->size() * (twice ? 2 : 1);
     if (picture.size() != pixels) {
         picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     picture.setDevicePixelRatio(twice ? 2 : 1);
-    Image1->setPixmap(QPixmap::fromImage(picture));
+    m_controls.HeaderPicture->setPixmap(QPixmap::fromImage(picture));
 }
 
-void TFTarnel::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         m_decimalSeparator = m_readDecimalSeparator();
     }
     QWidget::changeEvent(event);
 }
 
-void TFTarnel::contextMenuEvent(QContextMenuEvent* event) {
-    PopupMenu1->popup(event->globalPos());
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    m_controls.ContextMenu->popup(event->globalPos());
 }
 
-void TFTarnel::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
         // Decoding the header picture can wait until the window is on screen.
-        QTimer::singleShot(0, Image1, [this] { ShowHeaderPicture(); });
+        QTimer::singleShot(0, m_controls.HeaderPicture, [this] { ShowHeaderPicture(); });
         CentreOnScreen(*this, screen());
     }
     QWidget::showEvent(event);

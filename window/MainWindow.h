@@ -1,0 +1,119 @@
+#pragma once
+
+#include "numtext/DimensionReader.h"
+#include "window/CalculationRecord.h"
+#include "window/WindowLayout.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+
+namespace tarnel::window {
+
+class TDetailsDialog;
+class TRadioGroup;
+class TUpDown;
+
+// The main window's controls by role. Each keeps the name its description gives it ("Edit1",
+// "Label10", "PopupMenu1", ...) as its objectName.
+struct TMainWindowControls {
+    QLabel* HeaderPicture = nullptr;
+    std::array<QLabel*, form::Captions.size()> Captions{}; // by form::TCaptionId
+    QLineEdit* LengthEntry = nullptr;                      // mm
+    QLineEdit* WidthEntry = nullptr;                       // mm
+    QLineEdit* HeightEntry = nullptr;                      // mm
+    QLineEdit* NetMassEntry = nullptr;                     // kg
+    QComboBox* StorageTermList = nullptr;
+    QLineEdit* StackCountEntry = nullptr;
+    TUpDown* StackCountSpin = nullptr;
+    QPushButton* CalculateButton = nullptr;
+    QPushButton* CloseButton = nullptr;
+    TRadioGroup* BoardTypeGroup = nullptr;
+    // The six results, in the order they are produced.
+    std::array<QLabel*, form::Results.size()> ResultValues{};
+    QLabel* ForceValue() const { return ResultValues[0]; }
+    QLabel* StackLoadValue() const { return ResultValues[1]; }
+    QLabel* EdgeCrushValue() const { return ResultValues[2]; }
+    QLabel* BurstValue() const { return ResultValues[3]; }
+    QLabel* CreaseTearValue() const { return ResultValues[4]; }
+    QLabel* GradeValue() const { return ResultValues[5]; }
+    QLabel* Caption(form::TCaptionId id) const { return Captions[static_cast<std::size_t>(id)]; }
+
+    QMenu* ContextMenu = nullptr;
+    QAction* PasteBoxAction = nullptr;
+    // About the last calculation that produced all six results; disabled until there is one.
+    QAction* CopyResultsAction = nullptr;
+    QAction* DetailsAction = nullptr;
+    QAction* SavePdfAction = nullptr;
+    QAction* PrintAction = nullptr;
+    QAction* AboutAction = nullptr;
+};
+
+// The calculator's one window: the inputs, Calculate and Close, the six results, and the commands
+// of its context menu.
+class MainWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `decimalSeparator` gives the user's decimal symbol; it is asked again on every locale change.
+    explicit MainWindow(std::function<char16_t()> decimalSeparator = {}, QWidget* parent = nullptr);
+
+    char16_t DecimalSeparator() const { return m_decimalSeparator; }
+    // The controls, for the tests that drive the window as a user would.
+    const TMainWindowControls& Controls() const { return m_controls; }
+    // The calculation that the result items describe, if any.
+    const std::optional<TCalculationRecord>& LastCalculation() const { return m_last; }
+    // The details dialog, once it has been opened.
+    TDetailsDialog* Details() const { return m_details; }
+    // Writes the sheet of the last calculation as PDF to `path`; the error box and false on failure.
+    bool SaveSheetTo(const QString& path);
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void CreateControls();
+    void CreateMenu();
+    void SetTabOrder();
+    void ConnectCommands();
+    void SetDefaults();
+
+    // The commands; each shows what it throws in the error box.
+    void Calculate();
+    void PasteBoxFromClipboard();
+    void CopyResults();
+    void ShowDetails();
+    void SaveSheet();
+    void PrintSheet();
+    void ShowAbout();
+
+    // The number in an entry; throws with the message the error box shows.
+    double ReadEntry(const QLineEdit* entry) const;
+    void RunCalculation();
+    void ReadBoxFromClipboard();
+    // A paste into a dimension entry: true when the text is not one number but names a whole box,
+    // which then fills the three dimensions.
+    bool PasteBoxIntoEntry(const QString& text);
+    void ShowBox(const tarnel::TBoxReading& box);
+    void ShowHeaderPicture();
+    void SetLastCalculation(std::optional<TCalculationRecord> record);
+
+    TMainWindowControls m_controls;
+    std::optional<TCalculationRecord> m_last;
+    TDetailsDialog* m_details = nullptr;
+    std::function<char16_t()> m_readDecimalSeparator;
+    char16_t m_decimalSeparator;
+    bool m_placed = false;
+};
+
+} // namespace tarnel::window
