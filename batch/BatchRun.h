@@ -22,8 +22,8 @@ enum TBatchStatus : int {
 // names it.
 //
 // With -o the named file is replaced only when the run ends with status 0 or 1. A read error
-// (an unreadable file, a directory, a failing device) is status 2 with "FILE: read error: <the
-// system's message>"; a write error stops the run at once with status 2. Nothing is thrown.
+// (an unreadable file, a directory, a failing device) is status 2 with "FILE: line N: read error:
+// <the system's message>"; a write error stops the run at once with status 2. Nothing is thrown.
 int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
              std::ostream& errors, std::optional<TFileIdentity> standardInputFile = std::nullopt);
 

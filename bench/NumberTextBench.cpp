@@ -91,10 +91,10 @@ void Strtod(benchmark::State& state) {
 }
 BENCHMARK(Strtod);
 
-enum TClipboardShape { ManyShortNumbers = 0, OneRunOfDigits = 1, WordsThenNumbers = 2 };
+enum TClipboardShape { OneRunOfDigits = 1, WordsThenNumbers = 2 };
 
-// Clipboard texts of the given length: many short numbers (only the first three are read), one run
-// of digits (read in full, three times), or words with the three numbers at the very end (scanned).
+// Long clipboard texts, each read to its end: one run of digits (the first number, read in full
+// once, then no other), or words with the three numbers at the very end (scanned).
 std::u16string ClipboardText(std::size_t bytes, TClipboardShape shape) {
     std::u16string text;
     text.reserve(bytes);
@@ -103,16 +103,9 @@ std::u16string ClipboardText(std::size_t bytes, TClipboardShape shape) {
         text.assign(bytes - numbers.size(), u'я');
         return text + numbers;
     }
-    if (shape == OneRunOfDigits) {
-        text.assign(bytes, u'7');
-        text[0] = u'0';
-        text[1] = u'.'; // a fraction, so that every digit counts and nothing overflows
-        return text;
-    }
-    while (text.size() < bytes) {
-        text += u"12.5x";
-    }
-    text.resize(bytes);
+    text.assign(bytes, u'7');
+    text[0] = u'0';
+    text[1] = u'.'; // a fraction, so that every digit counts and nothing overflows
     return text;
 }
 
@@ -126,8 +119,19 @@ void ReadBoxDimensions(benchmark::State& state) {
 }
 BENCHMARK(ReadBoxDimensions)
     ->ArgNames({"chars", "shape"})
-    ->ArgsProduct({{1 << 20, 10 << 20}, {ManyShortNumbers, OneRunOfDigits, WordsThenNumbers}})
+    ->ArgsProduct({{1 << 20, 10 << 20}, {OneRunOfDigits, WordsThenNumbers}})
     ->Unit(benchmark::kMillisecond);
+
+// What a paste usually holds: one short line naming a box. A long text of short numbers costs the
+// same, since reading stops after the third number.
+void ReadShortBoxText(benchmark::State& state) {
+    const std::u16string text = u"Ящик 600,5х400х300 мм";
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(tarnel::ReadBoxDimensions(text, u','));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(ReadShortBoxText);
 
 } // namespace
 

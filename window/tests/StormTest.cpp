@@ -114,14 +114,7 @@ private:
         }
     }
 
-    QStringList ResultTexts() {
-        MainWindow& w = m_fixture.Window();
-        QStringList texts;
-        for (const QLabel* label : w.Controls().ResultValues) {
-            texts << label->text();
-        }
-        return texts;
-    }
+    QStringList ResultTexts() const { return m_fixture.ResultTexts(); }
 
     void CalculateAndCheck() {
         MainWindow& w = m_fixture.Window();
@@ -208,12 +201,7 @@ private:
         const bool picture = Pick(10) == 0;
         QByteArray data;
         if (picture) {
-            QImage image(8, 8, QImage::Format_RGB32);
-            image.fill(Qt::blue);
-            QBuffer buffer(&data);
-            buffer.open(QIODevice::WriteOnly);
-            image.save(&buffer, "PNG");
-            QVERIFY(TWindowFixture::SetClipboard(data, QStringLiteral("image/png")));
+            QVERIFY(TWindowFixture::SetClipboardPicture(Qt::blue));
         } else {
             data = RandomClipboard();
             QVERIFY(TWindowFixture::SetClipboard(data));

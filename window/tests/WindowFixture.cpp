@@ -1,12 +1,30 @@
 #include "WindowFixture.h"
 
+#include "window/DecimalSeparator.h"
+#include "window/ErrorDisplay.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProcess>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <clocale>
+
+using namespace tarnel::window;
+
+QString Local(QString text, char16_t separator) {
+    return text.replace(u',', QChar(separator));
+}
 
 TWindowFixture::TWindowFixture() {
     m_watcher.setInterval(20);
@@ -85,4 +103,81 @@ bool TWindowFixture::SetClipboard(const QByteArray& data, const QString& target)
         return false;
     }
     return changed.wait(5000) || changed.count() > 0;
+}
+
+QStringList TWindowFixture::ResultTexts() const {
+    QStringList texts;
+    for (const QLabel* label : m_window->Controls().ResultValues) {
+        texts << label->text();
+    }
+    return texts;
+}
+
+bool TWindowFixture::SetClipboardPicture(const QColor& colour) {
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return SetClipboard(png, QStringLiteral("image/png"));
+}
+
+QByteArray ReadClipboard(const QString& target) {
+    QProcess xclip;
+    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
+                                          QStringLiteral("clipboard"), QStringLiteral("-t"), target});
+    // This process owns the clipboard, so it must keep serving it while xclip reads.
+    QDeadlineTimer deadline(10000);
+    while (xclip.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+        QTest::qWait(10);
+    }
+    return xclip.readAllStandardOutput();
+}
+
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString LoadedLibraries() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    maps.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(maps.readAll());
+}
+
+void TWindowTestCase::initTestCase() {
+    m_separator = SystemDecimalSeparator();
+    const QByteArray expected = qgetenv("TARNEL_TEST_DECIMAL_SEPARATOR");
+    if (!expected.isEmpty()) {
+        QCOMPARE(QString(QChar(m_separator)), QString::fromUtf8(expected));
+        // The C library is in that locale too, not left in "C" for want of it.
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+    }
+}
+
+void TWindowTestCase::Enter(const QString& length, const QString& width, const QString& height,
+                            const QString& mass) {
+    const TMainWindowControls& c = m_fixture.Window().Controls();
+    c.LengthEntry->setText(Local(length, m_separator));
+    c.WidthEntry->setText(Local(width, m_separator));
+    c.HeightEntry->setText(Local(height, m_separator));
+    c.NetMassEntry->setText(Local(mass, m_separator));
+}
+
+QList<TMessageSeen> TWindowTestCase::Calculate() {
+    QTest::mouseClick(m_fixture.Window().Controls().CalculateButton, Qt::LeftButton);
+    return m_fixture.TakeMessages();
+}
+
+void TWindowTestCase::ExpectErrorBox(const QList<TMessageSeen>& seen, const QString& text) {
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen[0].Title, ApplicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(seen[0].Text, text);
+    QCOMPARE(seen[0].Icon, QMessageBox::Critical);
+    QCOMPARE(seen[0].Buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(seen[0].OwnerName, QStringLiteral("FTarnel"));
+    QVERIFY(m_fixture.Window().isVisible());
 }

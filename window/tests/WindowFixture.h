@@ -1,6 +1,11 @@
 #pragma once
 
 #include "window/MainWindow.h"
+#include "window/QtTranslation.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QTest>
 
 #include <QList>
 #include <QMessageBox>
@@ -9,6 +14,15 @@
 #include <QTimer>
 
 #include <memory>
+
+// Texts in the tests are written with ',' for the decimal mark; this puts in `separator`.
+QString Local(QString text, char16_t separator);
+// What another program reads from the X11 clipboard as `target`.
+QByteArray ReadClipboard(const QString& target);
+// What a program writes to its standard output.
+QString Run(const QString& program, const QStringList& arguments);
+// The shared objects this process has loaded, as /proc lists them.
+QString LoadedLibraries();
 
 using tarnel::window::MainWindow;
 
@@ -38,8 +52,13 @@ public:
     // The boxes answered since the last call, oldest first.
     QList<TMessageSeen> TakeMessages();
 
+    // The six result labels' texts, in the order of the results.
+    QStringList ResultTexts() const;
+
     // Puts data on the X11 clipboard from another process (xclip) and waits until this one sees it.
     static bool SetClipboard(const QByteArray& data, const QString& target = {});
+    // Puts a small PNG picture, and no text, on the clipboard.
+    static bool SetClipboardPicture(const QColor& colour);
 
 private:
     void AnswerModalBox();
@@ -49,3 +68,36 @@ private:
     QList<TMessageSeen> m_seen;
     QPointer<QMessageBox> m_pendingEscape; // answered with Esc, not closed yet
 };
+
+// The base of the window's feature tests: a fresh window for each test under the locale's decimal
+// separator (checked against TARNEL_TEST_DECIMAL_SEPARATOR), and the steps most tests take.
+class TWindowTestCase : public QObject {
+    Q_OBJECT
+
+protected:
+    TWindowFixture m_fixture;
+    char16_t m_separator = u'.';
+
+    QStringList ResultTexts() const { return m_fixture.ResultTexts(); }
+    // Types the four numbers, written with ',' for the decimal mark.
+    void Enter(const QString& length, const QString& width, const QString& height, const QString& mass);
+    // Clicks Calculate and returns the boxes it showed.
+    QList<TMessageSeen> Calculate();
+    // Checks that `seen` is the application's one error box with `text`, and the window still open.
+    void ExpectErrorBox(const QList<TMessageSeen>& seen, const QString& text);
+
+private slots:
+    void initTestCase();
+    void init() { m_fixture.Open(); }
+    void cleanup() { m_fixture.Close(); }
+};
+
+// The main of one window test program.
+#define TARNEL_WINDOW_TEST_MAIN(TestClass)                                                                   \
+    int main(int argc, char* argv[]) {                                                                       \
+        QApplication application(argc, argv);                                                                \
+        tarnel::window::InstallQtTranslation(application);                                                   \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                           \
+        TestClass test;                                                                                      \
+        return QTest::qExec(&test, argc, argv);                                                              \
+    }

@@ -1,0 +1,234 @@
+// Calculate: the results, the faults, the stack count, the keys and the decimal separator.
+#include "WindowFixture.h"
+
+#include "engine/CalculateBoard.h"
+#include "window/QtText.h"
+#include "window/RadioGroup.h"
+#include "window/UpDown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tarnel::window;
+
+class TCalculationTest : public TWindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void calculateShowsTheResults_data() {
+        QTest::addColumn<QStringList>("entries"); // length, width, height, mass
+        QTest::addColumn<int>("storageTerm");
+        QTest::addColumn<int>("stackCount");
+        QTest::addColumn<int>("boardType");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("worked example") << QStringList{"400", "300", "250", "3"} << 2 << 8 << 0
+                                        << QStringList{"381,1185", "31,251717", "2,2", "0,7", "4", "Т-21"};
+        QTest::newRow("five-layer 600") << QStringList{"600", "400", "300", "12"} << 0 << 10 << 1
+                                        << QStringList{"1695,168", "139,003776", "2,6", "0,7", "4", "П-31"};
+        QTest::newRow("three-layer 380") << QStringList{"380", "280", "160", "20"} << 1 << 12 << 0
+                                         << QStringList{"3561,03", "292,00446", "6,7", "1,3", "10", "Т-27"};
+        QTest::newRow("five-layer 500") << QStringList{"500", "400", "300", "25"} << 2 << 15 << 1
+                                        << QStringList{"6351,975", "520,86195", "7", "0,9", "6", "П-33"};
+        QTest::newRow("decimal entries") << QStringList{" 400,0 ", "3e2", "250", "2,5"} << 2 << 1 << 0
+                                         << QStringList{"0", "0", "2,2", "0,7", "4", "Т-21"};
+    }
+    void calculateShowsTheResults() {
+        QFETCH(QStringList, entries);
+        QFETCH(int, storageTerm);
+        QFETCH(int, stackCount);
+        QFETCH(int, boardType);
+        QFETCH(QStringList, shown);
+        MainWindow& w = m_fixture.Window();
+        Enter(entries[0], entries[1], entries[2], entries[3]);
+        w.Controls().StorageTermList->setCurrentIndex(storageTerm);
+        w.Controls().StackCountSpin->SetPosition(stackCount);
+        w.Controls().BoardTypeGroup->SetItemIndex(boardType);
+        QVERIFY(Calculate().isEmpty());
+        QStringList expected;
+        for (const QString& text : shown) {
+            expected << Local(text, m_separator);
+        }
+        QCOMPARE(ResultTexts(), expected);
+        // The same entries again give the same labels.
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(ResultTexts(), expected);
+    }
+
+    // Each failure after a full calculation of a 400 x 400 x 400 box of 25 kg (Т-26): the results
+    // the failed calculation produced, "-" for those it did not, and every label kept when no
+    // calculation ran because an entry could not be read.
+
+    void aFailureLeavesNoEarlierResult_data() {
+        QTest::addColumn<QStringList>("entries"); // length, width, height, mass
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList earlier{"3175,9875", "260,430975", "5,7", "0,9", "6", "Т-26"};
+        QTest::newRow("division by zero")
+            << QStringList{"400", "0", "250", "3"} << "Floating point division by zero."
+            << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
+        QTest::newRow("invalid operation")
+            << QStringList{"0", "0", "250", "3"} << "Invalid floating point operation."
+            << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
+        QTest::newRow("force overflows")
+            << QStringList{"400", "300", "250", "1e307"} << "Floating point overflow."
+            << QStringList{"-", "-", "-", "-", "-", "-"};
+        QTest::newRow("shape factor overflows")
+            << QStringList{"1,79769313486231e308", "1e-300", "250", "3"} << "Floating point overflow."
+            << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
+        QTest::newRow("entry overflows")
+            << QStringList{"400", "1e400", "250", "3"} << "Floating point overflow." << earlier;
+        QTest::newRow("entry empty") << QStringList{"", "", "", "3"}
+                                     << "'' is not a valid floating point value." << earlier;
+        QTest::newRow("entry not a number") << QStringList{"500", "300", "25х0", "3"}
+                                            << "'25х0' is not a valid floating point value." << earlier;
+    }
+    void aFailureLeavesNoEarlierResult() {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, message);
+        QFETCH(QStringList, labels);
+        Enter("400", "400", "400", "25");
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(ResultTexts().last(), QStringLiteral("Т-26"));
+        Enter(entries[0], entries[1], entries[2], entries[3]);
+        ExpectErrorBox(Calculate(), message);
+        QStringList expected;
+        for (const QString& text : labels) {
+            expected << Local(text, m_separator);
+        }
+        QCOMPARE(ResultTexts(), expected);
+    }
+
+    void atStartAnEmptyEntryKeepsTheStartTexts() {
+        ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."));
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+    }
+
+    void stackCountOutsideTheRangeIsPutBack_data() {
+        QTest::addColumn<int>("stepsBefore");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("150") << 0 << "150"
+                             << "8";
+        QTest::newRow("word") << 0 << "штабель"
+                              << "8";
+        QTest::newRow("after spin") << 1 << "-3"
+                                    << "9";
+        QTest::newRow("valid 100") << 0 << "100"
+                                   << "100";
+        QTest::newRow("valid 0") << 0 << "0"
+                                 << "0";
+        QTest::newRow("leading zeros") << 0 << "0000"
+                                       << "0";
+        QTest::newRow("padded 9") << 0 << "9 "
+                                  << "9";
+        QTest::newRow("padded 12") << 0 << " 012 "
+                                   << "12";
+    }
+    void stackCountOutsideTheRangeIsPutBack() {
+        QFETCH(int, stepsBefore);
+        QFETCH(QString, typed);
+        QFETCH(QString, used);
+        MainWindow& w = m_fixture.Window();
+        for (int k = 0; k < stepsBefore; ++k) {
+            QTest::mouseClick(w.Controls().StackCountSpin->UpButton(), Qt::LeftButton);
+        }
+        Enter("400", "300", "250", "3");
+        w.Controls().StackCountEntry->setText(typed);
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(w.Controls().StackCountEntry->text(), used);
+        tarnel::TBoxInput input{400,
+                                300,
+                                250,
+                                3,
+                                tarnel::TStorageTerm::NotSpecified,
+                                used.toInt(),
+                                tarnel::TBoardType::ThreeLayer};
+        QCOMPARE(w.Controls().ForceValue()->text(),
+                 FormatNumber(tarnel::CalculateBoard(input).CompressionForce, m_separator));
+    }
+
+    void stackCountIsPutBackEvenWhenAnEntryFails() {
+        MainWindow& w = m_fixture.Window();
+        w.Controls().StackCountEntry->setText(QStringLiteral("150"));
+        ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."));
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
+    }
+
+    void spinButtonsAndArrowKeysStepWithinTheRange() {
+        MainWindow& w = m_fixture.Window();
+        w.Controls().StackCountEntry->setFocus();
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_Up);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("9"));
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_Down);
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_Down);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("7"));
+        QTest::mouseClick(w.Controls().StackCountSpin->UpButton(), Qt::LeftButton);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
+        w.Controls().StackCountSpin->SetPosition(100);
+        QTest::mouseClick(w.Controls().StackCountSpin->UpButton(), Qt::LeftButton);
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_Up);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("100")); // no wrap-around
+        w.Controls().StackCountSpin->SetPosition(0);
+        QTest::mouseClick(w.Controls().StackCountSpin->DownButton(), Qt::LeftButton);
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("0"));
+    }
+
+    void enterDoesNotCalculate() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        w.Controls().LengthEntry->setFocus();
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_Return);
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_Escape);
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+        QVERIFY(w.isVisible());
+    }
+
+    void localeChangeTakesTheNewSeparator() {
+        char16_t separator = u'.';
+        MainWindow& w = m_fixture.Open([&separator] { return separator; });
+        Enter("400", "300", "250", "3");
+        separator = u',';
+        QEvent change(QEvent::LocaleChange);
+        QApplication::sendEvent(&w, &change);
+        w.Controls().WidthEntry->setText(QStringLiteral("300,0"));
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(w.Controls().ForceValue()->text(), QStringLiteral("381,1185"));
+    }
+
+    void f9AndCtrlReturnCalculateFromAnywhere_data() {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        for (const char* name : {"Edit1", "Edit4", "ComboBox1", "Edit5", "Button2"}) {
+            QTest::newRow(qPrintable(QStringLiteral("F9 in %1").arg(name)))
+                << name << int(Qt::Key_F9) << int(Qt::NoModifier);
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Return in %1").arg(name)))
+                << name << int(Qt::Key_Return) << int(Qt::ControlModifier);
+        }
+    }
+    void f9AndCtrlReturnCalculateFromAnywhere() {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        auto* control = w.findChild<QWidget*>(focus);
+        control->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), control);
+        QTest::keyClick(control, static_cast<Qt::Key>(key), static_cast<Qt::KeyboardModifiers>(modifiers));
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        QCOMPARE(w.Controls().GradeValue()->text(), QStringLiteral("Т-21"));
+    }
+};
+
+TARNEL_WINDOW_TEST_MAIN(TCalculationTest)
+
+#include "CalculationTest.moc"

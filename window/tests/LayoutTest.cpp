@@ -1,0 +1,180 @@
+// The window as laid out: defaults, places, labels, tab order, accessible names, closing.
+#include "WindowFixture.h"
+
+#include "window/RadioGroup.h"
+#include "window/UpDown.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tarnel::window;
+
+class TLayoutTest : public TWindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void startsWithTheDefaults() {
+        MainWindow& w = m_fixture.Window();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Определение характеристик гофрокартона по ГОСТ 9142-90"));
+        QCOMPARE(w.size(), QSize(564, 351));
+        QCOMPARE(w.minimumSize(), w.maximumSize());
+        QCOMPARE(w.DecimalSeparator(), m_separator);
+        for (QLineEdit* edit :
+             {w.Controls().LengthEntry, w.Controls().WidthEntry, w.Controls().HeightEntry}) {
+            QVERIFY(edit->text().isEmpty());
+        }
+        QCOMPARE(w.Controls().NetMassEntry->text(), QStringLiteral("3"));
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
+        QCOMPARE(w.Controls().StackCountSpin->Position(), 8);
+        QCOMPARE(w.Controls().StorageTermList->currentIndex(), 2);
+        QCOMPARE(w.Controls().StorageTermList->currentText(), QStringLiteral("не оговорен"));
+        QVERIFY(!w.Controls().StorageTermList->isEditable());
+        QCOMPARE(w.Controls().BoardTypeGroup->ItemIndex(), 0);
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
+        QVERIFY(!w.Controls().CalculateButton->isDefault() && !w.Controls().CalculateButton->autoDefault());
+        QVERIFY(!w.Controls().CloseButton->isDefault() && !w.Controls().CloseButton->autoDefault());
+        // The picture is drawn at the size shown, and at twice it for scaled screens.
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).size(), QSize(548, 138));
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header@2x.jpg")).size(), QSize(1096, 276));
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).format(), QByteArray("jpeg"));
+        QTRY_COMPARE(w.Controls().HeaderPicture->pixmap().size(), QSize(548, 138));
+        QCOMPARE(w.windowIcon().availableSizes(),
+                 (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+    }
+
+    void controlsStandWhereTheLayoutPutsThem_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("rect");
+        QTest::newRow("Image1") << "Image1" << QRect(8, 8, 548, 138);
+        QTest::newRow("Edit1") << "Edit1" << QRect(8, 184, 57, 21);
+        QTest::newRow("Edit2") << "Edit2" << QRect(72, 184, 57, 21);
+        QTest::newRow("Edit3") << "Edit3" << QRect(136, 184, 57, 21);
+        QTest::newRow("Edit4") << "Edit4" << QRect(216, 184, 41, 21);
+        QTest::newRow("ComboBox1") << "ComboBox1" << QRect(8, 224, 129, 21);
+        QTest::newRow("Edit5") << "Edit5" << QRect(160, 224, 57, 21);
+        QTest::newRow("UpDown1") << "UpDown1" << QRect(217, 224, 16, 21);
+        QTest::newRow("Button1") << "Button1" << QRect(480, 152, 75, 25);
+        QTest::newRow("Button2") << "Button2" << QRect(480, 184, 75, 25);
+        QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(362, 152, 112, 53);
+    }
+    void controlsStandWhereTheLayoutPutsThem() {
+        QFETCH(QString, name);
+        QFETCH(QRect, rect);
+        const auto* control = m_fixture.Window().findChild<QWidget*>(name);
+        QVERIFY(control != nullptr);
+        QCOMPARE(control->geometry(), rect);
+    }
+
+    void labelsAreWholeAndOverlapNothing() {
+        MainWindow& w = m_fixture.Window();
+        const QList<QWidget*> controls = w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (const QLabel* label : w.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (label == w.Controls().HeaderPicture) {
+                continue;
+            }
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+            QVERIFY2(w.rect().contains(label->geometry()), qPrintable(label->objectName()));
+            for (const QWidget* other : controls) {
+                if (other != label && other->isVisible()) {
+                    QVERIFY2(!label->geometry().intersects(other->geometry()),
+                             qPrintable(label->objectName() + " overlaps " + other->objectName()));
+                }
+            }
+        }
+    }
+
+    void labelsTopLeftAsLaidOut_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QPoint>("topLeft");
+        const QList<std::pair<const char*, QPoint>> labels{
+            {"Label1", {8, 152}},    {"Label2", {8, 168}},  {"Label3", {72, 168}},   {"Label4", {136, 168}},
+            {"Label5", {216, 152}},  {"Label6", {8, 208}},  {"Label7", {160, 208}},  {"Label8", {8, 248}},
+            {"Label10", {464, 248}}, {"Label9", {8, 264}},  {"Label11", {464, 264}}, {"Label12", {8, 280}},
+            {"Label14", {464, 280}}, {"Label13", {8, 296}}, {"Label15", {464, 296}}, {"Label16", {8, 312}},
+            {"Label17", {464, 312}}, {"Label18", {8, 328}}, {"Label19", {464, 328}}};
+        for (const auto& [name, topLeft] : labels) {
+            QTest::newRow(name) << QString::fromLatin1(name) << topLeft;
+        }
+    }
+    void labelsTopLeftAsLaidOut() {
+        QFETCH(QString, name);
+        QFETCH(QPoint, topLeft);
+        const auto* label = m_fixture.Window().findChild<QLabel*>(name);
+        QVERIFY(label != nullptr);
+        QCOMPARE(label->pos(), topLeft);
+    }
+
+    void tabCyclesInTheLaidOutOrder() {
+        MainWindow& w = m_fixture.Window();
+        w.Controls().BoardTypeGroup->SetItemIndex(1);
+        w.Controls().LengthEntry->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Controls().LengthEntry));
+        QStringList order;
+        for (int k = 0; k < 9; ++k) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            const QWidget* focus = QApplication::focusWidget();
+            const auto* radio = qobject_cast<const QRadioButton*>(focus);
+            order << (radio != nullptr ? radio->text() : focus->objectName());
+        }
+        // Only the checked radio button takes part, then the cycle starts again.
+        QCOMPARE(order, (QStringList{"Edit2", "Edit3", "Edit4", "ComboBox1", "Edit5", "Button1", "Button2",
+                                     "Пятислойный", "Edit1"}));
+    }
+
+    void accessibleNamesFollowTheLabels() {
+        MainWindow& w = m_fixture.Window();
+        QCOMPARE(w.Controls().LengthEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::Length)->text());
+        QCOMPARE(w.Controls().WidthEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::Width)->text());
+        QCOMPARE(w.Controls().HeightEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::Height)->text());
+        QCOMPARE(w.Controls().NetMassEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::NetMass)->text());
+        QCOMPARE(w.Controls().StackCountEntry->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::StackCount)->text());
+        QCOMPARE(w.Controls().StorageTermList->accessibleName(),
+                 w.Controls().Caption(form::TCaptionId::StorageTerm)->text());
+        QCOMPARE(w.Controls().ForceValue()->accessibleDescription(),
+                 w.Controls().Caption(form::TCaptionId::CompressionForce)->text());
+        QCOMPARE(w.Controls().GradeValue()->accessibleDescription(),
+                 w.Controls().Caption(form::TCaptionId::Grade)->text());
+        QVERIFY(w.Controls().ForceValue()->accessibleName().isEmpty()); // so its name is the value shown
+    }
+
+    void screenshotAfterACalculation() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        for (const QLabel* label : m_fixture.Window().Controls().ResultValues) {
+            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        }
+        const QString path = QDir::current().absoluteFilePath(
+            QStringLiteral("tarnel-window-%1.png").arg(m_separator == u',' ? "comma" : "point"));
+        QVERIFY(w.grab().save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+    }
+
+    void closeEndsTheEventLoop() {
+        MainWindow& w = m_fixture.Window();
+        QTimer::singleShot(0, w.Controls().CloseButton,
+                           [&w] { QTest::mouseClick(w.Controls().CloseButton, Qt::LeftButton); });
+        QTimer::singleShot(10000, qApp, [] { QCoreApplication::exit(99); });
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!w.isVisible());
+    }
+};
+
+TARNEL_WINDOW_TEST_MAIN(TLayoutTest)
+
+#include "LayoutTest.moc"

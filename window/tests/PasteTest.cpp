@@ -1,0 +1,213 @@
+// Paste of a box through the real X11 clipboard: the context menu, the entries' own paste and the hint.
+#include "WindowFixture.h"
+
+#include "numtext/NumberText.h"
+#include "window/BoxEntry.h"
+#include "window/QtText.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace tarnel::window;
+
+class TPasteTest : public TWindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void contextMenuOpensOutsideTheEditBoxes() {
+        MainWindow& w = m_fixture.Window();
+        QCOMPARE(w.Controls().ContextMenu->actions().first(), w.Controls().PasteBoxAction);
+        QCOMPARE(w.Controls().PasteBoxAction->text(), QStringLiteral("Вставить ящик из буфера"));
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 w.Controls().LengthEntry->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Controls().LengthEntry, &onEdit);
+        QVERIFY(!w.Controls().ContextMenu->isVisible());
+        if (QWidget* editMenu = QApplication::activePopupWidget()) {
+            editMenu->close();
+        }
+        QTest::mouseClick(w.Controls().Caption(form::TCaptionId::StackLoad), Qt::RightButton);
+        QContextMenuEvent onLabel(
+            QContextMenuEvent::Mouse, QPoint(5, 5),
+            w.Controls().Caption(form::TCaptionId::StackLoad)->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Controls().Caption(form::TCaptionId::StackLoad), &onLabel);
+        QTRY_VERIFY(w.Controls().ContextMenu->isVisible());
+        w.Controls().ContextMenu->close();
+    }
+
+    void pasteFillsTheDimensions_data() {
+        QTest::addColumn<QByteArray>("clipboard");
+        QTest::addColumn<QList<double>>("values");
+        QTest::addColumn<QList<double>>("valuesUnderComma"); // where the comma separator reads otherwise
+        const QList<double> box{300, 200, 150};
+        QTest::newRow("300x200x150") << QByteArray("300x200x150") << box << box;
+        QTest::newRow("decimal") << QByteArray("250.5x200x100") << QList<double>{250.5, 200, 100}
+                                 << QList<double>{250.5, 200, 100};
+        QTest::newRow("cyrillic") << QByteArray("300 х 200 х 150 мм") << box << box;
+        QTest::newRow("words first") << QByteArray("Ящик 600х400х300 мм") << QList<double>{600, 400, 300}
+                                     << QList<double>{600, 400, 300};
+        QTest::newRow("named") << QByteArray("L=600 W=400 H=300") << QList<double>{600, 400, 300}
+                               << QList<double>{600, 400, 300};
+        QTest::newRow("box and mass") << QByteArray("Размер 600х400х300, масса 12 кг")
+                                      << QList<double>{600, 400, 300} << QList<double>{600, 400, 300};
+        QTest::newRow("Box prefix") << QByteArray("Box 300x200x150") << box << box;
+        QTest::newRow("tab first") << QByteArray("\t300x200x150") << box << box;
+        QTest::newRow("decimal comma")
+            << QByteArray("600,5х400х300") << QList<double>{600, 5, 400} << QList<double>{600.5, 400, 300};
+        QTest::newRow("no-break space") << QByteArray("1\u00A0200х400х300") << QList<double>{1200, 400, 300}
+                                        << QList<double>{1200, 400, 300};
+        QTest::newRow("signs") << QByteArray("-300x-200x-150") << QList<double>{-300, 200, 150}
+                               << QList<double>{-300, 200, 150};
+    }
+    void pasteFillsTheDimensions() {
+        QFETCH(QByteArray, clipboard);
+        QFETCH(QList<double>, values);
+        QFETCH(QList<double>, valuesUnderComma);
+        const QList<double> expected = m_separator == u',' ? valuesUnderComma : values;
+        MainWindow& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard(clipboard));
+        w.Controls().PasteBoxAction->trigger();
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        const QList<QLineEdit*> boxes{w.Controls().LengthEntry, w.Controls().WidthEntry,
+                                      w.Controls().HeightEntry};
+        for (int k = 0; k < 3; ++k) {
+            QCOMPARE(boxes[k]->text(), FormatNumber(expected[k], m_separator));
+            // What was pasted reads back as the same number.
+            QCOMPARE(tarnel::ParseLocaleNumber(Utf16View(boxes[k]->text()), m_separator).Value, expected[k]);
+        }
+        QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"})); // nothing is calculated
+    }
+
+    void pasteOfFewerThanThreeNumbersShowsTheHint_data() {
+        QTest::addColumn<QByteArray>("clipboard");
+        for (const char* text : {"", "abc", "300", "300x200", ".5", "-300"}) {
+            QTest::newRow(*text != 0 ? text : "empty") << QByteArray(text);
+        }
+    }
+    void pasteOfFewerThanThreeNumbersShowsTheHint() {
+        QFETCH(QByteArray, clipboard);
+        MainWindow& w = m_fixture.Window();
+        Enter("1", "2", "3", "4");
+        QVERIFY(TWindowFixture::SetClipboard(clipboard));
+        w.Controls().PasteBoxAction->trigger();
+        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Title, QStringLiteral("Information"));
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
+                 (QStringList{"1", "2", "3"}));
+    }
+
+    void pasteWithoutTextShowsTheHint() {
+        MainWindow& w = m_fixture.Window();
+        w.Controls().LengthEntry->setText(QStringLiteral("1"));
+        QVERIFY(TWindowFixture::SetClipboardPicture(Qt::red));
+        w.Controls().PasteBoxAction->trigger();
+        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Title, QStringLiteral("Information"));
+        QCOMPARE(seen[0].Icon, QMessageBox::Information);
+        QCOMPARE(seen[0].Text,
+                 QStringLiteral("Для вставки размеров ящика в буфере должен быть текст формата: "
+                                "длина х ширина х высота"));
+        QCOMPARE(seen[0].Buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(seen[0].ClosedByEscape);
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
+                 (QStringList{"1", "", ""}));
+    }
+
+    void pasteOverflowChangesNoBox() {
+        MainWindow& w = m_fixture.Window();
+        Enter("old", "old", "old", "3");
+        QVERIFY(TWindowFixture::SetClipboard("300x1e400x150"));
+        w.Controls().PasteBoxAction->trigger();
+        ExpectErrorBox(m_fixture.TakeMessages(), QStringLiteral("Floating point overflow."));
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
+                 (QStringList{"old", "old", "old"}));
+    }
+
+    void ctrlVOfABoxIntoADimensionFillsAllThree() {
+        MainWindow& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard("600х400х300"));
+        w.Controls().LengthEntry->setFocus();
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
+                 (QStringList{"600", "400", "300"}));
+        QVERIFY(Calculate().isEmpty());
+        // Shift+Insert into the height, with the box's own numbers, does the same.
+        Enter("", "", "", "3");
+        w.Controls().HeightEntry->setFocus();
+        QTest::keyClick(w.Controls().HeightEntry, Qt::Key_Insert, Qt::ShiftModifier);
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
+                 (QStringList{"600", "400", "300"}));
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+    }
+
+    void ctrlVOfOneNumberPastesAsTyped() {
+        MainWindow& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard("12,5"));
+        w.Controls().NetMassEntry->clear();
+        w.Controls().NetMassEntry->setFocus();
+        QTest::keyClick(w.Controls().NetMassEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Controls().NetMassEntry->text(), QStringLiteral("12,5"));
+        // A number in a dimension entry, and a text of fewer than three numbers, paste as typed.
+        QVERIFY(TWindowFixture::SetClipboard("250"));
+        w.Controls().WidthEntry->setFocus();
+        QTest::keyClick(w.Controls().WidthEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w.Controls().WidthEntry->text(), QStringLiteral("250"));
+        QVERIFY(TWindowFixture::SetClipboard("300x200"));
+        w.Controls().LengthEntry->setFocus();
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text()}),
+                 (QStringList{"300x200", "250"}));
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+    }
+
+    void theEntrysOwnPasteKnowsBoxes() {
+        MainWindow& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard("600х400х300"));
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 w.Controls().WidthEntry->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Controls().WidthEntry, &onEdit);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        auto* paste = StandardPasteAction(*menu);
+        QVERIFY(paste != nullptr);
+        paste->trigger();
+        menu->close();
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
+                 (QStringList{"600", "400", "300"}));
+    }
+
+    void entryMenuFollowsTheDesktopLanguage() {
+        MainWindow& w = m_fixture.Window();
+        QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                 w.Controls().NetMassEntry->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(w.Controls().NetMassEntry, &onEdit);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) != nullptr);
+        auto* paste = StandardPasteAction(*menu);
+        QVERIFY(paste != nullptr);
+        const QString text = paste->text().remove(u'&').section(u'\t', 0, 0);
+        menu->close();
+        QCOMPARE(text, QLocale().language() == QLocale::Russian ? QStringLiteral("Вставить")
+                                                                : QStringLiteral("Paste"));
+    }
+};
+
+TARNEL_WINDOW_TEST_MAIN(TPasteTest)
+
+#include "PasteTest.moc"

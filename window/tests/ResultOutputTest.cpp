@@ -1,0 +1,246 @@
+// The last calculation taken out of the window: copy, the details dialog, the PDF sheet, printing, About.
+#include "WindowFixture.h"
+#include "common/Version.h"
+
+#include "window/CalculationSheet.h"
+#include "window/DetailsDialog.h"
+#include "window/PrintModule.h"
+#include "window/UpDown.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+using namespace tarnel::window;
+
+class TResultOutputTest : public TWindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void resultItemsFollowTheLastFullCalculation() {
+        MainWindow& w = m_fixture.Window();
+        QStringList texts;
+        for (const QAction* action : w.Controls().ContextMenu->actions()) {
+            texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        }
+        QCOMPARE(texts, (QStringList{"Вставить ящик из буфера", "Копировать результаты", "Обоснование марки…",
+                                     "Сохранить расчёт в PDF…", "Печать…", "|", "О программе"}));
+        QCOMPARE(w.Controls().CopyResultsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+C")));
+        QCOMPARE(w.Controls().DetailsAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+I")));
+        QCOMPARE(w.Controls().SavePdfAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+        QCOMPARE(w.Controls().PrintAction->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        const QList<QAction*> items{w.Controls().CopyResultsAction, w.Controls().DetailsAction,
+                                    w.Controls().SavePdfAction, w.Controls().PrintAction};
+        const auto enabled = [&items] {
+            return std::all_of(items.begin(), items.end(), [](const QAction* a) { return a->isEnabled(); });
+        };
+        const auto disabled = [&items] {
+            return std::none_of(items.begin(), items.end(), [](const QAction* a) { return a->isEnabled(); });
+        };
+        QVERIFY(disabled());
+        QVERIFY(w.Controls().PasteBoxAction->isEnabled() && w.Controls().AboutAction->isEnabled());
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        QVERIFY(enabled());
+        // Typing afterwards changes nothing the items describe.
+        w.Controls().LengthEntry->setText(QStringLiteral("999"));
+        QCOMPARE(w.LastCalculation()->Input.Length, 400.0);
+        Enter("400", "0", "250", "3");
+        Calculate();
+        QVERIFY(disabled());
+    }
+
+    void copyGivesTwoColumnsAndATable() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        w.Controls().LengthEntry->setFocus();
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QList<std::pair<const char*, const char*>> lines{
+            {"Метод", "ГОСТ 9142-90"},
+            {"Длина, мм", "400"},
+            {"Ширина, мм", "300"},
+            {"Высота, мм", "250"},
+            {"Предельная масса нетто, кг", "3"},
+            {"Срок хранения продукции", "не оговорен"},
+            {"Тип гофрокартона", "Трехслойный"},
+            {"Число ящиков в штабеле, шт", "8"},
+            {"Усилие сопротивления сжатию ящика, Н", "381,1185"},
+            {"Масса груза, которую может выдержать ящик при штабелировании, кг", "31,251717"},
+            {"Сопротивление торцевому сжатию гофрокартона вдоль гофра, кН/м", "2,2"},
+            {"Сопротивление продавливанию, МПа", "0,7"},
+            {"Удельное сопротивление разрыву по линии рилевки в поперечном направлении кН/м", "4"},
+            {"Марка гофрокартона", "Т-21"}};
+        QString expected;
+        for (const auto& [label, value] : lines) {
+            expected +=
+                QString::fromUtf8(label) + u'\t' + Local(QString::fromUtf8(value), m_separator) + u'\n';
+        }
+        // Read back by another program, as a spreadsheet or a letter would.
+        QCOMPARE(QString::fromUtf8(ReadClipboard(QStringLiteral("UTF8_STRING"))), expected);
+        const QString html = QString::fromUtf8(ReadClipboard(QStringLiteral("text/html")));
+        QVERIFY2(html.contains(QStringLiteral("<tr><td>Марка гофрокартона</td><td>Т-21</td></tr>")),
+                 qPrintable(html));
+        QVERIFY(html.contains(Local(QStringLiteral("<td>381,1185</td>"), m_separator)));
+    }
+
+    void detailsShowEveryGradeAgainstTheRequirements() {
+        MainWindow& w = m_fixture.Window();
+        Enter("380", "280", "160", "20");
+        w.Controls().StorageTermList->setCurrentIndex(1);
+        w.Controls().StackCountSpin->SetPosition(12);
+        QVERIFY(Calculate().isEmpty());
+        w.Controls().DetailsAction->trigger();
+        TDetailsDialog* dialog = w.Details();
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(dialog->isModal());
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Обоснование марки"));
+        const QTableWidget* table = dialog->Grades();
+        QCOMPARE(table->rowCount(), 8);
+        QCOMPARE(table->columnCount(), 5);
+        QCOMPARE(table->horizontalHeaderItem(4)->text(), QStringLiteral("Наибольшее число ящиков в штабеле"));
+        const auto row = [table](int r) {
+            QStringList cells;
+            for (int c = 0; c < table->columnCount(); ++c) {
+                cells << table->item(r, c)->text();
+            }
+            return cells;
+        };
+        QCOMPARE(row(0), (QStringList{"Требуется", Local("1,3", m_separator), "10", Local("6,7", m_separator),
+                                      "12"}));
+        QCOMPARE(row(5),
+                 (QStringList{"Т-25", Local("1,3", m_separator), "9 ↓", Local("5,4 ↓", m_separator), "0"}));
+        QCOMPARE(row(7).first(), QStringLiteral("Т-27"));
+        QVERIFY(table->item(7, 0)->font().bold()); // the chosen grade
+        QVERIFY(!table->item(6, 0)->font().bold());
+        QCOMPARE(table->item(5, 2)->data(Qt::AccessibleDescriptionRole).toString(),
+                 QStringLiteral("ниже требуемого"));
+        QVERIFY(table->item(5, 2)->background() != table->item(5, 1)->background());
+        QVERIFY(dialog->Summary()->text().contains(QStringLiteral("строка 12")));
+        const QString path = QDir::current().absoluteFilePath(
+            QStringLiteral("tarnel-details-%1.png").arg(m_separator == u',' ? "comma" : "point"));
+        QVERIFY(dialog->grab().save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+        dialog->close();
+    }
+
+    void detailsSayWhichRequirementNoGradeMeets() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "120", "45");
+        w.Controls().StackCountSpin->SetPosition(20);
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(w.Controls().GradeValue()->text(), QStringLiteral("нет подходящей"));
+        w.Controls().DetailsAction->trigger();
+        QTRY_VERIFY(w.Details() != nullptr && w.Details()->isVisible());
+        QVERIFY2(w.Details()->Verdict()->text().startsWith(
+                     QStringLiteral("Нет подходящей марки: ни одна марка этого типа не обеспечивает")),
+                 qPrintable(w.Details()->Verdict()->text()));
+        w.Details()->close();
+    }
+
+    void sheetIsOneSearchableA4Page() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(SheetFileName(*w.LastCalculation(), m_separator), QStringLiteral("Расчет 400x300x250.pdf"));
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("Расчет 400x300x250.pdf"));
+        QVERIFY(w.SaveSheetTo(path));
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"Расчет 400x300x250.pdf"});
+        const QString text = Run("pdftotext", {"-layout", path, "-"});
+        for (const QString& needed :
+             {QStringLiteral("Расчёт характеристик гофрокартона по ГОСТ 9142-90"), QStringLiteral("Т-21"),
+              Local(QStringLiteral("381,1185"), m_separator), Local(QStringLiteral("31,251717"), m_separator),
+              QStringLiteral("не оговорен"), QStringLiteral("Требуется"), QStringLiteral(TARNEL_VERSION),
+              QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))}) {
+            QVERIFY2(text.contains(needed), qPrintable(needed + " not in:\n" + text));
+        }
+        const QString info = Run("pdfinfo", {path});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+        QVERIFY2(info.contains(QStringLiteral("(A4)")), qPrintable(info));
+        const QStringList fonts = Run("pdffonts", {path}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+        QVERIFY(!fonts.isEmpty());
+        for (const QString& font : fonts) {
+            QVERIFY2(
+                font.split(u' ', Qt::SkipEmptyParts).value(font.split(u' ', Qt::SkipEmptyParts).size() - 5) ==
+                    QStringLiteral("yes"),
+                qPrintable(font)); // the "emb" column
+        }
+        const QString png = QDir::current().absoluteFilePath(
+            QStringLiteral("tarnel-sheet-%1").arg(m_separator == u',' ? "comma" : "point"));
+        Run("pdftoppm", {"-png", "-r", "60", "-singlefile", path, png});
+        qInfo("sheet: %s.png", qPrintable(png));
+    }
+
+    void aFailedSaveLeavesNoFile() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        // /proc takes no new files, even from root.
+        QVERIFY(!w.SaveSheetTo(QStringLiteral("/proc/Расчет.pdf")));
+        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY2(seen[0].Text.startsWith(QStringLiteral("Cannot save /proc/Расчет.pdf: ")),
+                 qPrintable(seen[0].Text));
+        QCOMPARE(seen[0].Icon, QMessageBox::Critical);
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/Расчет.pdf")));
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("locked")));
+        const QString locked = folder.filePath(QStringLiteral("locked"));
+        QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
+#ifndef _WIN32
+        if (geteuid() != 0) {
+            QVERIFY(!w.SaveSheetTo(locked + QStringLiteral("/sheet.pdf")));
+            QCOMPARE(m_fixture.TakeMessages().size(), 1);
+            QVERIFY(QDir(locked).entryList(QDir::Files | QDir::Hidden).isEmpty());
+        }
+#endif
+    }
+
+    void printingLoadsItsModuleOnlyWhenPrinting() {
+        MainWindow& w = m_fixture.Window();
+        QVERIFY2(!LoadedLibraries().contains(QStringLiteral("libQt6PrintSupport")), "print support at start");
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("printed.pdf"));
+        const std::unique_ptr<QTextDocument> sheet =
+            CalculationSheet(*w.LastCalculation(), m_separator, QDate::currentDate());
+        QCOMPARE(PrintToPdfFile(*sheet, path), QString());
+        QVERIFY(LoadedLibraries().contains(QStringLiteral("libQt6PrintSupport")));
+        QVERIFY(Run("pdfinfo", {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+        QVERIFY(Run("pdftotext", {path, "-"}).contains(QStringLiteral("Т-21")));
+    }
+
+    void aboutNamesTheProgramAndItsVersion() {
+        m_fixture.Window().Controls().AboutAction->trigger();
+        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Title, QStringLiteral("О программе"));
+        QVERIFY(seen[0].Text.contains(QStringLiteral("tarnel " TARNEL_VERSION)));
+        QVERIFY(seen[0].Text.contains(QStringLiteral("ГОСТ 9142-90")));
+    }
+};
+
+TARNEL_WINDOW_TEST_MAIN(TResultOutputTest)
+
+#include "ResultOutputTest.moc"
