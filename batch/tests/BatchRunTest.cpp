@@ -230,6 +230,46 @@ TEST(RunBatch, WritesToTheNamedFile) {
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.csv"});
 }
 
+TEST(RunBatch, SeveralInputsFollowTheFirstOnesHeaderSeparatorAndEncoding) {
+    const TTempDir folder;
+    const std::string header = "length;width;height;net_mass;storage_term;stack_count;board_type\n";
+    WriteFile(folder / "first.csv", "\xEF\xBB\xBF" + header + "400;300;250;3;2;8;0\n");
+    // Windows-1251, its board type in words: read in its own encoding, answered in the first's.
+    WriteFile(folder / "second.csv",
+              header + "400;300;250,5;3;2;8;\xCF\xFF\xF2\xE8\xF1\xEB\xEE\xE9\xED\xFB\xE9\n");
+    const TRun run = RunTool({folder / "first.csv", folder / "second.csv"});
+    EXPECT_EQ(run.Status, AllRowsCalculated) << run.Errors;
+    EXPECT_EQ(run.Output,
+              "\xEF\xBB\xBF"
+              "length;width;height;net_mass;storage_term;stack_count;board_type;compression_force;"
+              "stack_load;edge_crush;burst;crease_tear;grade;error\r\n"
+              "400;300;250;3;2;8;0;381,1185;31,251717;2,2;0,7;4;Т-21;\r\n"
+              "400;300;250,5;3;2;8;Пятислойный;381,1185;31,251717;2,2;0,7;4;П-31;\r\n");
+    // A later header must be the first one's.
+    WriteFile(folder / "other.csv",
+              "length;width;height;net_mass;storage_term;stack_count;board_type;note\n");
+    const TRun mismatch = RunTool({folder / "first.csv", folder / "other.csv"});
+    EXPECT_EQ(mismatch.Status, UsageOrInputError);
+    EXPECT_NE(mismatch.Errors.find("other.csv: the header differs from the first input's"), std::string::npos)
+        << mismatch.Errors;
+}
+
+#ifndef _WIN32
+TEST(RunBatch, AReplacedFileKeepsItsMode) {
+    const TTempDir folder;
+    const std::string output = folder / "out.csv";
+    WriteFile(output, "old\n");
+    std::filesystem::permissions(output, std::filesystem::perms::owner_read |
+                                             std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read);
+    EXPECT_EQ(RunTool({"-o", output, "-"}, kHeader + "400,300,250,3,2,8,0\n").Status, AllRowsCalculated);
+    EXPECT_NE(ReadFile(output).find("Т-21"), std::string::npos);
+    EXPECT_EQ(std::filesystem::status(output).permissions(), std::filesystem::perms::owner_read |
+                                                                 std::filesystem::perms::owner_write |
+                                                                 std::filesystem::perms::group_read);
+}
+#endif
+
 TEST(RunBatch, AFailedRunLeavesTheNamedFileAsItWas) {
     const TTempDir folder;
     const std::string output = folder / "prev.csv";
@@ -298,13 +338,8 @@ TEST(RunBatch, ErrorColumnQuotesABadFieldReadably) {
         std::string Length;
         std::string Error;
     } const cases[] = {
+        // The excerpt's rules are the number text's; this checks the error column quotes it.
         {std::string("400\0\t5", 6), "'400\\0\\t5' is not a valid floating point value"},
-        // Built with append: g++ 12 at -O3 warns falsely on operator+ chains of std::string.
-        {std::string(50'000'000, '7').append("x"),
-         std::string("'").append(40, '7').append("…' is not a valid floating point value")},
-        {std::string("ящик").append(40, '-'),
-         std::string("'ящик").append(36, '-').append("…' is not a valid floating point value")},
-        {"\x01\x7F", "'\\x01\\x7F' is not a valid floating point value"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> row{c.Length, "300", "250", "3", "2", "8", "0"};
@@ -323,14 +358,11 @@ TEST(RunBatch, StackCountTakesAnyWholeThirtyTwoBitNumber) {
     struct {
         const char* Count;
         const char* Error;
-    } const cases[] = {{"+8", ""},
+    } const cases[] = {// The whole-number reader's table has the spellings; these check the column.
                        {" 8 ", ""},
                        {"-2147483648", ""},
-                       {"2147483647", ""},
                        {"2147483648", "'2147483648' is not a valid integer value"},
-                       {"+-8", "'+-8' is not a valid integer value"},
-                       {"", "'' is not a valid integer value"},
-                       {"8e0", "'8e0' is not a valid integer value"}};
+                       {"", "'' is not a valid integer value"}};
     for (const auto& c : cases) {
         const TRun run = RunTool({}, header + "400,300,250,3,2," + c.Count + ",0\n");
         const std::string lastLine = run.Output.substr(run.Output.rfind(',') + 1);

@@ -110,6 +110,46 @@ TEST(ExplainBoard, NoSuitableGradeAndFaults) {
         ExplainBoard({400, 300, 250, 3, TStorageTerm::NotSpecified, 8, TBoardType{7}}).Grades.empty());
 }
 
+TEST(ExplainBoard, SaysWhichRequirementNoGradeMeets) {
+    struct {
+        TBoxInput Input;
+        TUnmetRequirements Unmet;
+    } const cases[] = {
+        // 45 kg, D = 120, 20 boxes: no three-layer grade reaches any of the three.
+        {Box(400, 300, 120, 45, 20), {true, true, true}},
+        // 40 kg, 100 boxes: the force passes the table's end, so only the edge crush is beyond reach.
+        {Box(400, 300, 250, 40, 100), {false, false, true}},
+        // A grade suits: nothing is unmet.
+        {Box(400, 300, 250, 3, 8), {false, false, false}},
+    };
+    for (const auto& c : cases) {
+        const TBoardExplanation e = ExplainBoard(c.Input);
+        EXPECT_EQ(e.UnmetByEveryGrade, c.Unmet) << c.Input.NetMass;
+        EXPECT_EQ(e.NoGradeSuits(), c.Unmet.Any()) << c.Input.NetMass;
+    }
+    // Without requirements there is nothing to be unmet.
+    const TBoardExplanation fault = ExplainBoard(Box(400, 0, 250, 3, 8));
+    EXPECT_EQ(fault.UnmetByEveryGrade, TUnmetRequirements{});
+    EXPECT_FALSE(fault.NoGradeSuits());
+}
+
+TEST(ExplainBoard, TheChosenGradeIsACatalogueEntryOfTheType) {
+    for (const TBoardType type : {TBoardType::ThreeLayer, TBoardType::FiveLayer}) {
+        const TBoardExplanation e =
+            ExplainBoard({380, 280, 160, 20, TStorageTerm::From31To100Days, 12, type});
+        ASSERT_TRUE(e.Result.Grade.has_value());
+        const TGradeRange range = GradeRangeOf(type);
+        EXPECT_GE(*e.Result.Grade, range.First);
+        EXPECT_LT(*e.Result.Grade, range.First + range.Count);
+        std::size_t chosen = 0;
+        for (const TGradeCheck& check : e.Grades) {
+            chosen += check.Index == *e.Result.Grade ? 1 : 0;
+            EXPECT_EQ(check.Grade, GradeCatalogue[check.Index]);
+        }
+        EXPECT_EQ(chosen, 1u);
+    }
+}
+
 TEST(LargestStackCount, AroundTheLimitsOfThreeGrades) {
     const TBoxInput worked = Box(400, 300, 250, 3, 8);
     struct {

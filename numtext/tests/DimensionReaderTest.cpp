@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(EitherSeparator, ReadBoxDimensionsCase,
                              {u"300x200x150", 0, kThree, 300, 200, 150},
                              {u"300х200х150", 0, kThree, 300, 200, 150}, // Cyrillic х
                              {u"300 x 200 x 150 мм", 0, kThree, 300, 200, 150},
+                             {u"300 х 200 х 150 мм", 0, kThree, 300, 200, 150},
+                             {u"250.5x200x100", 0, kThree, 250.5, 200, 100},
                              {u"300*200*150", 0, kThree, 300, 200, 150},
                              {u"300.5x200x150.5", 0, kThree, 300.5, 200, 150.5},
                              {u"Box 300x200x150", 0, kThree, 300, 200, 150},

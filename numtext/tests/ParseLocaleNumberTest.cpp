@@ -118,5 +118,16 @@ TEST(ParseLocaleNumber, RoundsToExtendedFirstThenToDouble) {
     EXPECT_EQ(ParseLocaleNumber(u"0." + std::u16string(4998, u'0') + u"1e4999", u'.').Value, 1);
 }
 
+TEST(ParseLocaleNumber, ADigitPastTheKeptOnesStillDecidesTheRounding) {
+    // 1 + 2^-53 + 2^-64, exactly halfway between two extended values; the tie goes to 1 + 2^-53,
+    // itself halfway between two doubles, so the text reads as 1. Any non-zero digit after it, even
+    // past the 12,000 digits kept, tips the extended value up and the double with it.
+    const std::u16string halfway = u"1.0000000000000001110765125711399292640635394491255283355712890625";
+    const std::u16string zeros(12'100, u'0');
+    EXPECT_EQ(ParseLocaleNumber(halfway + zeros, u'.').Value, 1.0);
+    EXPECT_EQ(ParseLocaleNumber(halfway + zeros + u"1", u'.').Value, 0x1.0000000000001p0);
+    EXPECT_EQ(ParseLocaleNumber(halfway + zeros + u"0001" + zeros, u'.').Value, 0x1.0000000000001p0);
+}
+
 } // namespace
 } // namespace tarnel

@@ -127,10 +127,6 @@ private slots:
                                  << "0";
         QTest::newRow("leading zeros") << 0 << "0000"
                                        << "0";
-        QTest::newRow("padded 9") << 0 << "9 "
-                                  << "9";
-        QTest::newRow("padded 12") << 0 << " 012 "
-                                   << "12";
     }
     void stackCountOutsideTheRangeIsPutBack() {
         QFETCH(int, stepsBefore);

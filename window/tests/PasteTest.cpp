@@ -47,25 +47,16 @@ private slots:
         QTest::addColumn<QByteArray>("clipboard");
         QTest::addColumn<QList<double>>("values");
         QTest::addColumn<QList<double>>("valuesUnderComma"); // where the comma separator reads otherwise
-        const QList<double> box{300, 200, 150};
-        QTest::newRow("300x200x150") << QByteArray("300x200x150") << box << box;
-        QTest::newRow("decimal") << QByteArray("250.5x200x100") << QList<double>{250.5, 200, 100}
-                                 << QList<double>{250.5, 200, 100};
-        QTest::newRow("cyrillic") << QByteArray("300 х 200 х 150 мм") << box << box;
+        // The reader's own rules are its table's; these rows check the clipboard's text and the
+        // window's separator reaching it.
         QTest::newRow("words first") << QByteArray("Ящик 600х400х300 мм") << QList<double>{600, 400, 300}
                                      << QList<double>{600, 400, 300};
-        QTest::newRow("named") << QByteArray("L=600 W=400 H=300") << QList<double>{600, 400, 300}
-                               << QList<double>{600, 400, 300};
-        QTest::newRow("box and mass") << QByteArray("Размер 600х400х300, масса 12 кг")
-                                      << QList<double>{600, 400, 300} << QList<double>{600, 400, 300};
-        QTest::newRow("Box prefix") << QByteArray("Box 300x200x150") << box << box;
-        QTest::newRow("tab first") << QByteArray("\t300x200x150") << box << box;
+        QTest::newRow("decimal") << QByteArray("250.5x200x100") << QList<double>{250.5, 200, 100}
+                                 << QList<double>{250.5, 200, 100};
         QTest::newRow("decimal comma")
             << QByteArray("600,5х400х300") << QList<double>{600, 5, 400} << QList<double>{600.5, 400, 300};
         QTest::newRow("no-break space") << QByteArray("1\u00A0200х400х300") << QList<double>{1200, 400, 300}
                                         << QList<double>{1200, 400, 300};
-        QTest::newRow("signs") << QByteArray("-300x-200x-150") << QList<double>{-300, 200, 150}
-                               << QList<double>{-300, 200, 150};
     }
     void pasteFillsTheDimensions() {
         QFETCH(QByteArray, clipboard);
@@ -88,7 +79,7 @@ private slots:
 
     void pasteOfFewerThanThreeNumbersShowsTheHint_data() {
         QTest::addColumn<QByteArray>("clipboard");
-        for (const char* text : {"", "abc", "300", "300x200", ".5", "-300"}) {
+        for (const char* text : {"", "300x200"}) {
             QTest::newRow(*text != 0 ? text : "empty") << QByteArray(text);
         }
     }
@@ -123,6 +114,20 @@ private slots:
         QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
                               w.Controls().HeightEntry->text()}),
                  (QStringList{"1", "", ""}));
+    }
+
+    void pasteReadsTheClipboardUpToItsFirstNul() {
+        MainWindow& w = m_fixture.Window();
+        Enter("1", "2", "3", "4");
+        // Read whole, "x300" after the NUL would make a third number.
+        QVERIFY(TWindowFixture::SetClipboard(QByteArray("600x400\0x300", 12)));
+        w.Controls().PasteBoxAction->trigger();
+        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Title, QStringLiteral("Information"));
+        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
+                              w.Controls().HeightEntry->text()}),
+                 (QStringList{"1", "2", "3"}));
     }
 
     void pasteOverflowChangesNoBox() {

@@ -10,6 +10,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -229,6 +232,38 @@ private slots:
         QVERIFY(LoadedLibraries().contains(QStringLiteral("libQt6PrintSupport")));
         QVERIFY(Run("pdfinfo", {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
         QVERIFY(Run("pdftotext", {path, "-"}).contains(QStringLiteral("Т-21")));
+        // A printer that cannot be written is reported, not taken for success.
+        const QString failure = PrintToPdfFile(*sheet, folder.filePath(QStringLiteral("gone/printed.pdf")));
+        QVERIFY2(failure.startsWith(QStringLiteral("Cannot print: ")), qPrintable(failure));
+    }
+
+    void saveDialogOpensInTheDocumentsFolder() {
+        // The documents folder as the desktop names it, in a configuration of the test's own.
+        QTemporaryDir config;
+        QTemporaryDir documents;
+        QFile dirs(config.filePath(QStringLiteral("user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write(QStringLiteral("XDG_DOCUMENTS_DIR=\"%1\"\n").arg(documents.path()).toUtf8());
+        dirs.close();
+        const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        QString proposed;
+        QTimer::singleShot(0, [&proposed] {
+            QTRY_VERIFY(qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr);
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            proposed = dialog->selectedFiles().value(0);
+            dialog->reject();
+        });
+        m_fixture.Window().Controls().SavePdfAction->trigger();
+        if (savedConfig.isNull()) {
+            qunsetenv("XDG_CONFIG_HOME");
+        } else {
+            qputenv("XDG_CONFIG_HOME", savedConfig);
+        }
+        QCOMPARE(proposed, QDir(documents.path()).filePath(QStringLiteral("Расчет 400x300x250.pdf")));
+        QVERIFY(QDir(documents.path()).isEmpty()); // cancelled: nothing written
     }
 
     void aboutNamesTheProgramAndItsVersion() {
