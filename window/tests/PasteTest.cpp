@@ -82,6 +82,8 @@ private slots:
         for (const char* text : {"", "300x200"}) {
             QTest::newRow(*text != 0 ? text : "empty") << QByteArray(text);
         }
+        // Read whole, "x300" after the NUL would make a third number.
+        QTest::newRow("cut at NUL") << QByteArray("600x400\0x300", 12);
     }
     void pasteOfFewerThanThreeNumbersShowsTheHint() {
         QFETCH(QByteArray, clipboard);
@@ -92,9 +94,7 @@ private slots:
         const QList<TMessageSeen> seen = m_fixture.TakeMessages();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].Title, QStringLiteral("Information"));
-        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
-                              w.Controls().HeightEntry->text()}),
-                 (QStringList{"1", "2", "3"}));
+        QCOMPARE(DimensionTexts(), (QStringList{"1", "2", "3"}));
     }
 
     void pasteWithoutTextShowsTheHint() {
@@ -111,23 +111,7 @@ private slots:
                                 "длина х ширина х высота"));
         QCOMPARE(seen[0].Buttons, QStringList{QStringLiteral("OK")});
         QVERIFY(seen[0].ClosedByEscape);
-        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
-                              w.Controls().HeightEntry->text()}),
-                 (QStringList{"1", "", ""}));
-    }
-
-    void pasteReadsTheClipboardUpToItsFirstNul() {
-        MainWindow& w = m_fixture.Window();
-        Enter("1", "2", "3", "4");
-        // Read whole, "x300" after the NUL would make a third number.
-        QVERIFY(TWindowFixture::SetClipboard(QByteArray("600x400\0x300", 12)));
-        w.Controls().PasteBoxAction->trigger();
-        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
-        QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].Title, QStringLiteral("Information"));
-        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
-                              w.Controls().HeightEntry->text()}),
-                 (QStringList{"1", "2", "3"}));
+        QCOMPARE(DimensionTexts(), (QStringList{"1", "", ""}));
     }
 
     void pasteOverflowChangesNoBox() {
@@ -136,9 +120,7 @@ private slots:
         QVERIFY(TWindowFixture::SetClipboard("300x1e400x150"));
         w.Controls().PasteBoxAction->trigger();
         ExpectErrorBox(m_fixture.TakeMessages(), QStringLiteral("Floating point overflow."));
-        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
-                              w.Controls().HeightEntry->text()}),
-                 (QStringList{"old", "old", "old"}));
+        QCOMPARE(DimensionTexts(), (QStringList{"old", "old", "old"}));
     }
 
     void ctrlVOfABoxIntoADimensionFillsAllThree() {
@@ -146,17 +128,13 @@ private slots:
         QVERIFY(TWindowFixture::SetClipboard("600х400х300"));
         w.Controls().LengthEntry->setFocus();
         QTest::keyClick(w.Controls().LengthEntry, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
-                              w.Controls().HeightEntry->text()}),
-                 (QStringList{"600", "400", "300"}));
+        QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "300"}));
         QVERIFY(Calculate().isEmpty());
         // Shift+Insert into the height, with the box's own numbers, does the same.
         Enter("", "", "", "3");
         w.Controls().HeightEntry->setFocus();
         QTest::keyClick(w.Controls().HeightEntry, Qt::Key_Insert, Qt::ShiftModifier);
-        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
-                              w.Controls().HeightEntry->text()}),
-                 (QStringList{"600", "400", "300"}));
+        QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "300"}));
         QVERIFY(m_fixture.TakeMessages().isEmpty());
     }
 
@@ -192,9 +170,7 @@ private slots:
         QVERIFY(paste != nullptr);
         paste->trigger();
         menu->close();
-        QCOMPARE((QStringList{w.Controls().LengthEntry->text(), w.Controls().WidthEntry->text(),
-                              w.Controls().HeightEntry->text()}),
-                 (QStringList{"600", "400", "300"}));
+        QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "300"}));
     }
 
     void entryMenuFollowsTheDesktopLanguage() {

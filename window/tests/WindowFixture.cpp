@@ -167,6 +167,11 @@ void TWindowTestCase::Enter(const QString& length, const QString& width, const Q
     c.NetMassEntry->setText(Local(mass, m_separator));
 }
 
+QStringList TWindowTestCase::DimensionTexts() const {
+    const TMainWindowControls& c = m_fixture.Window().Controls();
+    return {c.LengthEntry->text(), c.WidthEntry->text(), c.HeightEntry->text()};
+}
+
 QList<TMessageSeen> TWindowTestCase::Calculate() {
     QTest::mouseClick(m_fixture.Window().Controls().CalculateButton, Qt::LeftButton);
     return m_fixture.TakeMessages();

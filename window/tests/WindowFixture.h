@@ -46,7 +46,7 @@ public:
 
     // Shows a new window; `decimalSeparator` as MainWindow takes it.
     MainWindow& Open(std::function<char16_t()> decimalSeparator = {});
-    MainWindow& Window() { return *m_window; }
+    MainWindow& Window() const { return *m_window; }
     void Close();
 
     // The boxes answered since the last call, oldest first.
@@ -79,6 +79,8 @@ protected:
     char16_t m_separator = u'.';
 
     QStringList ResultTexts() const { return m_fixture.ResultTexts(); }
+    // What Длина, Ширина and Высота show.
+    QStringList DimensionTexts() const;
     // Types the four numbers, written with ',' for the decimal mark.
     void Enter(const QString& length, const QString& width, const QString& height, const QString& mass);
     // Clicks Calculate and returns the boxes it showed.
