@@ -47,6 +47,29 @@ inline constexpr int CreaseTear = 5;
 inline constexpr int Grade = 6;
 } // namespace step
 
+// Where a calculation's answer goes past what the standard's tables or the inputs' meaning cover.
+// The figures stand as computed; these say so beside them. The values are bit positions in
+// TNotices, in the order the notices are listed.
+enum class TNotice : unsigned {
+    ForceBeyondTable,     // the force is above the edge crush table's last row (5000 N), whose
+                          // requirement was used
+    MassBeyondTable,      // the net mass is above the burst and tear tables' last row (40 kg), whose
+                          // requirements were used
+    DimensionNotPositive, // a length, width or height of zero or below
+    MassNegative,         // a net mass below zero
+    StackBelowOne,        // fewer than one box in the stack
+};
+inline constexpr std::size_t NoticeCount = 5;
+
+struct TNotices {
+    std::uint32_t Bits = 0;
+
+    bool Has(TNotice notice) const { return (Bits >> static_cast<unsigned>(notice) & 1u) != 0; }
+    void Add(TNotice notice) { Bits |= 1u << static_cast<unsigned>(notice); }
+    bool Any() const { return Bits != 0; }
+    bool operator==(const TNotices&) const = default;
+};
+
 // The six results in the order they are produced. Only the first `Produced` of them are
 // meaningful; the rest stay zero (or empty) and must not be shown.
 struct TBoardResult {
@@ -60,6 +83,9 @@ struct TBoardResult {
     std::optional<std::size_t> Grade;
     int Produced = 0;
     TFault Fault = TFault::None;
+    // What the standard does not cover in this calculation: the inputs' notices always, the
+    // tables' once the requirement read from them was produced.
+    TNotices Notices;
 
     bool operator==(const TBoardResult&) const = default;
 };

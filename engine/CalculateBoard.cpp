@@ -55,6 +55,23 @@ long double ShapeFactor(long double length, long double width, long double heigh
     return Add(Add(perimeterTerm, Divide(length, width)), Divide(width, height));
 }
 
+// Extended and compared quietly, so that a NaN input, signalling or not, raises nothing.
+TNotices InputNotices(const TBoxInput& input) {
+    using detail::Extend;
+    TNotices notices;
+    if (std::islessequal(Extend(input.Length), 0.0L) || std::islessequal(Extend(input.Width), 0.0L) ||
+        std::islessequal(Extend(input.Height), 0.0L)) {
+        notices.Add(TNotice::DimensionNotPositive);
+    }
+    if (std::isless(Extend(input.NetMass), 0.0L)) {
+        notices.Add(TNotice::MassNegative);
+    }
+    if (input.StackCount < 1) {
+        notices.Add(TNotice::StackBelowOne);
+    }
+    return notices;
+}
+
 double SmallestDimension(double length, double width, double height) {
     const double smallerSide = width >= height ? height : width;
     return length >= smallerSide ? smallerSide : length;
@@ -78,6 +95,7 @@ std::optional<double> CompressionForce(const TBoxInput& input, std::int32_t stac
 
 TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
     TBoardResult result;
+    result.Notices = InputNotices(input);
     const std::optional<double> force = CompressionForce(input, input.StackCount, result.Fault);
     if (!force) {
         return result;
@@ -107,11 +125,17 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
     trace.ShapeFactor = *shapeFactor;
     result.EdgeCrush = LookupEdgeCrush(*force, *shapeFactor);
     result.Produced = step::EdgeCrush;
+    if (*force > EdgeCrushLastForceKey) {
+        result.Notices.Add(TNotice::ForceBeyondTable);
+    }
 
     const double smallest = SmallestDimension(input.Length, input.Width, input.Height);
     trace.SmallestDimension = smallest;
     result.Burst = LookupBurst(input.NetMass, smallest);
     result.Produced = step::Burst;
+    if (std::isgreater(detail::Extend(input.NetMass), static_cast<long double>(BurstTearLastMassKey))) {
+        result.Notices.Add(TNotice::MassBeyondTable);
+    }
     result.CreaseTear = LookupCreaseTear(input.NetMass, smallest);
     result.Produced = step::CreaseTear;
 

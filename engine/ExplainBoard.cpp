@@ -37,27 +37,47 @@ TStackLimit LargestStack(const TBoxInput& input, const TBoardGrade& grade, const
     if (!MeetsAll(grade, first.Burst, first.CreaseTear, first.EdgeCrush)) {
         return {TStackLimit::TKind::Count, 0, TFault::None};
     }
-    const std::size_t column = EdgeCrushColumn(trace.ShapeFactor);
-    if (!(input.NetMass > 0) || Meets(grade.EdgeCrush, EdgeCrushTable.back()[column - 1])) {
+    if (!(input.NetMass > 0)) {
         return {TStackLimit::TKind::NoLimit, 0, TFault::None};
     }
-    // The force, and so the row and the requirement, never fall as n grows: the passing counts are
-    // 1 up to some n, found by bisection on the real computation.
-    const auto passes = [&](std::int32_t n) {
+    // The force, and so the row and the requirement, never fall as n grows: the counts that pass are
+    // 1 up to some n, and so are those whose force stays within the table. Both are found by
+    // bisection on the real computation.
+    const auto force = [&](std::int32_t n) {
         TFault fault = TFault::None;
-        const std::optional<double> force = detail::CompressionForce(input, n, fault);
-        return force && Meets(grade.EdgeCrush, LookupEdgeCrush(*force, trace.ShapeFactor));
+        return detail::CompressionForce(input, n, fault);
     };
-    std::int32_t good = 1;
-    std::int32_t bad = std::numeric_limits<std::int32_t>::max();
-    if (passes(bad)) {
-        return {TStackLimit::TKind::Count, bad, TFault::None};
+    const auto withinTable = [&](std::int32_t n) {
+        const std::optional<double> p = force(n);
+        return p && *p <= EdgeCrushLastForceKey;
+    };
+    const auto passes = [&](std::int32_t n) {
+        const std::optional<double> p = force(n);
+        return p && Meets(grade.EdgeCrush, LookupEdgeCrush(*p, trace.ShapeFactor));
+    };
+    // Largest n in [1, limit] for which `holds` does; it holds for 1.
+    const auto largest = [](std::int32_t limit, const auto& holds) {
+        if (holds(limit)) {
+            return limit;
+        }
+        std::int32_t good = 1;
+        std::int32_t bad = limit;
+        while (bad - good > 1) {
+            const std::int32_t middle = good + (bad - good) / 2;
+            (holds(middle) ? good : bad) = middle;
+        }
+        return good;
+    };
+    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
+    // One box has no load above it, so its force of 0 is always within the table.
+    const std::int32_t lastWithinTable = largest(kMost, withinTable);
+    if (passes(lastWithinTable)) {
+        // The table says nothing of a larger stack, unless the force has left the double range.
+        const bool tableEnds = lastWithinTable < kMost && force(lastWithinTable + 1).has_value();
+        return {tableEnds ? TStackLimit::TKind::TableLimit : TStackLimit::TKind::Count, lastWithinTable,
+                TFault::None};
     }
-    while (bad - good > 1) {
-        const std::int32_t middle = good + (bad - good) / 2;
-        (passes(middle) ? good : bad) = middle;
-    }
-    return {TStackLimit::TKind::Count, good, TFault::None};
+    return {TStackLimit::TKind::Count, largest(lastWithinTable, passes), TFault::None};
 }
 
 } // namespace

@@ -14,9 +14,10 @@ namespace tarnel {
 struct TStackLimit {
     enum class TKind {
         Count,         // `Count` boxes: the largest n >= 1 that passes, or 0 when not even 1 does
-        NoLimit,       // every n >= 1 passes: the grade meets the edge crush of the table's last row
-                       // (the largest force), or the force does not grow with n (a net mass of 0
-                       // or below)
+        TableLimit,    // `Count` boxes pass, and so far the force stays within the edge crush table
+                       // (P <= 5000 N); the standard says nothing of n + 1, whose force is beyond it
+        NoLimit,       // every n >= 1 passes: the force does not grow with n (a net mass of 0 or
+                       // below)
         NotComputable, // the calculation for one box faults; `Fault` says how
     };
     TKind Kind = TKind::NotComputable;
@@ -28,9 +29,10 @@ struct TStackLimit {
 
 // The largest StackCount n >= 1 for which `grade` meets the burst, tear and edge crush requirements
 // that CalculateBoard gives for `input` with StackCount n, the other inputs unchanged (a property
-// that meets its requirement as Meets says). Uses CalculateBoard's own force and lookups, so n passes and
-// n + 1 fails when run through CalculateBoard itself. The search stays within the 32-bit
-// StackCount; a force that overflows fails. Never throws.
+// meets its requirement as Meets says), searched only while the force stays within the edge crush
+// table. Uses CalculateBoard's own force and lookups, so n passes when run through CalculateBoard,
+// and n + 1 either fails or has a force above 5000 N (TableLimit). The search stays within the
+// 32-bit StackCount; a force that overflows fails. Never throws.
 TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade);
 
 // One grade of the chosen board type against the requirements.

@@ -53,7 +53,7 @@ std::size_t EdgeCrushColumn(double shapeFactor) {
 
 std::size_t BurstTearRow(double netMass) {
     // The offset is 11 kg, not the first key of 10 kg.
-    return ClassNumber(netMass, 10, 40, 5, 11, BurstTable.size());
+    return ClassNumber(netMass, BurstTearFirstMassKey, BurstTearLastMassKey, 5, 11, BurstTable.size());
 }
 
 std::size_t BurstTearColumn(double smallestDimension) {

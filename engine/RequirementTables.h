@@ -38,7 +38,10 @@ inline constexpr std::array<std::array<double, 15>, 17> EdgeCrushTable{{
     {16.4, 14,   12.3, 10.9,  9.8,  8.9,  8.2,  7.6,  7,    6.6,  6.1,  5.8,  5.5,  5.2,  4.9}, // 5000
 }};
 
-// Burst resistance, MPa. Rows: net mass classes; columns: smallest inner dimension classes.
+// Burst resistance, MPa. Rows: net mass classes up to 10, 15, ... 40 kg; columns: smallest inner
+// dimension classes up to 125, 150, ... 350 mm.
+inline constexpr double BurstTearFirstMassKey = 10;
+inline constexpr double BurstTearLastMassKey = 40;
 inline constexpr std::array<std::array<double, 10>, 7> BurstTable{{
     {1.1, 0.9, 0.9, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7, 0.7},
     {1.3, 1.1, 0.9, 0.9, 0.9, 0.7, 0.7, 0.7, 0.7, 0.7},

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <ostream>
@@ -148,6 +149,60 @@ TEST(FaultMessage, NamesEachFault) {
     EXPECT_EQ(FaultMessage(TFault::DivisionByZero), "Floating point division by zero");
     EXPECT_EQ(FaultMessage(TFault::InvalidOperation), "Invalid floating point operation");
     EXPECT_EQ(FaultMessage(TFault::Overflow), "Floating point overflow");
+}
+
+} // namespace
+} // namespace tarnel
+
+namespace tarnel {
+namespace {
+
+TNotices Notices(std::initializer_list<TNotice> list) {
+    TNotices notices;
+    for (const TNotice notice : list) {
+        notices.Add(notice);
+    }
+    return notices;
+}
+
+TEST(CalculateBoard, NoticesAtEachBoundAndJustPastIt) {
+    using enum TNotice;
+    // 318.55249745158 kg in two boxes gives exactly 5000 N; the next double above gives the next
+    // double above 5000 N.
+    const double exactly5000 = 0x1.3e8d707915a8dp+8;
+    const double past5000 = 0x1.3e8d707915a8ep+8;
+    struct {
+        const char* Name;
+        TBoxInput Input;
+        TNotices Expected;
+    } const cases[] = {
+        {"plain box", Box(400, 300, 250, 3, 2, 8, 0), {}},
+        {"force 5000", Box(400, 300, 250, exactly5000, 0, 2, 0), Notices({MassBeyondTable})},
+        {"force above 5000", Box(400, 300, 250, past5000, 0, 2, 0),
+         Notices({ForceBeyondTable, MassBeyondTable})},
+        {"mass 40", Box(400, 300, 250, 40, 2, 1, 0), {}},
+        {"mass above 40", Box(400, 300, 250, std::nextafter(40.0, 50.0), 2, 1, 0),
+         Notices({MassBeyondTable})},
+        {"zero length", Box(0, 300, 250, 3, 2, 8, 0), Notices({DimensionNotPositive})},
+        {"negative width", Box(400, -300, 250, 3, 2, 8, 0), Notices({DimensionNotPositive})},
+        {"zero height", Box(400, 300, 0, 3, 2, 8, 0), Notices({DimensionNotPositive})},
+        {"negative mass", Box(400, 300, 250, -3, 2, 8, 0), Notices({MassNegative})},
+        {"zero mass", Box(400, 300, 250, 0, 2, 8, 0), {}},
+        {"stack 0", Box(400, 300, 250, 3, 2, 0, 0), Notices({StackBelowOne})},
+        {"stack 1", Box(400, 300, 250, 3, 2, 1, 0), {}},
+        {"NaN mass", Box(400, 300, 250, std::numeric_limits<double>::quiet_NaN(), 2, 8, 0), {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CalculateBoard(c.Input).Notices, c.Expected) << c.Name;
+    }
+    // The figures stand as computed: a notice changes none of them.
+    const TBoardResult negative = CalculateBoard(Box(400, 300, 250, -3, 2, 8, 0));
+    EXPECT_EQ(negative.CompressionForce, -CalculateBoard(Box(400, 300, 250, 3, 2, 8, 0)).CompressionForce);
+    EXPECT_EQ(negative.Produced, step::Grade);
+    // The tables' notices only once their requirement was read; the inputs' always.
+    const TBoardResult stopped = CalculateBoard(Box(400, 0, 250, 60, 2, 200, 0));
+    EXPECT_EQ(stopped.Produced, step::StackLoad);
+    EXPECT_EQ(stopped.Notices, Notices({DimensionNotPositive}));
 }
 
 } // namespace

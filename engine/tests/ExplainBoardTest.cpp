@@ -46,6 +46,15 @@ void ExpectLimitHolds(const TBoxInput& input, const TBoardGrade& grade) {
             }
         }
         break;
+    case TStackLimit::TKind::TableLimit: {
+        EXPECT_TRUE(Passes(input, grade, limit.Count)) << limit.Count;
+        TBoxInput next = input;
+        next.StackCount = limit.Count;
+        EXPECT_LE(CalculateBoard(next).CompressionForce, 5000);
+        next.StackCount = limit.Count + 1;
+        EXPECT_GT(CalculateBoard(next).CompressionForce, 5000);
+        break;
+    }
     case TStackLimit::TKind::NoLimit:
         for (const std::int32_t n : {1, 2, 100, 10000}) {
             EXPECT_TRUE(Passes(input, grade, n)) << n;
@@ -169,9 +178,13 @@ TEST(LargestStackCount, AroundTheLimitsOfThreeGrades) {
 }
 
 TEST(LargestStackCount, NoLimitZeroAndNotComputable) {
-    // П-37's 17 kN/m meets the top row everywhere.
-    EXPECT_EQ(LargestStackCount(Box(400, 300, 250, 3, 8, TBoardType::FiveLayer), Grade(u"П-37")).Kind,
-              TStackLimit::TKind::NoLimit);
+    // П-37's 17 kN/m meets the last row everywhere, but the table ends at 5000 N: 54.4455 N a box
+    // above the first, so 92 boxes (4954.5 N) and not 93 (5009.0 N).
+    const TBoxInput five = Box(400, 300, 250, 3, 8, TBoardType::FiveLayer);
+    const TStackLimit tableEnd = LargestStackCount(five, Grade(u"П-37"));
+    EXPECT_EQ(tableEnd.Kind, TStackLimit::TKind::TableLimit);
+    EXPECT_EQ(tableEnd.Count, 92);
+    ExpectLimitHolds(five, Grade(u"П-37"));
     // No mass, no force that grows.
     EXPECT_EQ(LargestStackCount(Box(400, 300, 250, 0, 8), Grade(u"Т-21")).Kind, TStackLimit::TKind::NoLimit);
     EXPECT_EQ(LargestStackCount(Box(400, 300, 250, -5, 8), Grade(u"Т-21")).Kind, TStackLimit::TKind::NoLimit);
@@ -193,6 +206,15 @@ TEST(LargestStackCount, NoLimitZeroAndNotComputable) {
     // So light that the whole 32-bit range passes.
     const TStackLimit light = LargestStackCount(Box(400, 300, 250, 1e-300, 8), Grade(u"Т-21"));
     EXPECT_EQ(light.Count, std::numeric_limits<std::int32_t>::max());
+}
+
+TEST(LargestStackCount, AGradeThatPassesAtTheTablesEndStopsThere) {
+    // 600 x 400 x 400, 60 kg: Т-27 meets the last row's 7 kN/m in column 6... of its shape, and the
+    // count stops where the force leaves the table.
+    const TBoxInput heavy = Box(600, 400, 400, 60, 30);
+    const TStackLimit limit = LargestStackCount(heavy, Grade(u"Т-27"));
+    EXPECT_EQ(limit.Kind, TStackLimit::TKind::TableLimit);
+    ExpectLimitHolds(heavy, Grade(u"Т-27"));
 }
 
 TEST(LargestStackCount, AgreesWithCalculateBoardOnRandomBoxes) {
