@@ -4,6 +4,7 @@
 #include "engine/CalculateBoard.h"
 #include "engine/GradeCatalogue.h"
 #include "numtext/ChoiceTexts.h"
+#include "numtext/NoticeTexts.h"
 #include "numtext/NumberScanner.h"
 #include "numtext/NumberText.h"
 #include "numtext/TextExcerpt.h"
@@ -15,6 +16,8 @@
 #include <stdexcept>
 
 namespace tarnel::batch {
+
+static_assert(NoticeTexts.size() == NoticeCount);
 
 namespace {
 
@@ -147,7 +150,7 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         input.BoardType = static_cast<TBoardType>(*type);
         result = CalculateBoard(input);
     } catch (const std::exception& error) {
-        out.Fields[6] = error.what();
+        out.Fields[ErrorColumn] = error.what();
         out.Failed = true;
         return out;
     }
@@ -156,10 +159,11 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         out.Fields[k] = ToUtf8(FormatGeneral(numbers.Values[k], style.DecimalSeparator));
     }
     if (GradeProduced(result)) {
-        out.Fields[5] = ToUtf8(GradeName(result.Grade));
+        out.Fields[GradeColumn] = ToUtf8(GradeName(result.Grade));
     }
+    out.Fields[NoticeColumn] = ToUtf8(JoinedNoticeTexts(result.Notices.Bits));
     if (result.Fault != TFault::None) {
-        out.Fields[6] = std::string(FaultMessage(result.Fault));
+        out.Fields[ErrorColumn] = std::string(FaultMessage(result.Fault));
         out.Failed = true;
     }
     return out;

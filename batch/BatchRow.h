@@ -26,11 +26,16 @@ inline constexpr std::array<TColumnNames, 7> InputColumns{{
     {"board_type", {"тип картона", "тип"}},
 }};
 
-// The columns appended to each row, in the language of the input's header.
-inline constexpr std::array<std::string_view, 7> ResultColumns{
-    "compression_force", "stack_load", "edge_crush", "burst", "crease_tear", "grade", "error"};
-inline constexpr std::array<std::string_view, 7> RussianResultColumns{
-    "усилие сжатия", "масса груза", "торцевое сжатие", "продавливание", "разрыв", "марка", "ошибка"};
+// The columns appended to each row, in the language of the input's header: the six results, the
+// error that stopped the row, and the notices of its calculation.
+inline constexpr std::array<std::string_view, 8> ResultColumns{
+    "compression_force", "stack_load", "edge_crush", "burst", "crease_tear", "grade", "error", "notice"};
+inline constexpr std::array<std::string_view, 8> RussianResultColumns{
+    "усилие сжатия", "масса груза", "торцевое сжатие", "продавливание",
+    "разрыв",        "марка",       "ошибка",          "замечание"};
+inline constexpr std::size_t GradeColumn = 5;
+inline constexpr std::size_t ErrorColumn = 6;
+inline constexpr std::size_t NoticeColumn = 7;
 
 // Where each input column stands in a header; a missing or doubled column names itself instead.
 struct TColumnMap {

@@ -87,28 +87,36 @@ std::map<std::string, std::vector<std::string>> RowsByName(const std::string& ou
     return rows;
 }
 
+const std::string kForceNotice = "Усилие сжатия больше 5000 Н — за пределами таблицы; требование к торцевому "
+                                 "сжатию взято из последней строки.";
+const std::string kDimensionNotice = "Размеры ящика должны быть больше нуля.";
+const std::string kStackNotice = "Число ящиков в штабеле меньше 1: усилие не имеет смысла.";
+
 // Result columns of each fixture row, written with ',' for the decimal mark.
 const std::map<std::string, std::vector<std::string>> kExpected{
-    {"worked example", {"381,1185", "31,251717", "2,2", "0,7", "4", "Т-21", ""}},
-    {"five-layer", {"1695,168", "139,003776", "2,6", "0,7", "4", "П-31", ""}},
-    {"three-layer", {"3561,03", "292,00446", "6,7", "1,3", "10", "Т-27", ""}},
-    {"five-layer heavy", {"6351,975", "520,86195", "7", "0,9", "6", "П-33", ""}},
-    {"not a number", {"", "", "", "", "", "", "'abc' is not a valid floating point value"}},
-    {"zero width", {"381,1185", "31,251717", "", "", "", "", "Floating point division by zero"}},
-    {"zero length and width", {"381,1185", "31,251717", "", "", "", "", "Invalid floating point operation"}},
-    {"too heavy", {"", "", "", "", "", "", "Floating point overflow"}},
-    {"beyond double", {"", "", "", "", "", "", "Floating point overflow"}},
-    {"bad storage term", {"", "", "", "", "", "", "'3' is not a valid storage term"}},
-    {"bad board type", {"", "", "", "", "", "", "'2' is not a valid board type"}},
-    {"lowest stack count", {"-38973607003,8765", "-3195835774,31787", "2,2", "0,7", "4", "Т-21", ""}},
-    {"empty entry", {"", "", "", "", "", "", "'' is not a valid floating point value"}},
+    {"worked example", {"381,1185", "31,251717", "2,2", "0,7", "4", "Т-21", "", ""}},
+    {"five-layer", {"1695,168", "139,003776", "2,6", "0,7", "4", "П-31", "", ""}},
+    {"three-layer", {"3561,03", "292,00446", "6,7", "1,3", "10", "Т-27", "", ""}},
+    {"five-layer heavy", {"6351,975", "520,86195", "7", "0,9", "6", "П-33", "", kForceNotice}},
+    {"not a number", {"", "", "", "", "", "", "'abc' is not a valid floating point value", ""}},
+    {"zero width",
+     {"381,1185", "31,251717", "", "", "", "", "Floating point division by zero", kDimensionNotice}},
+    {"zero length and width",
+     {"381,1185", "31,251717", "", "", "", "", "Invalid floating point operation", kDimensionNotice}},
+    {"too heavy", {"", "", "", "", "", "", "Floating point overflow", ""}},
+    {"beyond double", {"", "", "", "", "", "", "Floating point overflow", ""}},
+    {"bad storage term", {"", "", "", "", "", "", "'3' is not a valid storage term", ""}},
+    {"bad board type", {"", "", "", "", "", "", "'2' is not a valid board type", ""}},
+    {"lowest stack count",
+     {"-38973607003,8765", "-3195835774,31787", "2,2", "0,7", "4", "Т-21", "", kStackNotice}},
+    {"empty entry", {"", "", "", "", "", "", "'' is not a valid floating point value", ""}},
 };
 
 void ExpectFixtureResults(const TRun& run, char delimiter, char decimal) {
     EXPECT_EQ(run.Status, SomeRowsFailed) << run.Errors;
     const auto rows = RowsByName(run.Output, delimiter);
     ASSERT_TRUE(rows.count("name"));
-    EXPECT_EQ(rows.at("name").size(), 15u);
+    EXPECT_EQ(rows.at("name").size(), 16u);
     EXPECT_EQ(rows.at("name")[8], "compression_force");
     for (const auto& [name, results] : kExpected) {
         ASSERT_TRUE(rows.count(name)) << name;
@@ -127,7 +135,7 @@ TEST(RunBatch, CalculatesEveryRowWithFullStops) {
     const TRun run = RunTool({kFixtures + "/boxes.csv"});
     ExpectFixtureResults(run, ',', '.');
     const auto rows = RowsByName(run.Output, ',');
-    EXPECT_EQ(rows.at("bad stack count").back(), "'8.5' is not a valid integer value");
+    EXPECT_EQ(rows.at("bad stack count").at(8 + ErrorColumn), "'8.5' is not a valid integer value");
     // The input columns come back as given, quoting included.
     EXPECT_NE(
         run.Output.find("\"quoted, with \"\"quotes\"\"\nand a line break\",0,400,300,250,3,2,8,381.1185,"),
@@ -137,7 +145,8 @@ TEST(RunBatch, CalculatesEveryRowWithFullStops) {
 TEST(RunBatch, CalculatesEveryRowWithDecimalCommas) {
     const TRun run = RunTool({"--decimal-comma", kFixtures + "/boxes-comma.csv"});
     ExpectFixtureResults(run, ';', ',');
-    EXPECT_EQ(RowsByName(run.Output, ';').at("bad stack count").back(), "'8,5' is not a valid integer value");
+    EXPECT_EQ(RowsByName(run.Output, ';').at("bad stack count").at(8 + ErrorColumn),
+              "'8,5' is not a valid integer value");
 }
 
 TEST(RunBatch, AllRowsCalculatedFromStandardInput) {
@@ -146,8 +155,8 @@ TEST(RunBatch, AllRowsCalculatedFromStandardInput) {
     EXPECT_EQ(run.Status, AllRowsCalculated);
     EXPECT_EQ(run.Output,
               "length,width,height,net_mass,storage_term,stack_count,board_type,compression_force,"
-              "stack_load,edge_crush,burst,crease_tear,grade,error\r\n"
-              "400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,\r\n");
+              "stack_load,edge_crush,burst,crease_tear,grade,error,notice\r\n"
+              "400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,,\r\n");
 }
 
 TEST(RunBatch, InputErrorsStopWithStatusTwo) {
@@ -218,6 +227,26 @@ TEST(RunBatch, NeverOverwritesAnInput) {
     }
 }
 
+TEST(RunBatch, NoticesStandInTheirOwnColumnAndTheRowStillCounts) {
+    const TRun english = RunTool({}, kHeader + "400,300,250,50,2,1,0\n400,300,250,3,2,0,0\n");
+    EXPECT_EQ(english.Status, AllRowsCalculated) << english.Errors;
+    EXPECT_NE(english.Output.find(",grade,error,notice\r\n"), std::string::npos) << english.Output;
+    EXPECT_NE(english.Output.find(",,Масса нетто больше 40 кг — за пределами таблицы; требования к "
+                                  "продавливанию и разрыву взяты из последней строки.\r\n"),
+              std::string::npos)
+        << english.Output;
+    EXPECT_NE(english.Output.find(",Т-21,,Число ящиков в штабеле меньше 1: усилие не имеет смысла.\r\n"),
+              std::string::npos)
+        << english.Output;
+    const TRun russian = RunTool({}, "длина;ширина;высота;масса;срок;штабель;тип\n-400;300;250;-3;2;8;0\n");
+    EXPECT_EQ(russian.Status, AllRowsCalculated) << russian.Errors;
+    EXPECT_NE(russian.Output.find(";марка;ошибка;замечание\r\n"), std::string::npos) << russian.Output;
+    // Both notices, in their order, joined by a space.
+    EXPECT_NE(russian.Output.find(";;Размеры ящика должны быть больше нуля. Масса нетто отрицательна.\r\n"),
+              std::string::npos)
+        << russian.Output;
+}
+
 TEST(RunBatch, WritesToTheNamedFile) {
     const TTempDir folder;
     const std::string output = folder / "out.csv";
@@ -242,9 +271,9 @@ TEST(RunBatch, SeveralInputsFollowTheFirstOnesHeaderSeparatorAndEncoding) {
     EXPECT_EQ(run.Output,
               "\xEF\xBB\xBF"
               "length;width;height;net_mass;storage_term;stack_count;board_type;compression_force;"
-              "stack_load;edge_crush;burst;crease_tear;grade;error\r\n"
-              "400;300;250;3;2;8;0;381,1185;31,251717;2,2;0,7;4;Т-21;\r\n"
-              "400;300;250,5;3;2;8;Пятислойный;381,1185;31,251717;2,2;0,7;4;П-31;\r\n");
+              "stack_load;edge_crush;burst;crease_tear;grade;error;notice\r\n"
+              "400;300;250;3;2;8;0;381,1185;31,251717;2,2;0,7;4;Т-21;;\r\n"
+              "400;300;250,5;3;2;8;Пятислойный;381,1185;31,251717;2,2;0,7;4;П-31;;\r\n");
     // A later header must be the first one's.
     WriteFile(folder / "other.csv",
               "length;width;height;net_mass;storage_term;stack_count;board_type;note\n");
@@ -311,7 +340,7 @@ TEST(RunBatch, AReadErrorStopsTheOutputAtARecordBoundary) {
               std::string::npos)
         << err.str();
     const std::string text = out.str();
-    const std::string row = "400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,\r\n";
+    const std::string row = "400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,,\r\n";
     const std::size_t header = text.find("\r\n") + 2;
     EXPECT_EQ((text.size() - header) % row.size(), 0u);
     EXPECT_EQ(text.substr(text.size() - row.size()), row);
@@ -349,7 +378,7 @@ TEST(RunBatch, ErrorColumnQuotesABadFieldReadably) {
         }
         const TRowResult result = CalculateRow(row, columns, TNumberStyle{});
         EXPECT_TRUE(result.Failed);
-        EXPECT_EQ(result.Fields.back(), c.Error);
+        EXPECT_EQ(result.Fields[ErrorColumn], c.Error);
     }
 }
 
@@ -365,8 +394,11 @@ TEST(RunBatch, StackCountTakesAnyWholeThirtyTwoBitNumber) {
                        {"", "'' is not a valid integer value"}};
     for (const auto& c : cases) {
         const TRun run = RunTool({}, header + "400,300,250,3,2," + c.Count + ",0\n");
-        const std::string lastLine = run.Output.substr(run.Output.rfind(',') + 1);
-        EXPECT_EQ(lastLine, std::string(c.Error) + "\r\n") << c.Count;
+        std::istringstream output(run.Output);
+        TCsvReader reader(output, ',');
+        std::vector<std::string> record;
+        ASSERT_TRUE(reader.Next(record) && reader.Next(record)) << run.Output;
+        EXPECT_EQ(record.at(7 + ErrorColumn), c.Error) << c.Count;
     }
 }
 
@@ -404,8 +436,9 @@ TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
     }
     // Some spot checks of what the expected files hold.
     const std::string cp1251 = ReadFile(kFixtures + "/ru-cp1251.expected.csv");
-    EXPECT_NE(cp1251.find(";381,1185;31,251717;2,2;0,7;4;\xD2-21;\r\n"), std::string::npos); // Т-21 in CP1251
-    EXPECT_NE(cp1251.find(";\xEC\xE0\xF0\xEA\xE0;"), std::string::npos);                     // "марка"
+    EXPECT_NE(cp1251.find(";381,1185;31,251717;2,2;0,7;4;\xD2-21;;\r\n"),
+              std::string::npos);                                        // Т-21 in CP1251
+    EXPECT_NE(cp1251.find(";\xEC\xE0\xF0\xEA\xE0;"), std::string::npos); // "марка"
     EXPECT_TRUE(ReadFile(kFixtures + "/bom-utf8.expected.csv").starts_with("\xEF\xBB\xBFname,length"));
 }
 
@@ -423,7 +456,7 @@ TEST(RunBatch, EncodingsCanBeNamed) {
               std::string::npos)
         << asUtf8.Errors;
     const TRun toUtf8 = RunTool({"--output-encoding", "utf-8", cp1251});
-    EXPECT_NE(toUtf8.Output.find(";Т-21;\r\n"), std::string::npos);
+    EXPECT_NE(toUtf8.Output.find(";Т-21;;\r\n"), std::string::npos);
     EXPECT_FALSE(toUtf8.Output.starts_with("\xEF\xBB\xBF"));
     const TRun bomToCp1251 = RunTool({"--output-encoding", "cp1251", kFixtures + "/bom-utf8.csv"});
     EXPECT_TRUE(bomToCp1251.Output.starts_with("name,"));
@@ -486,7 +519,7 @@ TEST(RunBatch, ChoicesTakeNumbersAndTextsAnySpelling) {
     for (const auto& c : cases) {
         const TRun run = RunTool({}, header + "400;300;250;3;" + c.Term + ";8;" + c.Type + "\n");
         EXPECT_EQ(run.Status, AllRowsCalculated) << c.Term << " " << c.Type << run.Output;
-        EXPECT_NE(run.Output.find(std::string(";") + c.Grade + ";\r\n"), std::string::npos) << run.Output;
+        EXPECT_NE(run.Output.find(std::string(";") + c.Grade + ";;\r\n"), std::string::npos) << run.Output;
     }
     EXPECT_EQ(RunTool({}, header + "400;300;250;3;3;8;0\n").Status, SomeRowsFailed);
     EXPECT_EQ(RunTool({}, header + "400;300;250;3;2;8;4\n").Status, SomeRowsFailed);
