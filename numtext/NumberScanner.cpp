@@ -20,7 +20,8 @@ constexpr std::int64_t kEntryExponentLimit = 500;
 
 } // namespace
 
-TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax) {
+TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax,
+                          std::int64_t decimalShift) {
     const std::size_t n = text.size();
     std::size_t i = start;
     const auto at = [&](std::size_t k) {
@@ -83,7 +84,7 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
     }
 
     const detail::TDecimalValue value =
-        detail::DecimalToDouble(negative, mantissa, exponent - fractionDigits);
+        detail::DecimalToDouble(negative, mantissa, exponent - fractionDigits + decimalShift);
     return {value.Value, i, value.Status};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace tarnel {
@@ -55,9 +56,11 @@ TNumberSyntax ClipboardSyntax(char16_t decimalSeparator);
 TNumberSyntax BatchFieldSyntax(char16_t decimalSeparator);
 
 // Reads the number that starts at `text[start]`: an optional sign, digits, a decimal mark, digits,
-// an exponent, as `syntax` spells them. Values too small for a double become 0 or a subnormal.
+// an exponent, as `syntax` spells them, and gives it times 10^decimalShift, rounded once (so "0,6"
+// shifted by 3 is exactly what "600" gives). Values too small for a double become 0 or a subnormal.
 // Never throws; takes constant memory however long the digit runs are.
-TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax);
+TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax,
+                          std::int64_t decimalShift = 0);
 
 inline bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';

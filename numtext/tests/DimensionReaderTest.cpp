@@ -1,5 +1,6 @@
 #include "numtext/DimensionReader.h"
 #include "TestText.h"
+#include "numtext/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(EitherSeparator, ReadBoxDimensionsCase,
                              {u"600, 400, 300", 0, kThree, 600, 400, 300},
                              {u"1\u00A0200х400х300", 0, kThree, 1200, 400, 300},
                              {u"1\u202F200x2\u00A0000\u00A0000x300", 0, kThree, 1200, 2000000, 300},
-                             {u"1 200x400x300", 0, kThree, 1, 200, 400}, // an ordinary space separates
+                             // An ordinary space separates: "200x400x300" is the triple.
+                             {u"1 200x400x300", 0, kThree, 200, 400, 300},
                              {u"300", 0, kFewer},
                              {u"300x200", 0, kFewer},
                              {u"-300", 0, kFewer},
@@ -91,12 +93,61 @@ INSTANTIATE_TEST_SUITE_P(EitherSeparator, ReadBoxDimensionsCase,
 
 INSTANTIATE_TEST_SUITE_P(SeparatorMatters, ReadBoxDimensionsCase,
                          testing::Values(TBoxCase{u"300,5x200x150", u',', kThree, 300.5, 200, 150},
-                                         TBoxCase{u"300,5x200x150", u'.', kThree, 300, 5, 200},
+                                         TBoxCase{u"300,5x200x150", u'.', kThree, 5, 200, 150},
                                          TBoxCase{u"600,5х400х300", u',', kThree, 600.5, 400, 300},
-                                         TBoxCase{u"600,5х400х300", u'.', kThree, 600, 5, 400},
+                                         TBoxCase{u"600,5х400х300", u'.', kThree, 5, 400, 300},
                                          TBoxCase{u"600,400,300", u',', kFewer, 0, 0, 0}, // 600,4 and 300
                                          TBoxCase{u",5x1x2", u',', kThree, 5, 1, 2},
                                          TBoxCase{u"1,5e1x2,25x3.5", u',', kThree, 15, 2.25, 3.5}));
+
+// A triple of numbers joined by dimension signs is read wherever it stands, scaled by its unit.
+INSTANTIATE_TEST_SUITE_P(
+    TripleAndUnit, ReadBoxDimensionsCase,
+    testing::ValuesIn(EitherSeparator({
+        {u"ГОСТ 9142-90, ящик 600х400х300 мм", 0, kThree, 600, 400, 300},
+        {u"Ящик №2: 600х400х300 мм", 0, kThree, 600, 400, 300},
+        {u"L=600 W=400 H=300", 0, kThree, 600, 400, 300}, // no triple: the first three numbers
+        {u"60х40х30 см", 0, kThree, 600, 400, 300},
+        {u"600 x 400 x 300 mm", 0, kThree, 600, 400, 300},
+        {u"600мм x 400мм x 300мм", 0, kThree, 600, 400, 300},
+        {u"60 СМ × 40 СМ × 30 СМ", 0, kThree, 600, 400, 300},
+        {u"6Xx4", 0, kFewer},
+        {u"6x4x3M", 0, kThree, 6000, 4000, 3000},
+        {u"600мм x 40см x 300мм", 0, kThree, 600, 40, 300}, // units disagree: no triple
+        {u"600мм x 400 x 300", 0, kThree, 600, 400, 300},   // a unit on the first alone: no triple
+        {u"1200x800x600 мин", 0, kThree, 1200, 800, 600},
+        {u"2x3x4 m²", 0, kThree, 2, 3, 4},
+        {u"2x3x4 м2", 0, kThree, 2, 3, 4},
+        {u"Вес 12 кг, 2 шт, ящик 600*400*300", 0, kThree, 600, 400, 300}, // after three loose numbers
+        {u"1 2 3 м", 0, kThree, 1, 2, 3},                                 // a unit elsewhere changes nothing
+        {u"ящик 0.6x0.4x0.3 м", 0, kThree, 600, 400, 300},
+        {u"600x400 мм", 0, kFewer},
+        {u"600x1e400x300 мм", 0, kOverflow},
+        {u"1e306x1x1 м", 0, kOverflow}, // beyond the double range once in millimetres
+    })));
+
+INSTANTIATE_TEST_SUITE_P(TripleAndUnitWithTheSeparator, ReadBoxDimensionsCase,
+                         testing::Values(TBoxCase{u"0,6 x 0,4 x 0,3 м", u',', kThree, 600, 400, 300},
+                                         TBoxCase{u"0,6 x 0,4 x 0,3 м", u'.', kThree, 0, 6, 0},
+                                         TBoxCase{u"12,34х5,6х7,8 см", u',', kThree, 123.4, 56, 78}));
+
+TEST(ReadBoxDimensions, AScaledValueIsTheValueTypedInMillimetres) {
+    // None of these is exact in binary: scaled as text, each is the double that typing the
+    // millimetres gives, not the product of two roundings.
+    const struct {
+        const char16_t* Text;
+        const char16_t* Millimetres;
+    } cases[] = {
+        {u"0,1x0,2x0,3 м", u"100"},    {u"0,7x0,6x0,3 м", u"700"},
+        {u"1,1x2,2x3,3 см", u"11"},    {u"0,123456789x1x1 м", u"123,456789"},
+        {u"0,000001x1x1 м", u"0,001"}, {u"33,3x1x1 см", u"333"},
+    };
+    for (const auto& c : cases) {
+        const TBoxReading box = ReadBoxDimensions(c.Text, u',');
+        ASSERT_EQ(box.Status, kThree) << Narrow(c.Text);
+        EXPECT_EQ(box.Length, ParseLocaleNumber(c.Millimetres, u',').Value) << Narrow(c.Text);
+    }
+}
 
 TEST(ReadBoxDimensions, LongTextsAreReadThrough) {
     std::u16string manyNumbers;
