@@ -2,6 +2,7 @@
 
 #include "engine/GradeCatalogue.h"
 #include "numtext/ChoiceTexts.h"
+#include "numtext/NoticeTexts.h"
 #include "window/QtText.h"
 #include "window/WindowTexts.h"
 
@@ -13,6 +14,8 @@ QString StackLimitText(const tarnel::TStackLimit& limit) {
     switch (limit.Kind) {
     case tarnel::TStackLimit::TKind::Count:
         return QString::number(limit.Count);
+    case tarnel::TStackLimit::TKind::TableLimit:
+        return QStringLiteral("%1 (предел таблицы)").arg(limit.Count);
     case tarnel::TStackLimit::TKind::NoLimit:
         return QStringLiteral("без ограничения");
     case tarnel::TStackLimit::TKind::NotComputable:
@@ -27,10 +30,32 @@ template <std::size_t N> QString ChoiceText(const std::array<std::u16string_view
     return index < N ? ToQString(texts[index]) : QString();
 }
 
+QList<TLabelledValue> NoteItems(const TCalculationRecord& record) {
+    QList<TLabelledValue> notes;
+    for (const QString& line : NoticeLines(record)) {
+        notes.append({QStringLiteral("Замечание"), line});
+    }
+    if (record.InputsChangedSince) {
+        notes.append({QStringLiteral("Внимание"), kInputsChangedLine});
+    }
+    return notes;
+}
+
 } // namespace
 
 QList<TLabelledValue> TCalculationItems::All() const {
-    return QList<TLabelledValue>{Method} + Inputs + Results;
+    return QList<TLabelledValue>{Method} + Inputs + Results + Notes;
+}
+
+QStringList NoticeLines(const TCalculationRecord& record) {
+    QStringList lines;
+    const tarnel::TNotices notices = record.Explanation.Result.Notices;
+    for (std::size_t k = 0; k < tarnel::NoticeTexts.size(); ++k) {
+        if (notices.Has(static_cast<tarnel::TNotice>(k))) {
+            lines << ToQString(tarnel::NoticeTexts[k]);
+        }
+    }
+    return lines + record.WindowNotices;
 }
 
 TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t separator) {
@@ -56,6 +81,7 @@ TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t se
             {ToQString(texts::CreaseTear), FormatNumber(r.CreaseTear, separator)},
             {ToQString(texts::Grade), ToQString(tarnel::GradeName(r.Grade))},
         },
+        NoteItems(record),
     };
 }
 

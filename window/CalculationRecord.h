@@ -15,7 +15,17 @@ namespace tarnel::window {
 struct TCalculationRecord {
     tarnel::TBoxInput Input;
     tarnel::TBoardExplanation Explanation;
+    // The window's own notices of the calculation (a stack count it did not take).
+    QStringList WindowNotices;
+    // Set when the record is shown while the window's inputs differ from the ones it was made from.
+    bool InputsChangedSince = false;
 };
+
+// Every notice of the calculation in order: the engine's, then the window's own.
+QStringList NoticeLines(const TCalculationRecord& record);
+// The one line that says the window's inputs changed after the calculation shown.
+inline const QString kInputsChangedLine =
+    QStringLiteral("Исходные данные в окне изменены после этого расчёта.");
 
 struct TLabelledValue {
     QString Label;
@@ -28,6 +38,8 @@ struct TCalculationItems {
     TLabelledValue Method;
     QList<TLabelledValue> Inputs;  // length, width, height, net mass, storage term, board type, stack
     QList<TLabelledValue> Results; // in the order they are produced
+    // A "Замечание" item for each notice, then "Внимание" when the inputs changed since.
+    QList<TLabelledValue> Notes;
     // All of them in that order, one item each.
     QList<TLabelledValue> All() const;
 };

@@ -42,6 +42,10 @@ std::unique_ptr<QTextDocument> CalculationSheet(const TCalculationRecord& record
                        .arg(kMethodTitle.toHtmlEscaped(), date.toString(QStringLiteral("dd.MM.yyyy")));
     html += QStringLiteral("<h3>Исходные данные</h3>") + ItemsAsHtml(items.Inputs, TTableStyle::Sheet);
     html += QStringLiteral("<h3>Результаты</h3>") + ItemsAsHtml(items.Results, TTableStyle::Sheet);
+    for (const TLabelledValue& note : items.Notes) {
+        html += QStringLiteral("<p><b>%1:</b> %2</p>")
+                    .arg(note.Label.toHtmlEscaped(), note.Value.toHtmlEscaped());
+    }
     html += QStringLiteral("<h3>Обоснование марки</h3><p>%1</p>")
                 .arg(ReasoningLines(record, separator).join(QStringLiteral("; ")).toHtmlEscaped());
     html += GradesTable(GradeTable(record, separator));

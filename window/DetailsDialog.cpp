@@ -36,10 +36,14 @@ TDetailsDialog::TDetailsDialog(QWidget* parent)
 
 void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) {
     QStringList summary;
-    for (const TLabelledValue& item : CalculationItems(record, separator).Inputs) {
+    const TCalculationItems items = CalculationItems(record, separator);
+    for (const TLabelledValue& item : items.Inputs) {
         summary << item.Label + QStringLiteral(": ") + item.Value;
     }
     summary << ReasoningLines(record, separator);
+    for (const TLabelledValue& note : items.Notes) {
+        summary << note.Label + QStringLiteral(": ") + note.Value;
+    }
     m_summary->setText(summary.join(u'\n'));
 
     const TGradeTable table = GradeTable(record, separator);

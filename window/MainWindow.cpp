@@ -21,6 +21,7 @@
 #include "window/UpDown.h"
 #include "window/WindowLayout.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -39,11 +40,14 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarnel::window {
@@ -55,6 +59,13 @@ void ShowResult(QLabel* label, const QString& text) {
     label->setText(text);
     label->adjustSize();
 }
+
+// An entry whose text is not a number: the calculation stops there.
+class TEntryError : public std::runtime_error {
+public:
+    TEntryError(const std::string& message, QLineEdit* entry) : std::runtime_error(message), Entry(entry) {}
+    QLineEdit* Entry;
+};
 
 // Runs a command; whatever it throws goes to the application's error display.
 template <typename Command> void Guarded(Command command) {
@@ -108,6 +119,7 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, QWidget* pare
     setAutoFillBackground(true);
 
     CreateControls();
+    CreateStatusBar();
     CreateMenu();
     SetTabOrder();
     ConnectCommands();
@@ -167,6 +179,46 @@ void MainWindow::CreateControls() {
     }
 }
 
+void MainWindow::CreateStatusBar() {
+    TMainWindowControls& c = m_controls;
+    c.StatusBar = new QStatusBar(this);
+    c.StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    c.StatusBar->setSizeGripEnabled(false);
+    c.StatusText = new QLabel(c.StatusBar);
+    c.StatusText->setObjectName(QStringLiteral("StatusText"));
+    c.StatusText->setWordWrap(true);
+    c.StatusText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    c.StatusText->setAccessibleDescription(QStringLiteral("Замечания к расчёту"));
+    c.StatusBar->addWidget(c.StatusText, 1);
+    ShowStatus(QString());
+}
+
+void MainWindow::ShowStatus(const QString& text) {
+    TMainWindowControls& c = m_controls;
+    c.StatusText->setText(text);
+    // The laid-out area keeps its size and places; the window grows by the lines the text takes.
+    const QMargins margins = c.StatusBar->contentsMargins();
+    const int textWidth = form::ClientWidth - margins.left() - margins.right() - 8;
+    const int lines = std::max(c.StatusText->heightForWidth(textWidth), c.StatusText->fontMetrics().height());
+    const int height = lines + margins.top() + margins.bottom() + 6;
+    c.StatusBar->setGeometry(0, form::ClientHeight, form::ClientWidth, height);
+    setFixedSize(form::ClientWidth, form::ClientHeight + height);
+    // Screen readers hear the new notices as the label's new name.
+    QAccessibleEvent changed(c.StatusText, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void MainWindow::MarkResultsOutOfDate() {
+    if (!m_calculated || m_calculating || m_outOfDate) {
+        return;
+    }
+    m_outOfDate = true;
+    for (QLabel* label : m_controls.ResultValues) {
+        label->setEnabled(false); // the disabled colour; the texts stay
+    }
+    ShowStatus(ToQString(texts::InputsChanged));
+}
+
 void MainWindow::CreateMenu() {
     TMainWindowControls& c = m_controls;
     c.ContextMenu = new QMenu(this);
@@ -220,6 +272,15 @@ void MainWindow::ConnectCommands() {
     connect(c.SavePdfAction, &QAction::triggered, this, &MainWindow::SaveSheet);
     connect(c.PrintAction, &QAction::triggered, this, &MainWindow::PrintSheet);
     connect(c.AboutAction, &QAction::triggered, this, &MainWindow::ShowAbout);
+    // Any change to an input after a calculation leaves its results out of date.
+    for (QLineEdit* entry : {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry, c.StackCountEntry}) {
+        connect(entry, &QLineEdit::textChanged, this, &MainWindow::MarkResultsOutOfDate);
+    }
+    connect(c.StorageTermList, &QComboBox::currentIndexChanged, this, &MainWindow::MarkResultsOutOfDate);
+    for (const int item : {0, 1}) {
+        connect(c.BoardTypeGroup->Item(item), &QRadioButton::toggled, this,
+                &MainWindow::MarkResultsOutOfDate);
+    }
     // Calculate from anywhere in the window; Enter alone still does nothing.
     for (const QKeySequence& keys : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
                                      QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -235,25 +296,38 @@ void MainWindow::SetDefaults() {
 }
 
 void MainWindow::Calculate() {
-    Guarded([this] { RunCalculation(); });
+    try {
+        RunCalculation();
+    } catch (const TEntryError& error) {
+        ShowError(error);
+        // Back to the entry that was not a number, ready to be typed over.
+        activateWindow();
+        error.Entry->setFocus(Qt::OtherFocusReason);
+        error.Entry->selectAll();
+    } catch (const std::exception& error) {
+        ShowError(error);
+    }
 }
 
 void MainWindow::PasteBoxFromClipboard() {
     Guarded([this] { ReadBoxFromClipboard(); });
 }
 
-double MainWindow::ReadEntry(const QLineEdit* entry) const {
+double MainWindow::ReadEntry(QLineEdit* entry) const {
     const tarnel::TParsedNumber number =
         tarnel::ParseLocaleNumber(Utf16View(entry->text()), m_decimalSeparator);
     if (number.Status != tarnel::TNumberStatus::Ok) {
-        throw std::runtime_error(tarnel::NumberStatusMessage(number.Status, entry->text().toStdString(),
-                                                             messages::FloatingPointValue));
+        throw TEntryError(tarnel::NumberStatusMessage(number.Status, entry->text().toStdString(),
+                                                      messages::FloatingPointValue),
+                          entry);
     }
     return number.Value;
 }
 
 void MainWindow::RunCalculation() {
     const TMainWindowControls& c = m_controls;
+    m_calculating = true;
+    const auto done = qScopeGuard([this] { m_calculating = false; });
     // Taken first, so that an invalid stack count is put back even when an entry then fails: the
     // box never shows a count other than the one in use.
     const int stackCount = c.StackCountSpin->TakeTypedPosition();
@@ -265,6 +339,12 @@ void MainWindow::RunCalculation() {
     input.StorageTerm = static_cast<tarnel::TStorageTerm>(c.StorageTermList->currentIndex());
     input.StackCount = stackCount;
     input.BoardType = static_cast<tarnel::TBoardType>(c.BoardTypeGroup->ItemIndex());
+    QStringList windowNotices;
+    if (const std::optional<QString> rejected = c.StackCountSpin->TakeRejectedText()) {
+        windowNotices << QStringLiteral("Число ящиков «%1» не принято: использовано %2.")
+                             .arg(rejected->left(20))
+                             .arg(stackCount);
+    }
 
     // The explanation carries the result exactly as CalculateBoard gives it, so the calculation runs once.
     tarnel::TBoardExplanation explanation = tarnel::ExplainBoard(input);
@@ -278,12 +358,16 @@ void MainWindow::RunCalculation() {
     }
     ShowResult(c.GradeValue(),
                tarnel::GradeProduced(result) ? ToQString(tarnel::GradeName(result.Grade)) : notProduced);
-    const tarnel::TFault fault = result.Fault; // before the explanation moves into the record
-    if (tarnel::GradeProduced(result)) {
-        SetLastCalculation(TCalculationRecord{input, std::move(explanation)});
-    } else {
-        SetLastCalculation(std::nullopt);
+    m_calculated = true;
+    m_outOfDate = false;
+    for (QLabel* label : c.ResultValues) {
+        label->setEnabled(true);
     }
+    TCalculationRecord record{input, std::move(explanation), windowNotices};
+    ShowStatus(NoticeLines(record).join(u' '));
+    const tarnel::TFault fault = record.Explanation.Result.Fault;
+    SetLastCalculation(GradeProduced(record.Explanation.Result) ? std::optional(std::move(record))
+                                                                : std::nullopt);
     if (fault != tarnel::TFault::None) {
         throw std::runtime_error(std::string(tarnel::FaultMessage(fault)));
     }
@@ -337,11 +421,17 @@ void MainWindow::SetLastCalculation(std::optional<TCalculationRecord> record) {
     }
 }
 
+TCalculationRecord MainWindow::DescribedCalculation() const {
+    TCalculationRecord record = *m_last;
+    record.InputsChangedSince = m_outOfDate;
+    return record;
+}
+
 void MainWindow::CopyResults() {
     if (!m_last) {
         return;
     }
-    const QList<TLabelledValue> items = CalculationItems(*m_last, m_decimalSeparator).All();
+    const QList<TLabelledValue> items = CalculationItems(DescribedCalculation(), m_decimalSeparator).All();
     auto* data = new QMimeData;
     data->setText(ItemsAsText(items));
     data->setHtml(ItemsAsHtml(items));
@@ -355,7 +445,7 @@ void MainWindow::ShowDetails() {
     if (m_details == nullptr) {
         m_details = new TDetailsDialog(this);
     }
-    m_details->Show(*m_last, m_decimalSeparator);
+    m_details->Show(DescribedCalculation(), m_decimalSeparator);
 }
 
 void MainWindow::SaveSheet() {
@@ -376,7 +466,7 @@ bool MainWindow::SaveSheetTo(const QString& path) {
         return false;
     }
     const std::unique_ptr<QTextDocument> sheet =
-        CalculationSheet(*m_last, m_decimalSeparator, QDate::currentDate());
+        CalculationSheet(DescribedCalculation(), m_decimalSeparator, QDate::currentDate());
     const QString failure = SaveSheetAsPdf(*sheet, path);
     if (!failure.isEmpty()) {
         ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));
@@ -390,7 +480,7 @@ void MainWindow::PrintSheet() {
         return;
     }
     const std::unique_ptr<QTextDocument> sheet =
-        CalculationSheet(*m_last, m_decimalSeparator, QDate::currentDate());
+        CalculationSheet(DescribedCalculation(), m_decimalSeparator, QDate::currentDate());
     const QString failure = PrintWithDialog(*sheet, this);
     if (!failure.isEmpty()) {
         ShowError(failure);

@@ -16,6 +16,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QStatusBar;
 
 namespace tarnel::window {
 
@@ -48,6 +49,10 @@ struct TMainWindowControls {
     QLabel* GradeValue() const { return ResultValues[5]; }
     QLabel* Caption(form::TCaptionId id) const { return Captions[static_cast<std::size_t>(id)]; }
 
+    // Under the laid-out area: the notices of the last calculation, or that the inputs changed since.
+    QStatusBar* StatusBar = nullptr;
+    QLabel* StatusText = nullptr;
+
     QMenu* ContextMenu = nullptr;
     QAction* PasteBoxAction = nullptr;
     // About the last calculation that produced all six results; disabled until there is one.
@@ -71,6 +76,8 @@ public:
     const TMainWindowControls& Controls() const { return m_controls; }
     // The calculation that the result items describe, if any.
     const std::optional<TCalculationRecord>& LastCalculation() const { return m_last; }
+    // Whether an input changed after the results shown were calculated.
+    bool ResultsOutOfDate() const { return m_outOfDate; }
     // The details dialog, once it has been opened.
     TDetailsDialog* Details() const { return m_details; }
     // Writes the sheet of the last calculation as PDF to `path`; the error box and false on failure.
@@ -83,6 +90,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreateStatusBar();
     void CreateMenu();
     void SetTabOrder();
     void ConnectCommands();
@@ -98,7 +106,7 @@ private:
     void ShowAbout();
 
     // The number in an entry; throws with the message the error box shows.
-    double ReadEntry(const QLineEdit* entry) const;
+    double ReadEntry(QLineEdit* entry) const;
     void RunCalculation();
     void ReadBoxFromClipboard();
     // A paste into a dimension entry: true when the text is not one number but names a whole box,
@@ -107,6 +115,11 @@ private:
     void ShowBox(const tarnel::TBoxReading& box);
     void ShowHeaderPicture();
     void SetLastCalculation(std::optional<TCalculationRecord> record);
+    // The last calculation as the result commands describe it: saying whether the inputs changed.
+    TCalculationRecord DescribedCalculation() const;
+    void ShowStatus(const QString& text);
+    // Any change to an input after a calculation: the results are drawn as out of date.
+    void MarkResultsOutOfDate();
 
     TMainWindowControls m_controls;
     std::optional<TCalculationRecord> m_last;
@@ -114,6 +127,9 @@ private:
     std::function<char16_t()> m_readDecimalSeparator;
     char16_t m_decimalSeparator;
     bool m_placed = false;
+    bool m_calculated = false;  // some calculation has shown results
+    bool m_calculating = false; // the calculation's own rewrite of the stack count changes no input
+    bool m_outOfDate = false;
 };
 
 } // namespace tarnel::window

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace tarnel::window {
 
@@ -32,19 +33,29 @@ TUpDown::TUpDown(QLineEdit* associate, int minimum, int maximum, QWidget* parent
 
 int TUpDown::TakeTypedPosition() {
     const std::optional<std::int32_t> typed = ReadWholeNumber(Utf16View(m_associate->text()));
-    if (typed && *typed >= m_minimum && *typed <= m_maximum) {
+    const bool valid = typed && *typed >= m_minimum && *typed <= m_maximum;
+    if (valid && *typed != m_position) {
         m_position = *typed;
+        m_rejected.reset();
     }
     // Written plainly ("9", not "9 " or "0009"), so that the box shows the count in use.
     const QString shown = QString::number(m_position);
     if (m_associate->text() != shown) {
+        if (!valid) {
+            m_rejected = m_associate->text();
+        }
         m_associate->setText(shown);
     }
     return m_position;
 }
 
+std::optional<QString> TUpDown::TakeRejectedText() {
+    return std::exchange(m_rejected, std::nullopt);
+}
+
 void TUpDown::SetPosition(int position) {
     m_position = std::clamp(position, m_minimum, m_maximum);
+    m_rejected.reset();
     m_associate->setText(QString::number(m_position));
 }
 

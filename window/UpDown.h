@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include <optional>
 
 class QLineEdit;
 class QToolButton;
@@ -19,6 +22,9 @@ public:
     // replaced by the position in use, and the box is rewritten plainly. Returns the position.
     int TakeTypedPosition();
     int Position() const { return m_position; }
+    // What the edit box held when it was last put back, until a valid count or a new position
+    // replaces it; the call clears it.
+    std::optional<QString> TakeRejectedText();
     void SetPosition(int position);
     // One step up or down from the current position, stopping at the ends of the range.
     void Step(int steps);
@@ -35,6 +41,7 @@ private:
     int m_minimum;
     int m_maximum;
     int m_position;
+    std::optional<QString> m_rejected;
     QToolButton* m_up;
     QToolButton* m_down;
 };

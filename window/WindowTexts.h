@@ -26,5 +26,6 @@ inline constexpr std::u16string_view Grade = u"Марка гофрокартон
 inline constexpr std::u16string_view Calculate = u"Расчет";
 inline constexpr std::u16string_view Close = u"Закрыть";
 inline constexpr std::u16string_view PasteBox = u"Вставить ящик из буфера";
+inline constexpr std::u16string_view InputsChanged = u"Исходные данные изменены — нажмите Расчет (F9).";
 inline constexpr std::u16string_view HeaderPicture = u"ГОСТ 9142-90. Ящики из гофрированного картона";
 } // namespace tarnel::window::texts

@@ -8,14 +8,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace tarnel::window;
 
@@ -104,6 +109,124 @@ private slots:
             expected << Local(text, m_separator);
         }
         QCOMPARE(ResultTexts(), expected);
+    }
+
+    void statusBarSaysWhereTheStandardEnds_data() {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<int>("stack");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("none") << QStringList{"400", "300", "250", "3"} << 8 << QString();
+        QTest::newRow("force beyond the table")
+            << QStringList{"600", "400", "400", "15"} << 40
+            << "Усилие сжатия больше 5000 Н — за пределами таблицы; требование к торцевому сжатию взято из "
+               "последней строки.";
+        QTest::newRow("mass beyond the table")
+            << QStringList{"600", "400", "400", "60"} << 1
+            << "Масса нетто больше 40 кг — за пределами таблицы; требования к продавливанию и разрыву взяты "
+               "из последней строки.";
+        QTest::newRow("both tables")
+            << QStringList{"600", "400", "400", "60"} << 30
+            << "Усилие сжатия больше 5000 Н — за пределами таблицы; требование к торцевому сжатию взято из "
+               "последней строки. Масса нетто больше 40 кг — за пределами таблицы; требования к "
+               "продавливанию и разрыву взяты из последней строки.";
+        QTest::newRow("negative width")
+            << QStringList{"600", "-300", "400", "3"} << 8 << "Размеры ящика должны быть больше нуля.";
+        QTest::newRow("negative mass")
+            << QStringList{"400", "300", "250", "-3"} << 8 << "Масса нетто отрицательна.";
+        QTest::newRow("stack 0") << QStringList{"400", "300", "250", "3"} << 0
+                                 << "Число ящиков в штабеле меньше 1: усилие не имеет смысла.";
+    }
+    void statusBarSaysWhereTheStandardEnds() {
+        QFETCH(QStringList, entries);
+        QFETCH(int, stack);
+        QFETCH(QString, status);
+        MainWindow& w = m_fixture.Window();
+        Enter(entries[0], entries[1], entries[2], entries[3]);
+        w.Controls().StackCountSpin->SetPosition(stack);
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(w.Controls().StatusText->text(), status);
+        // The window grows to show it whole, and the laid-out area stays where it was.
+        QVERIFY(w.Controls().StatusText->height() >=
+                w.Controls().StatusText->heightForWidth(w.Controls().StatusText->width()));
+        QCOMPARE(w.height(), 351 + w.Controls().StatusBar->height());
+        QCOMPARE(w.Controls().CalculateButton->geometry(), QRect(480, 152, 75, 25));
+    }
+
+    void aStackCountNotTakenIsSaid() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        w.Controls().StackCountEntry->setText(QStringLiteral("150"));
+        w.Controls().StackCountEntry->setFocus();
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_F9);
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
+        QCOMPARE(w.Controls().StatusText->text(),
+                 QStringLiteral("Число ящиков «150» не принято: использовано 8."));
+        // Put back when leaving the box, then said at the next calculation; at most 20 characters.
+        w.Controls().StackCountEntry->setText(QStringLiteral("штабель из двадцати пяти ящиков"));
+        w.Controls().LengthEntry->setFocus();
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(w.Controls().StatusText->text(),
+                 QStringLiteral("Число ящиков «штабель из двадцати » не принято: использовано 8."));
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(w.Controls().StatusText->text(), QString());
+    }
+
+    void anEditLeavesTheResultsOutOfDate() {
+        MainWindow& w = m_fixture.Window();
+        // Before any calculation there is nothing to be out of date.
+        w.Controls().LengthEntry->setText(QStringLiteral("1"));
+        QVERIFY(!w.ResultsOutOfDate());
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        const QStringList shown = ResultTexts();
+        const QColor enabled =
+            w.Controls().ForceValue()->palette().color(QPalette::Active, QPalette::WindowText);
+        const std::function<void()> edits[] = {
+            [&] { QTest::keyClick(w.Controls().WidthEntry, Qt::Key_1); },
+            [&] { w.Controls().StorageTermList->setCurrentIndex(0); },
+            [&] { w.Controls().BoardTypeGroup->SetItemIndex(1); },
+            [&] { QTest::mouseClick(w.Controls().StackCountSpin->UpButton(), Qt::LeftButton); },
+            [&] { w.Controls().NetMassEntry->setText(QStringLiteral("4")); },
+        };
+        for (const auto& edit : edits) {
+            Enter("400", "300", "250", "3");
+            w.Controls().StorageTermList->setCurrentIndex(2);
+            w.Controls().BoardTypeGroup->SetItemIndex(0);
+            w.Controls().StackCountSpin->SetPosition(8);
+            QVERIFY(Calculate().isEmpty());
+            QVERIFY(!w.ResultsOutOfDate());
+            QVERIFY(w.Controls().ForceValue()->isEnabled());
+            edit();
+            QVERIFY(w.ResultsOutOfDate());
+            QCOMPARE(ResultTexts(), shown); // the texts stay, drawn in the disabled colour
+            for (const QLabel* label : w.Controls().ResultValues) {
+                QVERIFY(!label->isEnabled());
+            }
+            QVERIFY(w.Controls().ForceValue()->palette().color(QPalette::Disabled, QPalette::WindowText) !=
+                    enabled);
+            QCOMPARE(w.Controls().StatusText->text(),
+                     QStringLiteral("Исходные данные изменены — нажмите Расчет (F9)."));
+        }
+        QVERIFY(Calculate().isEmpty());
+        QVERIFY(!w.ResultsOutOfDate() && w.Controls().GradeValue()->isEnabled());
+        QCOMPARE(w.Controls().StatusText->text(), QString());
+    }
+
+    void aWrongEntryTakesTheFocusBack() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "abc");
+        w.Controls().CalculateButton->setFocus();
+        ExpectErrorBox(Calculate(), QStringLiteral("'abc' is not a valid floating point value."));
+        QTRY_COMPARE(w.focusWidget(), w.Controls().NetMassEntry);
+        QCOMPARE(w.Controls().NetMassEntry->selectedText(), QStringLiteral("abc"));
+        // A long entry is quoted in part, so that the box stays readable.
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        Enter(QString(300, u'7') + u'x', "300", "250", "3");
+        ExpectErrorBox(Calculate(),
+                       u'\'' + QString(40, u'7') + QStringLiteral("…' is not a valid floating point value."));
+        QTRY_COMPARE(w.focusWidget(), w.Controls().LengthEntry);
     }
 
     void atStartAnEmptyEntryKeepsTheStartTexts() {

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -26,7 +27,12 @@ private slots:
     void startsWithTheDefaults() {
         MainWindow& w = m_fixture.Window();
         QCOMPARE(w.windowTitle(), QStringLiteral("Определение характеристик гофрокартона по ГОСТ 9142-90"));
-        QCOMPARE(w.size(), QSize(564, 351));
+        // The laid-out area, then the status bar under it.
+        const QStatusBar* bar = w.Controls().StatusBar;
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 351));
+        QCOMPARE(w.size(), QSize(564, 351 + bar->height()));
+        QVERIFY(bar->isVisible() && bar->height() >= w.Controls().StatusText->fontMetrics().height());
+        QCOMPARE(w.Controls().StatusText->text(), QString());
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(w.DecimalSeparator(), m_separator);
         for (QLineEdit* edit :

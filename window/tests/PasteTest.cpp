@@ -54,7 +54,14 @@ private slots:
         QTest::newRow("decimal") << QByteArray("250.5x200x100") << QList<double>{250.5, 200, 100}
                                  << QList<double>{250.5, 200, 100};
         QTest::newRow("decimal comma")
-            << QByteArray("600,5х400х300") << QList<double>{600, 5, 400} << QList<double>{600.5, 400, 300};
+            << QByteArray("600,5х400х300") << QList<double>{5, 400, 300} << QList<double>{600.5, 400, 300};
+        // The box inside a longer text, and its unit.
+        const QList<double> box{600, 400, 300};
+        QTest::newRow("after a standard") << QByteArray("ГОСТ 9142-90, ящик 600х400х300 мм") << box << box;
+        QTest::newRow("after an item number") << QByteArray("Ящик №2: 600х400х300 мм") << box << box;
+        QTest::newRow("metres") << QByteArray("0,6 x 0,4 x 0,3 м") << QList<double>{0, 6, 0} << box;
+        QTest::newRow("metres with full stops") << QByteArray("0.6 x 0.4 x 0.3 м") << box << box;
+        QTest::newRow("centimetres") << QByteArray("60х40х30 см") << box << box;
         QTest::newRow("no-break space") << QByteArray("1\u00A0200х400х300") << QList<double>{1200, 400, 300}
                                         << QList<double>{1200, 400, 300};
     }

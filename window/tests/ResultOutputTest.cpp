@@ -70,6 +70,57 @@ private slots:
         QVERIFY(disabled());
     }
 
+    void everyViewListsTheNoticesAndALaterEdit() {
+        MainWindow& w = m_fixture.Window();
+        // 31578 N and 60 kg: past both tables.
+        Enter("600", "400", "400", "60");
+        w.Controls().StackCountSpin->SetPosition(30);
+        QVERIFY(Calculate().isEmpty());
+        const QString force =
+            QStringLiteral("Усилие сжатия больше 5000 Н — за пределами таблицы; требование к "
+                           "торцевому сжатию взято из последней строки.");
+        const QString mass = QStringLiteral("Масса нетто больше 40 кг — за пределами таблицы; требования к "
+                                            "продавливанию и разрыву взяты из последней строки.");
+        const QString changed = QStringLiteral("Исходные данные в окне изменены после этого расчёта.");
+        const auto copied = [&w] {
+            w.Controls().CopyResultsAction->trigger();
+            return std::pair{QString::fromUtf8(ReadClipboard(QStringLiteral("UTF8_STRING"))),
+                             QString::fromUtf8(ReadClipboard(QStringLiteral("text/html")))};
+        };
+        const auto sheetText = [&w, this] {
+            QTemporaryDir folder;
+            const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
+            w.SaveSheetTo(path);
+            return Run("pdftotext", {path, "-"}).simplified();
+        };
+        for (const bool edited : {false, true}) {
+            const auto [text, html] = copied();
+            QVERIFY2(text.contains(QStringLiteral("Марка гофрокартона\tТ-27\nЗамечание\t") + force +
+                                   QStringLiteral("\nЗамечание\t") + mass + u'\n'),
+                     qPrintable(text));
+            QVERIFY2(html.contains(QStringLiteral("<td>Замечание</td><td>") + mass.toHtmlEscaped()),
+                     qPrintable(html));
+            QCOMPARE(text.contains(QStringLiteral("Внимание\t") + changed), edited);
+            w.Controls().DetailsAction->trigger();
+            QTRY_VERIFY(w.Details() != nullptr && w.Details()->isVisible());
+            const QString summary = w.Details()->Summary()->text();
+            QVERIFY2(summary.contains(force) && summary.contains(mass), qPrintable(summary));
+            QCOMPARE(summary.contains(changed), edited);
+            // Т-27 meets the last row: its stack is bounded by the table, not unlimited.
+            const QTableWidget* grades = w.Details()->Grades();
+            QVERIFY2(
+                grades->item(grades->rowCount() - 1, 4)->text().endsWith(QStringLiteral(" (предел таблицы)")),
+                qPrintable(grades->item(grades->rowCount() - 1, 4)->text()));
+            w.Details()->close();
+            const QString sheet = sheetText();
+            QVERIFY2(sheet.contains(QStringLiteral("Замечание: Усилие сжатия больше 5000 Н")),
+                     qPrintable(sheet));
+            QVERIFY(sheet.contains(QStringLiteral("Замечание: Масса нетто больше 40 кг")));
+            QCOMPARE(sheet.contains(changed), edited);
+            QTest::keyClick(w.Controls().LengthEntry, Qt::Key_0);
+        }
+    }
+
     void copyGivesTwoColumnsAndATable() {
         MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");

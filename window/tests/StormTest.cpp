@@ -8,6 +8,7 @@
 #include "engine/CalculateBoard.h"
 #include "engine/GradeCatalogue.h"
 #include "numtext/DimensionReader.h"
+#include "numtext/NoticeTexts.h"
 #include "numtext/NumberText.h"
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
@@ -136,6 +138,7 @@ private:
 
         // What the entries as now shown give.
         QStringList expected = m_shown;
+        std::optional<QString> engineNotices;
         const char16_t separator = w.DecimalSeparator();
         const auto entry = [separator](const QLineEdit* edit) {
             return tarnel::ParseLocaleNumber(Utf16View(edit->text()), separator);
@@ -162,9 +165,23 @@ private:
             }
             expected[5] = tarnel::GradeProduced(result) ? ToQString(tarnel::GradeName(result.Grade))
                                                         : QStringLiteral("-");
+            engineNotices = ToQString(tarnel::JoinedNoticeTexts(result.Notices.Bits));
         }
         QCOMPARE(ResultTexts(), expected);
         m_shown = expected;
+        const QString status = w.Controls().StatusText->text();
+        if (engineNotices) {
+            // Exactly the engine's notices, then at most the window's own for the stack count.
+            QVERIFY2(engineNotices->isEmpty() || status.startsWith(*engineNotices),
+                     qPrintable(status + " | expected " + *engineNotices + " | " + ResultTexts().join(u' ')));
+            const QString rest = status.mid(engineNotices->size());
+            static const QRegularExpression stackNotice(
+                QStringLiteral("^ ?Число ящиков «.*» не принято: использовано \\d+\\.$"));
+            QVERIFY2(rest.isEmpty() || (stackNotice.match(rest).hasMatch() &&
+                                        rest.startsWith(u' ') == !engineNotices->isEmpty()),
+                     qPrintable(status));
+            QVERIFY(!w.ResultsOutOfDate() && w.Controls().ForceValue()->isEnabled());
+        }
         const int stack = w.Controls().StackCountEntry->text().toInt();
         QVERIFY2(QString::number(stack) == w.Controls().StackCountEntry->text() && stack >= 0 && stack <= 100,
                  qPrintable(w.Controls().StackCountEntry->text()));
@@ -240,7 +257,9 @@ private slots:
                                     w.Controls().HeightEntry, w.Controls().NetMassEntry,
                                     w.Controls().StackCountEntry};
         for (int action = 0; action < actions; ++action) {
-            switch (Pick(13)) {
+            const QString statusBefore = w.Controls().StatusText->text();
+            const int kind = Pick(13);
+            switch (kind) {
             case 0:
             case 1:
             case 2:
@@ -270,6 +289,19 @@ private slots:
             default:
                 CalculateAndCheck();
                 break;
+            }
+            // Any other action leaves the notices, or says the results are out of date and greys them.
+            const QString status = w.Controls().StatusText->text();
+            const bool calculated = kind > 8;
+            if (!calculated && !QTest::currentTestFailed() && status != statusBefore &&
+                status != QStringLiteral("Исходные данные изменены — нажмите Расчет (F9).")) {
+                QTest::qFail(qPrintable("the status bar changed without a calculation: " + status), __FILE__,
+                             __LINE__);
+            }
+            if (!QTest::currentTestFailed() &&
+                w.ResultsOutOfDate() == w.Controls().GradeValue()->isEnabled()) {
+                QTest::qFail("the result labels' colour does not follow the out-of-date state", __FILE__,
+                             __LINE__);
             }
             if (!QTest::currentTestFailed() && ResultTexts() != m_shown) {
                 QTest::qFail(qPrintable("a result label shows what the last calculation did not: " +
