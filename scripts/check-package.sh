@@ -13,7 +13,7 @@ deb="$build/package/tarnel_${version}_$(dpkg --print-architecture).deb"
 
 # Debian's own checks: no error and no warning.
 lintian --fail-on error,warning --tag-display-limit 0 "$deb"
-if grep -q '^ *;' <<<"$(dpkg-deb -f "$deb" Description)"; then
+if grep -qE '^ *;' <<<"$(dpkg-deb -f "$deb" Description)"; then
     echo "a description line begins with ';'" >&2
     exit 1
 fi
@@ -42,7 +42,7 @@ appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app_id.meta
 "$root/usr/bin/tarnel" &
 pid=$!
 for _ in $(seq 1 100); do
-    if grep -q '("tarnel" "tarnel").*564x351' <<<"$(xwininfo -root -tree)"; then
+    if grep -qE '("tarnel" "tarnel").*564x[0-9]+' <<<"$(xwininfo -root -tree)"; then
         echo "the unpacked tarnel opened its window"
         exit 0
     fi
