@@ -10,12 +10,14 @@
 #include "numtext/ChoiceTexts.h"
 #include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
+#include "numtext/WholeNumber.h"
 
 #include <cerrno>
 #include <fstream>
 #include <ios>
 #include <istream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -76,6 +78,8 @@ Options:
   --decimal-comma                ';' and the decimal comma, whatever the header line has
   -o FILE                        write the result to FILE, replacing it only when the run ends
                                  with status 0 or 1
+  --max-record BYTES             the longest record read (default 1048576); a longer one stops
+                                 the run with status 2
   --help                         show this text
   --version                      show the program's name and version
 
@@ -92,6 +96,7 @@ Example:
 }
 
 struct TOptions {
+    std::size_t MaxRecordBytes = TCsvReader::DefaultMaxRecordBytes;
     bool DecimalComma = false;
     std::optional<TEncoding> Encoding; // nothing: detected
     std::optional<TEncoding> OutputEncoding;
@@ -123,6 +128,13 @@ std::optional<TOptions> ParseArguments(const std::vector<std::string>& arguments
             options.Version = true;
         } else if (argument == "-o" && hasValue) {
             options.OutputPath = arguments[++k];
+        } else if (argument == "--max-record" && hasValue) {
+            const std::string& value = arguments[++k];
+            const std::optional<std::int32_t> bytes = ReadWholeNumber(std::string_view(value));
+            if (!bytes || *bytes < 1) {
+                return fail("--max-record takes a number of bytes from 1 to 2147483647: " + value);
+            }
+            options.MaxRecordBytes = static_cast<std::size_t>(*bytes);
         } else if (argument == "--encoding" && hasValue) {
             const std::string& name = arguments[++k];
             if (name != "auto" && !(options.Encoding = EncodingNamed(name))) {
@@ -166,10 +178,15 @@ bool AllEmpty(const std::vector<std::string>& record) {
     return true;
 }
 
+// The header's first fields, quoted, for a message: at most 20 of them, then how many more.
 std::string Joined(const std::vector<std::string>& fields) {
+    constexpr std::size_t kShown = 20;
     std::string text;
-    for (const std::string& field : fields) {
-        text += (text.empty() ? "\"" : ", \"") + TextExcerpt(field) + "\"";
+    for (std::size_t k = 0; k < fields.size() && k < kShown; ++k) {
+        text += (text.empty() ? "\"" : ", \"") + TextExcerpt(fields[k]) + "\"";
+    }
+    if (fields.size() > kShown) {
+        text += " and " + std::to_string(fields.size() - kShown) + " more";
     }
     return text;
 }
@@ -196,7 +213,7 @@ public:
             if (!m_encoded) {
                 Start(decoder);
             }
-            reader.emplace(decoded, m_delimiter);
+            reader.emplace(decoded, m_delimiter, m_options.MaxRecordBytes);
             if (!Copy(*reader, name)) {
                 return false;
             }
@@ -235,13 +252,17 @@ public:
             m_errors << "tarnel-batch: write error: " << SystemMessage(errno != 0 ? errno : EIO) << "\n";
             return false;
         }
+        return true;
+    }
+
+    // The count of rows, once the output is in place.
+    void Summarise() {
         m_errors << "tarnel-batch: " << m_rows << (m_rows == 1 ? " row" : " rows") << ", " << m_failedRows
                  << " with an error";
         if (m_emptyRows != 0) {
             m_errors << ", " << m_emptyRows << " empty " << (m_emptyRows == 1 ? "row" : "rows") << " skipped";
         }
         m_errors << "\n";
-        return true;
     }
 
     bool AnyFailed() const { return m_failedRows != 0; }
@@ -340,10 +361,9 @@ private:
     std::size_t m_emptyRows = 0;
 };
 
-} // namespace
-
-int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-             std::ostream& errors, std::optional<TFileIdentity> standardInputFile) {
+int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
+        std::ostream& errors, const TStandardFiles& standardFiles) {
+    const std::optional<TFileIdentity>& standardInputFile = standardFiles.Input;
     const std::optional<TOptions> options = ParseArguments(arguments, errors);
     if (!options) {
         return UsageOrInputError;
@@ -358,6 +378,19 @@ int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std
     }
 
     TOutputFile outputFile;
+    if (!options->OutputPath && standardFiles.Output) {
+        // A shell's "> input" has emptied it already; ">> input" would read its own rows forever.
+        for (const std::string& name : options->Inputs) {
+            const std::optional<TFileIdentity> source =
+                name == "-" ? standardInputFile : IdentityOfPath(name);
+            if (source == standardFiles.Output) {
+                errors << "tarnel-batch: will not write over the input "
+                       << (name == "-" ? std::string("standard input") : name)
+                       << " through standard output\n";
+                return UsageOrInputError;
+            }
+        }
+    }
     if (options->OutputPath) {
         // Compared as files, so that another name, a link or standard input is caught too.
         const std::optional<TFileIdentity> target = IdentityOfPath(*options->OutputPath);
@@ -407,7 +440,21 @@ int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std
                 return UsageOrInputError;
             }
         }
+        batch.Summarise();
         return batch.AnyFailed() ? SomeRowsFailed : AllRowsCalculated;
+    }
+}
+
+} // namespace
+
+int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
+             std::ostream& errors, TStandardFiles standardFiles) {
+    try {
+        return Run(arguments, input, output, errors, standardFiles);
+    } catch (const std::bad_alloc&) {
+        // Whatever was being read or written; a named output stays as it was.
+        errors << "tarnel-batch: out of memory\n";
+        return UsageOrInputError;
     }
 }
 

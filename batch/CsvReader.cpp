@@ -6,15 +6,26 @@ namespace {
 
 constexpr int kEnd = std::char_traits<char>::eof();
 
+// "1 MiB" for whole mebibytes, else the bytes.
+std::string SizeText(std::size_t bytes) {
+    constexpr std::size_t kMebibyte = std::size_t{1} << 20;
+    return bytes % kMebibyte == 0 ? std::to_string(bytes / kMebibyte) + " MiB"
+                                  : std::to_string(bytes) + " bytes";
+}
+
 } // namespace
 
 TCsvError::TCsvError(std::size_t line, const std::string& reason)
-    : std::runtime_error("line " + std::to_string(line) + ": malformed CSV line: " + reason), m_line(line) {}
+    : std::runtime_error("line " + std::to_string(line) + ": " + reason), m_line(line) {}
 
-TCsvReader::TCsvReader(std::istream& input, char delimiter)
-    : m_input(*input.rdbuf()), m_delimiter(delimiter) {}
+TCsvReader::TCsvReader(std::istream& input, char delimiter, std::size_t maxRecordBytes)
+    : m_input(*input.rdbuf()), m_delimiter(delimiter), m_maxRecordBytes(maxRecordBytes) {}
 
 int TCsvReader::Get() {
+    // Counted as read, so that no record, however its bytes run, grows past the bound.
+    if (++m_recordBytes > m_maxRecordBytes) {
+        throw TCsvError(m_recordLine, "record longer than " + SizeText(m_maxRecordBytes));
+    }
     return m_input.sbumpc();
 }
 
@@ -31,15 +42,18 @@ void TCsvReader::EndLine(int c) {
 
 bool TCsvReader::Next(std::vector<std::string>& fields) {
     fields.clear();
+    m_recordLine = m_line;
+    m_recordBytes = 0;
     int c = Get();
     while (c == '\r' || c == '\n') { // empty lines
         EndLine(c);
+        m_recordLine = m_line;
+        m_recordBytes = 0;
         c = Get();
     }
     if (c == kEnd) {
         return false;
     }
-    m_recordLine = m_line;
     fields.emplace_back();
     for (;;) {
         std::string& field = fields.back();
@@ -48,7 +62,7 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
             for (;;) {
                 c = Get();
                 if (c == kEnd) {
-                    throw TCsvError(m_recordLine, "a quoted field is not closed");
+                    throw TCsvError(m_recordLine, "malformed CSV line: a quoted field is not closed");
                 }
                 if (c == '"') {
                     if (Peek() != '"') {
@@ -66,12 +80,12 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
             }
             c = Get();
             if (c != m_delimiter && c != '\r' && c != '\n' && c != kEnd) {
-                throw TCsvError(m_line, "text after the closing quote of a field");
+                throw TCsvError(m_line, "malformed CSV line: text after the closing quote of a field");
             }
         } else {
             while (c != m_delimiter && c != '\r' && c != '\n' && c != kEnd) {
                 if (c == '"') {
-                    throw TCsvError(m_line, "a quote inside an unquoted field");
+                    throw TCsvError(m_line, "malformed CSV line: a quote inside an unquoted field");
                 }
                 field += static_cast<char>(c);
                 c = Get();

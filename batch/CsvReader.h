@@ -8,8 +8,9 @@
 
 namespace tarnel::batch {
 
-// A CSV line that breaks RFC 4180: a quote inside an unquoted field, text after a closing quote,
-// or a quoted field left open at the end of the input.
+// A CSV line that breaks RFC 4180 (a quote inside an unquoted field, text after a closing quote,
+// or a quoted field left open at the end of the input), or a record longer than the reader takes.
+// what(): "line N: <reason>".
 class TCsvError : public std::runtime_error {
 public:
     TCsvError(std::size_t line, const std::string& reason);
@@ -19,12 +20,15 @@ private:
     std::size_t m_line;
 };
 
-// Streams RFC 4180 records from `input`, one at a time, in constant memory. Records end with CRLF,
-// LF or CR; quoted fields may hold delimiters, doubled quotes and line breaks. Empty lines are
-// skipped. The bytes are taken as they are: decoding is TDecodingBuffer's.
+// Streams RFC 4180 records from `input`, one at a time, in memory bounded by `maxRecordBytes`: a
+// record longer than that (its fields with their quotes and separators) is an error. Records end
+// with CRLF, LF or CR; quoted fields may hold delimiters, doubled quotes and line breaks. Empty
+// lines are skipped. The bytes are taken as they are: decoding is TDecodingBuffer's.
 class TCsvReader {
 public:
-    TCsvReader(std::istream& input, char delimiter);
+    static constexpr std::size_t DefaultMaxRecordBytes = std::size_t{1} << 20;
+
+    TCsvReader(std::istream& input, char delimiter, std::size_t maxRecordBytes = DefaultMaxRecordBytes);
 
     // Reads the next record into `fields`; false at the end of the input. Throws TCsvError, and lets
     // through the std::ios_base::failure of a stream buffer that fails to read.
@@ -42,6 +46,8 @@ private:
 
     std::streambuf& m_input;
     char m_delimiter;
+    std::size_t m_maxRecordBytes;
+    std::size_t m_recordBytes = 0;
     std::size_t m_line = 1;
     std::size_t m_recordLine = 0;
 };

@@ -2,16 +2,21 @@
 #include "batch/SystemMessage.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
-#include <random>
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -48,6 +53,11 @@ std::optional<TFileIdentity> IdentityOfPath(const std::string& path) {
 std::optional<TFileIdentity> IdentityOfStandardInput() {
     return IdentityOfHandle(GetStdHandle(STD_INPUT_HANDLE));
 }
+
+std::optional<TFileIdentity> IdentityOfStandardOutput() {
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    return GetFileType(output) == FILE_TYPE_DISK ? IdentityOfHandle(output) : std::nullopt;
+}
 #else
 namespace {
 TFileIdentity IdentityOf(const struct stat& status) {
@@ -70,102 +80,362 @@ std::optional<TFileIdentity> IdentityOfStandardInput() {
     }
     return IdentityOf(status);
 }
+
+std::optional<TFileIdentity> IdentityOfStandardOutput() {
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
+        return std::nullopt;
+    }
+    return IdentityOf(status);
+}
 #endif
 
 namespace {
 
-// Creates an empty file of a new name beside `path`; its name, or empty with errno set.
-std::string CreateTemporaryBeside(const fs::path& path) {
-#ifdef _WIN32
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path name = fs::path(path).concat(".tmp-" + std::to_string(random()));
-        const HANDLE file = CreateFileW(name.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-            return name.string();
-        }
-        if (GetLastError() != ERROR_FILE_EXISTS) {
-            break;
-        }
+// The target of -o with every symbolic link resolved, once; an error for a link that leads nowhere.
+std::optional<fs::path> ResolvedTarget(const std::string& path, std::string& failure) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(path, error))) {
+        return fs::path(path);
     }
-    errno = EACCES;
-    return {};
-#else
-    std::string name = fs::path(path).concat(".tmp-XXXXXX").string();
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        return {};
+    fs::path target = fs::canonical(path, error);
+    if (error) {
+        failure = "the symbolic link leads to no file (" + error.message() + ")";
+        return std::nullopt;
     }
-    ::close(fd);
-    return name;
-#endif
+    return target;
+}
+
+std::string RandomSuffix() {
+    static std::random_device random;
+    constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::string suffix;
+    for (int k = 0; k < 8; ++k) {
+        suffix += letters[random() % (sizeof letters - 1)];
+    }
+    return suffix;
 }
 
 } // namespace
 
+#ifdef _WIN32
+
+struct TOutputFile::TState {
+    fs::path Target;
+    fs::path Temporary; // empty when writing directly
+    std::filebuf File;
+};
+
+TOutputFile::TOutputFile() : m_state(std::make_unique<TState>()), m_stream(nullptr) {}
+
 TOutputFile::~TOutputFile() {
-    Discard();
+    m_state->File.close();
+    if (!m_state->Temporary.empty()) {
+        std::error_code ignored;
+        fs::remove(m_state->Temporary, ignored);
+    }
 }
 
 std::string TOutputFile::Open(const std::string& path) {
-    m_path = path;
+    std::string failure;
+    const std::optional<fs::path> target = ResolvedTarget(path, failure);
+    if (!target) {
+        return failure;
+    }
+    m_state->Target = *target;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(*target, error);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        m_stream.open(path, std::ios::binary | std::ios::trunc);
-        return m_stream ? std::string() : SystemMessage(errno);
+        if (m_state->File.open(*target, std::ios::out | std::ios::binary | std::ios::trunc) == nullptr) {
+            return SystemMessage(errno);
+        }
+        m_stream.rdbuf(&m_state->File);
+        return {};
     }
-    m_temporary = CreateTemporaryBeside(path);
-    if (m_temporary.empty()) {
-        return SystemMessage(errno);
+    for (int attempt = 0; attempt < 100 && m_state->Temporary.empty(); ++attempt) {
+        const fs::path name = fs::path(*target).concat(".tmp-" + RandomSuffix());
+        const HANDLE file = CreateFileW(name.wstring().c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            CloseHandle(file);
+            m_state->Temporary = name;
+        } else if (GetLastError() != ERROR_FILE_EXISTS) {
+            return std::system_category().message(static_cast<int>(GetLastError()));
+        }
     }
-    // The new file keeps the mode of the one it replaces, or gets the usual one for a new file.
-    fs::permissions(m_temporary,
-                    fs::exists(status) ? status.permissions()
-                                       : fs::perms::owner_read | fs::perms::owner_write |
-                                             fs::perms::group_read | fs::perms::others_read,
-                    error);
-    m_stream.open(m_temporary, std::ios::binary | std::ios::trunc);
-    if (!m_stream) {
-        const int openError = errno;
-        Discard();
-        return SystemMessage(openError);
+    if (m_state->Temporary.empty() ||
+        m_state->File.open(m_state->Temporary, std::ios::out | std::ios::binary | std::ios::trunc) ==
+            nullptr) {
+        return SystemMessage(EACCES);
     }
+    m_stream.rdbuf(&m_state->File);
     return {};
 }
 
 std::string TOutputFile::Commit() {
-    errno = 0;
-    m_stream.close();
-    if (m_stream.fail()) {
-        const int closeError = errno;
-        Discard();
-        return closeError != 0 ? SystemMessage(closeError) : std::string("the file could not be written");
+    m_stream.flush();
+    const bool written = static_cast<bool>(m_stream) && m_state->File.close() != nullptr;
+    if (!written) {
+        return "the file could not be written";
     }
-    if (m_temporary.empty()) {
+    if (m_state->Temporary.empty()) {
         return {};
     }
-    std::error_code error;
-    fs::rename(m_temporary, m_path, error);
-    if (error) {
-        Discard();
-        return error.message();
+    if (!MoveFileExW(m_state->Temporary.wstring().c_str(), m_state->Target.wstring().c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return std::system_category().message(static_cast<int>(GetLastError()));
     }
-    m_temporary.clear();
+    m_state->Temporary.clear();
     return {};
 }
 
-void TOutputFile::Discard() {
-    if (m_stream.is_open()) {
-        m_stream.close();
+std::string TOutputFile::TemporaryName() const {
+    return m_state->Temporary.filename().string();
+}
+
+#else
+
+namespace {
+
+// A put area over a file descriptor, so that the file is written through the descriptor it was
+// created with and never reopened by name.
+class TDescriptorBuffer : public std::streambuf {
+public:
+    explicit TDescriptorBuffer(int descriptor) : m_descriptor(descriptor), m_buffer(1 << 16) {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     }
-    if (!m_temporary.empty()) {
-        std::error_code ignored;
-        fs::remove(m_temporary, ignored);
-        m_temporary.clear();
+    int Error() const { return m_error; }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!Flush()) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return Flush() ? 0 : -1; }
+
+private:
+    bool Flush() {
+        const char* data = pbase();
+        std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        while (m_error == 0 && size > 0) {
+            const ssize_t written = ::write(m_descriptor, data, size);
+            if (written < 0) {
+                if (errno != EINTR) {
+                    m_error = errno;
+                }
+                continue;
+            }
+            data += written;
+            size -= static_cast<std::size_t>(written);
+        }
+        return m_error == 0;
+    }
+
+    int m_descriptor;
+    std::vector<char> m_buffer;
+    int m_error = 0;
+};
+
+// What a signal that ends the run removes: the temporary file, by the folder's descriptor and a
+// name kept ready, since only async-signal-safe calls may run in the handler.
+volatile std::sig_atomic_t g_cleanupFolder = -1;
+char g_cleanupName[256];
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_previous[std::size(kEndingSignals)];
+
+extern "C" void RemoveTemporaryAndEnd(int signal) {
+    if (g_cleanupFolder >= 0) {
+        ::unlinkat(g_cleanupFolder, g_cleanupName, 0);
+    }
+    // Ended by the same signal, so that the caller sees the usual 128 + n.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void RemoveOnEndingSignals(int folder, const std::string& name) {
+    std::snprintf(g_cleanupName, sizeof g_cleanupName, "%s", name.c_str());
+    g_cleanupFolder = folder;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+        ::sigaction(kEndingSignals[k], &action, &g_previous[k]);
+        if (g_previous[k].sa_handler == SIG_IGN) {
+            ::sigaction(kEndingSignals[k], &g_previous[k], nullptr); // ignored on purpose, as by nohup
+        }
     }
 }
+
+void KeepOnEndingSignals() {
+    if (g_cleanupFolder < 0) {
+        return;
+    }
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+        ::sigaction(kEndingSignals[k], &g_previous[k], nullptr);
+    }
+    g_cleanupFolder = -1;
+}
+
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+} // namespace
+
+struct TOutputFile::TState {
+    int Folder = -1;
+    int File = -1;
+    std::string TargetName;
+    std::string Temporary; // empty when writing directly
+    std::optional<struct stat> Replaced;
+    std::unique_ptr<TDescriptorBuffer> Buffer;
+
+    // Removes the temporary file, if any, and lets everything go.
+    void Discard() {
+        if (File >= 0) {
+            ::close(File);
+            File = -1;
+        }
+        if (!Temporary.empty()) {
+            ::unlinkat(Folder, Temporary.c_str(), 0);
+            Temporary.clear();
+            KeepOnEndingSignals();
+        }
+        if (Folder >= 0) {
+            ::close(Folder);
+            Folder = -1;
+        }
+    }
+};
+
+TOutputFile::TOutputFile() : m_state(std::make_unique<TState>()), m_stream(nullptr) {}
+
+TOutputFile::~TOutputFile() {
+    m_state->Discard();
+}
+
+std::string TOutputFile::Open(const std::string& path) {
+    TState& state = *m_state;
+    std::string failure;
+    const std::optional<fs::path> target = ResolvedTarget(path, failure);
+    if (!target) {
+        return failure;
+    }
+    const fs::path folder = target->has_parent_path() ? target->parent_path() : fs::path(".");
+    state.TargetName = target->filename().string();
+    state.Folder = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (state.Folder < 0) {
+        return SystemMessage(errno);
+    }
+    struct stat existing {};
+    if (::fstatat(state.Folder, state.TargetName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(existing.st_mode)) {
+            // A device or a pipe cannot be replaced; a link put here since it was resolved is refused.
+            state.File = ::openat(state.Folder, state.TargetName.c_str(),
+                                  O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+            if (state.File < 0) {
+                return SystemMessage(errno);
+            }
+            state.Buffer = std::make_unique<TDescriptorBuffer>(state.File);
+            m_stream.rdbuf(state.Buffer.get());
+            return {};
+        }
+        state.Replaced = existing;
+    } else if (errno != ENOENT) {
+        return SystemMessage(errno);
+    }
+    for (int attempt = 0; attempt < 100 && state.File < 0; ++attempt) {
+        const std::string name = state.TargetName + ".tmp-" + RandomSuffix();
+        // Readable by the owner alone until Commit gives it its mode.
+        state.File = ::openat(state.Folder, name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+        if (state.File >= 0) {
+            state.Temporary = name;
+            RemoveOnEndingSignals(state.Folder, name);
+        } else if (errno != EEXIST) {
+            return SystemMessage(errno);
+        }
+    }
+    if (state.File < 0) {
+        return SystemMessage(EEXIST);
+    }
+    state.Buffer = std::make_unique<TDescriptorBuffer>(state.File);
+    m_stream.rdbuf(state.Buffer.get());
+    return {};
+}
+
+std::string TOutputFile::Commit() {
+    TState& state = *m_state;
+    const auto fail = [&state](int error) {
+        state.Discard();
+        return SystemMessage(error);
+    };
+    m_stream.flush();
+    if (!m_stream) {
+        return fail(state.Buffer && state.Buffer->Error() != 0 ? state.Buffer->Error() : EIO);
+    }
+    if (!state.Temporary.empty()) {
+        if (state.Replaced) {
+            // The replaced file's owner and group where the process may give them; its set-user and
+            // set-group bits only to a file that kept them.
+            const struct stat& old = *state.Replaced;
+            mode_t mode = old.st_mode & 07777;
+            if (::fchown(state.File, old.st_uid, old.st_gid) != 0) {
+                mode &= static_cast<mode_t>(~(S_ISUID | S_ISGID));
+            }
+            if (::fchmod(state.File, mode) != 0) {
+                return fail(errno);
+            }
+        } else if (::fchmod(state.File, 0666 & ~CurrentUmask()) != 0) {
+            return fail(errno);
+        }
+        if (::fsync(state.File) != 0) {
+            return fail(errno);
+        }
+        // The name must still be this file: it is what the rename moves.
+        struct stat written {};
+        struct stat named {};
+        if (::fstat(state.File, &written) != 0 ||
+            ::fstatat(state.Folder, state.Temporary.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            written.st_dev != named.st_dev || written.st_ino != named.st_ino) {
+            state.Temporary.clear(); // someone else's now: left alone
+            KeepOnEndingSignals();
+            state.Discard();
+            return "the temporary file was replaced while it was written";
+        }
+    }
+    const int file = std::exchange(state.File, -1);
+    if (::close(file) != 0) {
+        return fail(errno);
+    }
+    if (state.Temporary.empty()) {
+        state.Discard();
+        return {};
+    }
+    if (::renameat(state.Folder, state.Temporary.c_str(), state.Folder, state.TargetName.c_str()) != 0) {
+        return fail(errno);
+    }
+    state.Temporary.clear();
+    KeepOnEndingSignals();
+    // The rename itself is on the disk once the folder is; some filesystems cannot sync a folder.
+    ::fsync(state.Folder);
+    state.Discard();
+    return {};
+}
+
+std::string TOutputFile::TemporaryName() const {
+    return m_state->Temporary;
+}
+
+#endif
 
 } // namespace tarnel::batch

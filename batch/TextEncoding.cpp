@@ -74,8 +74,10 @@ TDecodingBuffer::TDecodingBuffer(std::streambuf& source, std::optional<TEncoding
                           : (m_byteOrderMark || IsUtf8(first, atEnd) ? TEncoding::Utf8 : TEncoding::Cp1251);
     m_atEnd = first.empty();
     Decode(first, false);
-    const std::size_t lineEnd = m_decoded.find_first_of("\r\n");
-    m_firstLine = m_decoded.substr(0, lineEnd);
+    // The first line that has something on it: blank lines before a header are skipped.
+    const std::size_t lineStart = std::min(m_decoded.find_first_not_of("\r\n"), m_decoded.size());
+    const std::size_t lineEnd = m_decoded.find_first_of("\r\n", lineStart);
+    m_firstLine = m_decoded.substr(lineStart, lineEnd == std::string::npos ? lineEnd : lineEnd - lineStart);
     setg(m_decoded.data(), m_decoded.data(), m_decoded.data() + m_decoded.size());
 }
 

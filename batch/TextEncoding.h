@@ -29,7 +29,8 @@ public:
 
     TEncoding Encoding() const { return m_encoding; }
     bool ByteOrderMark() const { return m_byteOrderMark; }
-    // The first line of the text, decoded, without its line break (at most the first chunk of it).
+    // The first line of the text that is not empty, decoded, without its line break (at most the
+    // first chunk of it).
     const std::string& FirstLine() const { return m_firstLine; }
 
 protected:

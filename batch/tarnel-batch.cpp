@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
     static char outputBuffer[1 << 16];
     std::cout.rdbuf()->pubsetbuf(outputBuffer, sizeof outputBuffer);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    return tarnel::batch::RunBatch(arguments, std::cin, std::cout, std::cerr,
-                                   tarnel::batch::IdentityOfStandardInput());
+    return tarnel::batch::RunBatch(
+        arguments, std::cin, std::cout, std::cerr,
+        {tarnel::batch::IdentityOfStandardInput(), tarnel::batch::IdentityOfStandardOutput()});
 }

@@ -101,8 +101,10 @@ struct TTriple {
     std::int64_t Shift = 0;
 };
 
-// Whether "A x B x C" with an agreeing unit (or one after C) starts at `start`.
-std::optional<TTriple> TripleAt(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax) {
+// Whether "A x B x C" with an agreeing unit (or one after C) starts at `start`; `firstEnd` is set to
+// where A ends.
+std::optional<TTriple> TripleAt(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax,
+                                std::size_t& firstEnd) {
     TTriple triple;
     std::array<std::optional<TUnitRead>, 3> units;
     std::size_t k = start;
@@ -119,6 +121,9 @@ std::optional<TTriple> TripleAt(std::u16string_view text, std::size_t start, con
         }
         triple.Starts[n] = k;
         const TScannedNumber number = ScanNumber(text, k, syntax);
+        if (n == 0) {
+            firstEnd = number.End;
+        }
         if (number.Status == TScanStatus::NoNumber) {
             return std::nullopt;
         }
@@ -152,11 +157,12 @@ std::optional<TTriple> FirstTriple(std::u16string_view text, const TNumberSyntax
         }
         const std::size_t start = first ? NumberStart(text, digit) : digit;
         first = false;
-        if (std::optional<TTriple> triple = TripleAt(text, start, syntax)) {
+        std::size_t end = start;
+        if (std::optional<TTriple> triple = TripleAt(text, start, syntax, end)) {
             return triple;
         }
         // On from the end of this number, so that its own digits start no other.
-        position = std::max(ScanNumber(text, start, syntax).End, digit + 1);
+        position = std::max(end, digit + 1);
     }
 }
 

@@ -9,13 +9,24 @@ scripts/install-deps.sh ci
 cmake --preset fuzz
 cmake --build --preset fuzz
 
-mkdir -p build-fuzz/corpus
+mkdir -p build-fuzz/corpus build-fuzz/large-seeds/fuzz_batch_csv build-fuzz/large-seeds/fuzz_read_box_dimensions
+# Seeds of about 1 MB, made here rather than kept in the tree, so that the runs on large inputs start
+# from one: a CSV list of 50,000 rows, and a clipboard text of words before a box, as UTF-16.
+{
+    printf '\000\377\377length,width,height,net_mass,storage_term,stack_count,board_type\n'
+    for _ in $(seq 1 1000); do printf '400,300,250,3,2,8,0\n%.0s' $(seq 1 50); done
+} >build-fuzz/large-seeds/fuzz_batch_csv/rows-1mb
+{
+    printf '\000'
+    for _ in $(seq 1 13800); do printf 'ящик из гофрокартона, 600x400x300 мм; '; done | iconv -f UTF-8 -t UTF-16LE
+} >build-fuzz/large-seeds/fuzz_read_box_dimensions/text-1mb
 for target in build-fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
     corpus=build-fuzz/corpus/$name
     mkdir -p "$corpus"
     seeds=fuzz/seeds/$name
+    large=build-fuzz/large-seeds/$name
     echo "== $name for ${seconds}s"
     # The readers of long texts also spend half their time on inputs up to 1 MB, grown at once.
     runs=("-max_len=4096")
@@ -27,7 +38,8 @@ for target in build-fuzz/fuzz/fuzz_*; do
         status=0
         # shellcheck disable=SC2086 # the options are words
         "$target" -max_total_time=$((seconds / ${#runs[@]})) $options -timeout=10 -rss_limit_mb=4096 \
-            -print_final_stats=1 "$corpus" $([ -d "$seeds" ] && echo "$seeds") >"$log" 2>&1 || status=$?
+            -print_final_stats=1 "$corpus" $([ -d "$seeds" ] && echo "$seeds") $([ -d "$large" ] && echo "$large") \
+            >"$log" 2>&1 || status=$?
         echo "   $options"
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
         if [ "$status" -ne 0 ]; then

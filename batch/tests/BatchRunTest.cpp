@@ -1,6 +1,7 @@
 #include "batch/BatchRun.h"
 #include "batch/BatchRow.h"
 #include "batch/CsvReader.h"
+#include "batch/OutputFile.h"
 #include "batch/tests/FailingStreamBuf.h"
 #include "common/Version.h"
 
@@ -12,6 +13,11 @@
 #include <map>
 #include <random>
 #include <sstream>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tarnel::batch {
 namespace {
@@ -220,7 +226,7 @@ TEST(RunBatch, NeverOverwritesAnInput) {
         std::ostringstream err;
         const int status =
             RunBatch(c.Arguments, in, out, err,
-                     c.InputIsStandardInput ? IdentityOfPath(input) : std::optional<TFileIdentity>());
+                     {c.InputIsStandardInput ? IdentityOfPath(input) : std::optional<TFileIdentity>()});
         EXPECT_EQ(status, UsageOrInputError) << c.Arguments.back();
         EXPECT_NE(err.str().find("will not overwrite the input"), std::string::npos) << err.str();
         EXPECT_EQ(ReadFile(input), text);
@@ -524,6 +530,153 @@ TEST(RunBatch, ChoicesTakeNumbersAndTextsAnySpelling) {
     EXPECT_EQ(RunTool({}, header + "400;300;250;3;3;8;0\n").Status, SomeRowsFailed);
     EXPECT_EQ(RunTool({}, header + "400;300;250;3;2;8;4\n").Status, SomeRowsFailed);
 }
+
+} // namespace
+} // namespace tarnel::batch
+
+namespace tarnel::batch {
+namespace {
+
+TEST(RunBatch, ARecordPastTheLimitStopsTheRunAndKeepsTheOutput) {
+    const TTempDir folder;
+    const std::string output = folder / "out.csv";
+    struct {
+        const char* Name;
+        std::string Input;
+        std::vector<std::string> Options;
+        const char* Message;
+    } const cases[] = {
+        {"long line",
+         kHeader + "400,300,250,3,2,8,0\n" + std::string(3 << 20, '7') + "\n",
+         {},
+         "standard input: line 3: record longer than 1 MiB"},
+        {"open quote", "\"" + ManyRows(200000), {}, "standard input: line 1: record longer than 1 MiB"},
+        {"no line breaks", std::string(3 << 20, '\0'), {}, "line 1: record longer than 1 MiB"},
+        {"set limit",
+         kHeader + "400,300,250,3,2,8,0\n",
+         {"--max-record", "30"},
+         "line 1: record longer than 30 bytes"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(output, "old\n");
+        std::vector<std::string> arguments = c.Options;
+        arguments.insert(arguments.end(), {"-o", output, "-"});
+        const TRun run = RunTool(arguments, c.Input);
+        EXPECT_EQ(run.Status, UsageOrInputError) << c.Name;
+        EXPECT_NE(run.Errors.find(c.Message), std::string::npos) << c.Name << ": " << run.Errors;
+        EXPECT_EQ(ReadFile(output), "old\n") << c.Name;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.csv"}) << c.Name;
+    }
+    EXPECT_EQ(RunTool({"--max-record", "0"}).Status, UsageOrInputError);
+}
+
+TEST(RunBatch, BlankLinesBeforeTheHeaderAndAHeaderOfManyColumns) {
+    const TRun blank =
+        RunTool({}, "\n\r\n" + std::string("length;width;height;net_mass;storage_term;stack_count;"
+                                           "board_type\n400;300;250;3;2;8;0\n"));
+    EXPECT_EQ(blank.Status, AllRowsCalculated) << blank.Errors;
+    EXPECT_NE(blank.Output.find("400;300;250;3;2;8;0;381,1185;"), std::string::npos) << blank.Output;
+    std::string wide;
+    for (int k = 0; k < 1'000'000; ++k) {
+        wide += "c" + std::to_string(k) + ",";
+    }
+    const TRun nothing = RunTool({"--max-record", "20000000"}, wide + "x\n");
+    EXPECT_EQ(nothing.Status, UsageOrInputError);
+    EXPECT_NE(nothing.Errors.find("\"c19\" and 999981 more)"), std::string::npos)
+        << nothing.Errors.substr(0, 500);
+    EXPECT_LT(nothing.Errors.size(), 1000u);
+}
+
+TEST(RunBatch, StandardOutputOntoAnInputIsRefused) {
+    const TTempDir folder;
+    const std::string input = folder / "app.csv";
+    const std::string text = kHeader + "400,300,250,3,2,8,0\n";
+    WriteFile(input, text);
+    std::istringstream in;
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunBatch({input}, in, out, err, {std::nullopt, IdentityOfPath(input)}), UsageOrInputError);
+    EXPECT_NE(err.str().find("will not write over the input " + input + " through standard output"),
+              std::string::npos)
+        << err.str();
+    EXPECT_TRUE(out.str().empty());
+    EXPECT_EQ(ReadFile(input), text);
+}
+
+#ifndef _WIN32
+TEST(OutputFile, ANewFileTakesTheUmask) {
+    const TTempDir folder;
+    for (const mode_t mask : {mode_t{077}, mode_t{002}}) {
+        const mode_t saved = ::umask(mask);
+        const std::string output = folder / ("new-" + std::to_string(mask) + ".csv");
+        const TRun run = RunTool({"-o", output, "-"}, kHeader + "400,300,250,3,2,8,0\n");
+        ::umask(saved);
+        EXPECT_EQ(run.Status, AllRowsCalculated);
+        struct stat status {};
+        ASSERT_EQ(::stat(output.c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << mask;
+    }
+}
+
+TEST(OutputFile, AReplacedFileKeepsItsOwnerWhereTheProcessMay) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "changing a file's owner needs root";
+    }
+    const TTempDir folder;
+    const std::string output = folder / "theirs.csv";
+    WriteFile(output, "old\n");
+    ASSERT_EQ(::chown(output.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(output.c_str(), 0600), 0);
+    EXPECT_EQ(RunTool({"-o", output, "-"}, kHeader + "400,300,250,3,2,8,0\n").Status, AllRowsCalculated);
+    struct stat status {};
+    ASSERT_EQ(::stat(output.c_str(), &status), 0);
+    EXPECT_EQ(status.st_uid, 65534u);
+    EXPECT_EQ(status.st_gid, 65534u);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+    EXPECT_NE(ReadFile(output).find("Т-21"), std::string::npos);
+}
+
+TEST(OutputFile, ATemporaryNameSwappedForALinkRedirectsNothing) {
+    const TTempDir folder;
+    const std::string target = folder / "out.csv";
+    const std::string victim = folder / "victim.txt";
+    WriteFile(target, "old\n");
+    WriteFile(victim, "secret\n");
+    ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
+    TOutputFile file;
+    ASSERT_EQ(file.Open(target), "");
+    const std::string temporary = folder / file.TemporaryName();
+    // What an attacker with write access to the folder would do between creation and use.
+    std::filesystem::rename(temporary, folder / "moved");
+    std::filesystem::create_symlink(victim, temporary);
+    file.Stream() << "new rows\n";
+    EXPECT_EQ(file.Commit(), "the temporary file was replaced while it was written");
+    EXPECT_EQ(ReadFile(victim), "secret\n");
+    EXPECT_EQ(std::filesystem::status(victim).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(ReadFile(target), "old\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(target)) == false);
+}
+
+TEST(OutputFile, ALinkIsWrittenThroughAndStaysALink) {
+    const TTempDir folder;
+    std::filesystem::create_directory(folder / "data");
+    const std::string target = folder / "data/real.csv";
+    const std::string link = folder / "link.csv";
+    WriteFile(target, "old\n");
+    std::filesystem::create_symlink(target, link);
+    EXPECT_EQ(RunTool({"-o", link, "-"}, kHeader + "400,300,250,3,2,8,0\n").Status, AllRowsCalculated);
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+    EXPECT_NE(ReadFile(target).find("Т-21"), std::string::npos);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"data", "link.csv"}));
+    // A link that leads nowhere is an error, and nothing is created.
+    std::filesystem::create_symlink(folder / "nowhere/file.csv", folder / "dangling.csv");
+    const TRun dangling = RunTool({"-o", folder / "dangling.csv", "-"}, kHeader + "400,300,250,3,2,8,0\n");
+    EXPECT_EQ(dangling.Status, UsageOrInputError);
+    EXPECT_NE(dangling.Errors.find("the symbolic link leads to no file"), std::string::npos)
+        << dangling.Errors;
+}
+#endif
 
 } // namespace
 } // namespace tarnel::batch

@@ -38,10 +38,19 @@ QString Shown(double value, char16_t separator) {
     return ToQString(tarnel::FormatGeneral(value, separator));
 }
 
-int EnvironmentNumber(const char* name, int fallback) {
+// A whole number from 0 to 2147483647 in the variable, `fallback` when it is unset; anything else
+// is refused, so that a mistyped seed never runs as another one.
+std::optional<int> EnvironmentNumber(const char* name, int fallback) {
+    if (!qEnvironmentVariableIsSet(name)) {
+        return fallback;
+    }
     bool ok = false;
     const int value = qEnvironmentVariableIntValue(name, &ok);
-    return ok ? value : fallback;
+    if (!ok || value < 0) {
+        qWarning("%s=%s is not a whole number from 0 to 2147483647", name, qgetenv(name).constData());
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace
@@ -244,14 +253,18 @@ private slots:
         if (qEnvironmentVariable("TARNEL_STORM_SEED") == QStringLiteral("random")) {
             m_seed = static_cast<int>(std::random_device()() & 0x7FFFFFFF);
         } else {
-            m_seed = EnvironmentNumber("TARNEL_STORM_SEED", 9142);
+            const std::optional<int> seed = EnvironmentNumber("TARNEL_STORM_SEED", 9142);
+            QVERIFY2(seed.has_value(), "TARNEL_STORM_SEED is out of range");
+            m_seed = *seed;
         }
         m_random.seed(static_cast<std::mt19937::result_type>(m_seed));
         qInfo("storm seed %d (replay with TARNEL_STORM_SEED=%d)", m_seed, m_seed);
     }
 
     void randomActionsKeepTheWindowConsistent() {
-        const int actions = EnvironmentNumber("TARNEL_STORM_ACTIONS", 3000);
+        const std::optional<int> count = EnvironmentNumber("TARNEL_STORM_ACTIONS", 3000);
+        QVERIFY2(count.has_value(), "TARNEL_STORM_ACTIONS is out of range");
+        const int actions = *count;
         MainWindow& w = m_fixture.Open();
         QLineEdit* const edits[] = {w.Controls().LengthEntry, w.Controls().WidthEntry,
                                     w.Controls().HeightEntry, w.Controls().NetMassEntry,
