@@ -224,9 +224,9 @@ TEST(RunBatch, NeverOverwritesAnInput) {
         std::istringstream in(text);
         std::ostringstream out;
         std::ostringstream err;
-        const int status =
-            RunBatch(c.Arguments, in, out, err,
-                     {c.InputIsStandardInput ? IdentityOfPath(input) : std::optional<TFileIdentity>()});
+        const int status = RunBatch(
+            c.Arguments, in, out, err,
+            {c.InputIsStandardInput ? IdentityOfPath(input) : std::optional<TFileIdentity>(), std::nullopt});
         EXPECT_EQ(status, UsageOrInputError) << c.Arguments.back();
         EXPECT_NE(err.str().find("will not overwrite the input"), std::string::npos) << err.str();
         EXPECT_EQ(ReadFile(input), text);
@@ -546,14 +546,18 @@ TEST(RunBatch, ARecordPastTheLimitStopsTheRunAndKeepsTheOutput) {
         std::vector<std::string> Options;
         const char* Message;
     } const cases[] = {
+        // Built with append: g++ 12 warns falsely on operator+ chains of std::string.
         {"long line",
-         kHeader + "400,300,250,3,2,8,0\n" + std::string(3 << 20, '7') + "\n",
+         std::string(kHeader).append("400,300,250,3,2,8,0\n").append(3 << 20, '7').append("\n"),
          {},
          "standard input: line 3: record longer than 1 MiB"},
-        {"open quote", "\"" + ManyRows(200000), {}, "standard input: line 1: record longer than 1 MiB"},
+        {"open quote",
+         std::string("\"").append(ManyRows(200000)),
+         {},
+         "standard input: line 1: record longer than 1 MiB"},
         {"no line breaks", std::string(3 << 20, '\0'), {}, "line 1: record longer than 1 MiB"},
         {"set limit",
-         kHeader + "400,300,250,3,2,8,0\n",
+         std::string(kHeader).append("400,300,250,3,2,8,0\n"),
          {"--max-record", "30"},
          "line 1: record longer than 30 bytes"},
     };
@@ -578,7 +582,7 @@ TEST(RunBatch, BlankLinesBeforeTheHeaderAndAHeaderOfManyColumns) {
     EXPECT_NE(blank.Output.find("400;300;250;3;2;8;0;381,1185;"), std::string::npos) << blank.Output;
     std::string wide;
     for (int k = 0; k < 1'000'000; ++k) {
-        wide += "c" + std::to_string(k) + ",";
+        wide.append("c").append(std::to_string(k)).append(",");
     }
     const TRun nothing = RunTool({"--max-record", "20000000"}, wide + "x\n");
     EXPECT_EQ(nothing.Status, UsageOrInputError);
