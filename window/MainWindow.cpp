@@ -126,6 +126,14 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, QWidget* pare
     SetDefaults();
 }
 
+MainWindow::~MainWindow() {
+    // The controls are taken down by QWidget's destructor, after this one: what they signal then
+    // (an entry losing the focus rewrites the stack count) must not reach this part of the window.
+    for (QObject* control : findChildren<QObject*>()) {
+        disconnect(control, nullptr, this, nullptr);
+    }
+}
+
 void MainWindow::CreateControls() {
     TMainWindowControls& c = m_controls;
     // The controls, then their places, texts and names from the layout table.

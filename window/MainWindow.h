@@ -70,6 +70,7 @@ class MainWindow : public QWidget {
 public:
     // `decimalSeparator` gives the user's decimal symbol; it is asked again on every locale change.
     explicit MainWindow(std::function<char16_t()> decimalSeparator = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     char16_t DecimalSeparator() const { return m_decimalSeparator; }
     // The controls, for the tests that drive the window as a user would.
