@@ -42,6 +42,36 @@ std::string Folded(std::string_view text) {
     return ToUtf8(wide);
 }
 
+// A choice's text as it is compared: folded, every dash (hyphen, en dash, em dash, minus sign) a
+// hyphen with no space around it, and other runs of spaces and tabs one space, so that what a word
+// processor made of "31-100 дней" still matches.
+std::string ChoiceKey(std::string_view text) {
+    std::u16string wide = ToUtf16(Folded(Trimmed(text)));
+    std::u16string key;
+    for (const char16_t c : wide) {
+        const bool space = c == u' ' || c == u'\t' || c == u'\u00A0';
+        if (space) {
+            if (!key.empty() && key.back() != u' ') {
+                key += u' ';
+            }
+        } else {
+            const bool dash =
+                c == u'-' || c == u'\u2013' || c == u'\u2014' || c == u'\u2212' || c == u'\u2010';
+            if (dash && !key.empty() && key.back() == u' ') {
+                key.pop_back(); // "31 - 100" is "31-100"
+            }
+            key += dash ? u'-' : c;
+        }
+    }
+    std::u16string joined; // and no space after a dash either
+    for (const char16_t c : key) {
+        if (!(c == u' ' && !joined.empty() && joined.back() == u'-')) {
+            joined += c;
+        }
+    }
+    return ToUtf8(joined);
+}
+
 // A choice by its index, another number that names it, or the window's text for it.
 template <std::size_t N>
 std::optional<std::int32_t> ReadChoice(std::string_view field,
@@ -56,27 +86,32 @@ std::optional<std::int32_t> ReadChoice(std::string_view field,
         }
         return std::nullopt;
     }
-    const std::string folded = Folded(text);
+    const std::string key = ChoiceKey(text);
     for (std::size_t k = 0; k < N; ++k) {
-        if (folded == Folded(ToUtf8(texts[k]))) {
+        if (key == ChoiceKey(ToUtf8(texts[k]))) {
             return static_cast<std::int32_t>(k);
         }
     }
     return std::nullopt;
 }
 
+// A whole number, also written as a whole-valued decimal ("8,0", "8.0").
 std::int32_t ReadStackCount(const std::string& text) {
-    const std::optional<std::int32_t> count = ReadWholeNumber(std::string_view(text));
+    std::string_view whole = Trimmed(text);
+    const std::size_t mark = whole.find_first_of(".,");
+    if (mark != std::string_view::npos && mark + 1 < whole.size() &&
+        whole.find_first_not_of('0', mark + 1) == std::string_view::npos) {
+        whole = whole.substr(0, mark);
+    }
+    const std::optional<std::int32_t> count = ReadWholeNumber(whole);
     if (!count) {
         throw NotValid(text, messages::IntegerValue);
     }
     return *count;
 }
 
-double ReadNumber(const std::string& field, TNumberStyle style) {
-    const TNumberSyntax syntax =
-        style.FullStopToo ? BatchFieldSyntax(style.DecimalSeparator) : EntrySyntax(style.DecimalSeparator);
-    const TParsedNumber number = ParseNumberText(ToUtf16(Trimmed(field)), syntax);
+double ReadNumber(const std::string& field) {
+    const TParsedNumber number = ParseNumberText(ToUtf16(Trimmed(field)), BatchFieldSyntax());
     if (number.Status != TNumberStatus::Ok) {
         throw std::runtime_error(NumberStatusMessage(number.Status, field, messages::FloatingPointValue));
     }
@@ -85,12 +120,43 @@ double ReadNumber(const std::string& field, TNumberStyle style) {
 
 } // namespace
 
+bool HasDecimalComma(std::string_view field) {
+    for (std::size_t k = 1; k + 1 < field.size(); ++k) {
+        if (field[k] == ',' && IsDigit(static_cast<char16_t>(field[k - 1])) &&
+            IsDigit(static_cast<char16_t>(field[k + 1]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::string_view Trimmed(std::string_view field) {
     const std::size_t first = field.find_first_not_of(" \t");
     if (first == std::string_view::npos) {
         return {};
     }
     return field.substr(first, field.find_last_not_of(" \t") - first + 1);
+}
+
+namespace {
+
+bool NamesAColumn(const std::string& folded) {
+    for (const TColumnNames& column : InputColumns) {
+        if (folded == column.English ||
+            (!folded.empty() &&
+             std::find(column.Russian.begin(), column.Russian.end(), folded) != column.Russian.end())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::size_t KnownColumnCount(const std::vector<std::string>& header) {
+    return static_cast<std::size_t>(std::count_if(header.begin(), header.end(), [](const std::string& name) {
+        return NamesAColumn(Folded(Trimmed(name)));
+    }));
 }
 
 TColumnMap MapColumns(const std::vector<std::string>& header) {
@@ -135,7 +201,7 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         TBoxInput input;
         double* const numbers[] = {&input.Length, &input.Width, &input.Height, &input.NetMass};
         for (std::size_t k = 0; k < 4; ++k) {
-            *numbers[k] = ReadNumber(field(k), style);
+            *numbers[k] = ReadNumber(field(k));
         }
         const std::optional<std::int32_t> term = ReadChoice(field(4), StorageTermTexts, "012");
         if (!term) {

@@ -45,15 +45,20 @@ struct TColumnMap {
     bool Russian = false; // some column was found by its Russian name
 };
 TColumnMap MapColumns(const std::vector<std::string>& header);
+// How many fields of a header name an input column.
+std::size_t KnownColumnCount(const std::vector<std::string>& header);
 
 // The field without the spaces and tabs around it.
 std::string_view Trimmed(std::string_view field);
 
-// How a row's numbers are written.
+// How a row's numbers are written; they are read as spreadsheets write them, with the full stop or
+// a comma between two digits as the decimal mark, and spaces grouping thousands in threes.
 struct TNumberStyle {
-    char16_t DecimalSeparator = u'.'; // read, and written in the results
-    bool FullStopToo = false;         // the full stop is read as well (semicolon files)
+    char16_t DecimalSeparator = u'.'; // written in the results
 };
+
+// Whether a field holds a comma between two digits: a number written with the decimal comma.
+bool HasDecimalComma(std::string_view field);
 
 struct TRowResult {
     std::array<std::string, ResultColumns.size()> Fields; // texts of the result columns
@@ -61,9 +66,13 @@ struct TRowResult {
 };
 
 // Converts one row's inputs (UTF-8, each field trimmed) and runs the calculation. storage_term takes
-// 0-2 or the window's texts, board_type 0-1, the layer counts 3 and 5, or the window's texts (case and
-// е/ё aside); stack_count any 32-bit whole number, a wider range than the window's 0-100. A failure
+// 0-2 or the window's texts, board_type 0-1, the layer counts 3 and 5, or the window's texts (case,
+// е/ё, the kind of dash and runs of spaces aside); stack_count any 32-bit whole number, a wider range
+// than the window's 0-100, also as a whole-valued decimal ("8,0"). A failure
 // leaves its message in the error column and the results produced before it.
 TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns, TNumberStyle style);
+
+// The columns of the row's numbers: length, width, height, net mass, stack count.
+inline constexpr std::array<std::size_t, 5> NumberInputColumns{0, 1, 2, 3, 5};
 
 } // namespace tarnel::batch

@@ -13,6 +13,7 @@
 #include "numtext/WholeNumber.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <ios>
 #include <istream>
@@ -97,8 +98,9 @@ Example:
 
 struct TOptions {
     std::size_t MaxRecordBytes = TCsvReader::DefaultMaxRecordBytes;
-    bool DecimalComma = false;
-    std::optional<TEncoding> Encoding; // nothing: detected
+    std::optional<char> Separator;       // nothing: told from the header
+    std::optional<char16_t> DecimalMark; // nothing: told from the separator and the first rows
+    std::optional<TEncoding> Encoding;   // nothing: detected
     std::optional<TEncoding> OutputEncoding;
     std::optional<std::string> OutputPath;
     std::vector<std::string> Inputs;
@@ -121,7 +123,24 @@ std::optional<TOptions> ParseArguments(const std::vector<std::string>& arguments
         } else if (argument == "--") {
             onlyFiles = true;
         } else if (argument == "--decimal-comma") {
-            options.DecimalComma = true;
+            options.Separator = ';';
+            options.DecimalMark = u',';
+        } else if (argument == "--separator" && hasValue) {
+            const std::string& value = arguments[++k];
+            if (value == "tab" || value == "\t") {
+                options.Separator = '\t';
+            } else if (value == "," || value == ";") {
+                options.Separator = value[0];
+            } else if (value != "auto") {
+                return fail("unknown separator: " + value + " (',', ';', tab or auto)");
+            }
+        } else if (argument == "--decimal-mark" && hasValue) {
+            const std::string& value = arguments[++k];
+            if (value == "," || value == ".") {
+                options.DecimalMark = static_cast<char16_t>(value[0]);
+            } else if (value != "auto") {
+                return fail("unknown decimal mark: " + value + " (',', '.' or auto)");
+            }
         } else if (argument == "--help" || argument == "-h") {
             options.Help = true;
         } else if (argument == "--version") {
@@ -167,6 +186,40 @@ std::string ReadFailureMessage(const std::ios_base::failure& failure) {
 // The output stream failed: the rows cannot be written, so the run stops at once.
 struct TWriteFailure {
     int Error;
+};
+
+// A character of the line that the output's encoding lacks.
+struct TUnencodable {
+    char32_t Character;
+    std::size_t Line;
+};
+
+// The separator that splits the header into the most known column names; ties go to ';', then
+// tab, then ','. A header that names none keeps the older rule: ';' when the line has ';' and no ','.
+char DetectSeparator(const std::string& headerLine) {
+    std::size_t most = 0;
+    char best = 0;
+    for (const char separator : {';', '\t', ','}) {
+        std::istringstream line(headerLine);
+        TCsvReader reader(line, separator);
+        std::vector<std::string> fields;
+        const std::size_t known = reader.Next(fields) ? KnownColumnCount(fields) : 0;
+        if (known > most) {
+            most = known;
+            best = separator;
+        }
+    }
+    if (best != 0) {
+        return best;
+    }
+    return headerLine.find(';') != std::string::npos && headerLine.find(',') == std::string::npos ? ';' : ',';
+}
+
+// A record read, with the line it began on.
+struct TPendingRecord {
+    std::vector<std::string> Fields;
+    std::size_t Line = 0;
+    bool Unclosed = false;
 };
 
 bool AllEmpty(const std::vector<std::string>& record) {
@@ -237,6 +290,12 @@ public:
         } catch (const TWriteFailure& failure) {
             m_errors << "tarnel-batch: write error: " << SystemMessage(failure.Error) << "\n";
             return false;
+        } catch (const TUnencodable& failure) {
+            char code[16];
+            std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(failure.Character));
+            m_errors << "tarnel-batch: " << name << ": line " << failure.Line << ": character " << code
+                     << " cannot be written in Windows-1251; use --output-encoding utf-8\n";
+            return false;
         }
         return true;
     }
@@ -270,15 +329,34 @@ public:
 private:
     // The first input sets the separator, the decimal mark and the output's encoding.
     void Start(const TDecodingBuffer& decoder) {
-        const std::string& line = decoder.FirstLine();
-        const bool semicolons = m_options.DecimalComma ||
-                                (line.find(';') != std::string::npos && line.find(',') == std::string::npos);
-        m_delimiter = semicolons ? ';' : ',';
-        m_style = semicolons ? TNumberStyle{u',', true} : TNumberStyle{u'.', false};
-        const TEncoding encoding = m_options.OutputEncoding.value_or(decoder.Encoding());
-        m_encoder = std::make_unique<TEncodingBuffer>(*m_output.rdbuf(), encoding,
-                                                      decoder.ByteOrderMark() && encoding == TEncoding::Utf8);
+        m_delimiter = m_options.Separator.value_or(DetectSeparator(decoder.FirstLine()));
+        m_encoding = m_options.OutputEncoding.value_or(decoder.Encoding());
+        // UTF-8 keeps the input's byte-order mark; made from Windows-1251 it gets one, which Excel
+        // needs to read UTF-8.
+        const bool byteOrderMark = m_encoding == TEncoding::Utf8 &&
+                                   (decoder.ByteOrderMark() || decoder.Encoding() == TEncoding::Cp1251);
+        m_encoder = std::make_unique<TEncodingBuffer>(*m_output.rdbuf(), m_encoding, byteOrderMark);
         m_encoded = std::make_unique<std::ostream>(m_encoder.get());
+    }
+
+    // The decimal mark of the results, once: as named, the comma in a ';' file (Russian Excel's
+    // habit), else the comma if a number field of the first 100 rows has one between two digits.
+    void ChooseDecimalMark(const std::vector<TPendingRecord>& firstRows) {
+        if (m_style) {
+            return;
+        }
+        char16_t mark = m_options.DecimalMark.value_or(m_delimiter == ';' ? u',' : u'.');
+        if (!m_options.DecimalMark && mark == u'.') {
+            for (const TPendingRecord& row : firstRows) {
+                for (const std::size_t column : NumberInputColumns) {
+                    const std::size_t index = m_columns.Index[column];
+                    if (index < row.Fields.size() && HasDecimalComma(row.Fields[index])) {
+                        mark = u',';
+                    }
+                }
+            }
+        }
+        m_style = TNumberStyle{mark};
     }
 
     // Copies the rows with their results; false after reporting an input error.
@@ -288,31 +366,78 @@ private:
             m_errors << "tarnel-batch: " << name << ": no header row\n";
             return false;
         }
-        if (!TakeHeader(record, name)) {
+        if (!TakeHeader(record, name, reader.RecordLine())) {
             return false;
         }
-        while (reader.Next(record)) {
-            if (AllEmpty(record)) {
-                ++m_emptyRows; // how spreadsheets export blank rows
-                continue;
-            }
-            if (record.size() != m_header.size()) {
-                m_errors << "tarnel-batch: " << name << ": line " << reader.RecordLine()
-                         << ": malformed CSV line: " << record.size() << " fields where the header has "
-                         << m_header.size() << "\n";
+        // The first rows are read ahead once, to choose the decimal mark from them.
+        std::vector<TPendingRecord> ahead;
+        constexpr std::size_t kRowsLookedAt = 100;
+        TPendingRecord next;
+        const auto read = [&reader, &next] {
+            if (!reader.Next(next.Fields)) {
                 return false;
             }
-            const TRowResult result = CalculateRow(record, m_columns, m_style);
-            ++m_rows;
-            m_failedRows += result.Failed ? 1 : 0;
-            record.insert(record.end(), result.Fields.begin(), result.Fields.end());
-            Write(record);
+            next.Line = reader.RecordLine();
+            next.Unclosed = reader.Unclosed();
+            return true;
+        };
+        if (!m_style) {
+            while (ahead.size() < kRowsLookedAt && read()) {
+                ahead.push_back(next);
+            }
+            ChooseDecimalMark(ahead);
+        }
+        for (TPendingRecord& row : ahead) {
+            if (!Row(row, name)) {
+                return false;
+            }
+        }
+        while (read()) {
+            if (!Row(next, name)) {
+                return false;
+            }
         }
         return true;
     }
 
-    // A failed write stops the run within the stream's one buffer of rows.
-    void Write(const std::vector<std::string>& record) {
+    // One record with its results; false after reporting an input error.
+    bool Row(TPendingRecord& row, const std::string& name) {
+        std::vector<std::string>& record = row.Fields;
+        if (!row.Unclosed && AllEmpty(record)) {
+            ++m_emptyRows; // how spreadsheets export blank rows
+            return true;
+        }
+        TRowResult result;
+        if (row.Unclosed) {
+            // The rest of the input went into one quoted field: this record alone is in error.
+            record.resize(m_header.size());
+            result.Fields[ErrorColumn] = "line " + std::to_string(row.Line) + ": quote not closed";
+            result.Failed = true;
+        } else if (record.size() != m_header.size()) {
+            m_errors << "tarnel-batch: " << name << ": line " << row.Line
+                     << ": malformed CSV line: " << record.size() << " fields where the header has "
+                     << m_header.size() << "\n";
+            return false;
+        } else {
+            result = CalculateRow(record, m_columns, *m_style);
+        }
+        ++m_rows;
+        m_failedRows += result.Failed ? 1 : 0;
+        record.insert(record.end(), result.Fields.begin(), result.Fields.end());
+        Write(record, row.Line);
+        return true;
+    }
+
+    // A failed write stops the run within the stream's one buffer of rows; so does a character the
+    // output's encoding lacks, before anything of its record is written.
+    void Write(const std::vector<std::string>& record, std::size_t line) {
+        if (m_encoding == TEncoding::Cp1251) {
+            for (const std::string& field : record) {
+                if (const std::optional<char32_t> missing = FirstUnencodable(field, m_encoding)) {
+                    throw TUnencodable{*missing, line};
+                }
+            }
+        }
         errno = 0;
         WriteCsvRecord(*m_encoded, record, m_delimiter);
         if (!*m_encoded || !m_output) {
@@ -320,7 +445,7 @@ private:
         }
     }
 
-    bool TakeHeader(const std::vector<std::string>& header, const std::string& name) {
+    bool TakeHeader(const std::vector<std::string>& header, const std::string& name, std::size_t line) {
         if (!m_header.empty()) {
             if (header != m_header) {
                 m_errors << "tarnel-batch: " << name << ": the header differs from the first input's\n";
@@ -342,7 +467,7 @@ private:
         for (std::size_t k = 0; k < ResultColumns.size(); ++k) {
             outputHeader.emplace_back(m_columns.Russian ? RussianResultColumns[k] : ResultColumns[k]);
         }
-        Write(outputHeader);
+        Write(outputHeader, line);
         return true;
     }
 
@@ -351,7 +476,8 @@ private:
     std::ostream& m_errors;
     bool m_toStandardOutput;
     char m_delimiter = ',';
-    TNumberStyle m_style;
+    TEncoding m_encoding = TEncoding::Utf8;
+    std::optional<TNumberStyle> m_style; // chosen from the first input's first rows
     std::unique_ptr<TEncodingBuffer> m_encoder;
     std::unique_ptr<std::ostream> m_encoded;
     std::vector<std::string> m_header;

@@ -42,6 +42,7 @@ void TCsvReader::EndLine(int c) {
 
 bool TCsvReader::Next(std::vector<std::string>& fields) {
     fields.clear();
+    m_unclosed = false;
     m_recordLine = m_line;
     m_recordBytes = 0;
     int c = Get();
@@ -62,7 +63,8 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
             for (;;) {
                 c = Get();
                 if (c == kEnd) {
-                    throw TCsvError(m_recordLine, "malformed CSV line: a quoted field is not closed");
+                    m_unclosed = true; // the record is what was read; the caller reports it
+                    return true;
                 }
                 if (c == '"') {
                     if (Peek() != '"') {
@@ -79,17 +81,12 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
                 field += static_cast<char>(c);
             }
             c = Get();
-            if (c != m_delimiter && c != '\r' && c != '\n' && c != kEnd) {
-                throw TCsvError(m_line, "malformed CSV line: text after the closing quote of a field");
-            }
-        } else {
-            while (c != m_delimiter && c != '\r' && c != '\n' && c != kEnd) {
-                if (c == '"') {
-                    throw TCsvError(m_line, "malformed CSV line: a quote inside an unquoted field");
-                }
-                field += static_cast<char>(c);
-                c = Get();
-            }
+        }
+        // Unquoted text, and text after a closing quote, runs to the separator; a quote in it is an
+        // ordinary character, as spreadsheets take it.
+        while (c != m_delimiter && c != '\r' && c != '\n' && c != kEnd) {
+            field += static_cast<char>(c);
+            c = Get();
         }
         if (c == m_delimiter) {
             fields.emplace_back();

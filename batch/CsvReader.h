@@ -8,9 +8,7 @@
 
 namespace tarnel::batch {
 
-// A CSV line that breaks RFC 4180 (a quote inside an unquoted field, text after a closing quote,
-// or a quoted field left open at the end of the input), or a record longer than the reader takes.
-// what(): "line N: <reason>".
+// A record longer than the reader takes. what(): "line N: <reason>".
 class TCsvError : public std::runtime_error {
 public:
     TCsvError(std::size_t line, const std::string& reason);
@@ -20,10 +18,12 @@ private:
     std::size_t m_line;
 };
 
-// Streams RFC 4180 records from `input`, one at a time, in memory bounded by `maxRecordBytes`: a
-// record longer than that (its fields with their quotes and separators) is an error. Records end
-// with CRLF, LF or CR; quoted fields may hold delimiters, doubled quotes and line breaks. Empty
-// lines are skipped. The bytes are taken as they are: decoding is TDecodingBuffer's.
+// Streams CSV records from `input` as spreadsheets write and read them, one at a time, in memory
+// bounded by `maxRecordBytes`: a record longer than that (its fields with their quotes and
+// separators) is an error. Records end with CRLF, LF or CR; quoted fields may hold delimiters,
+// doubled quotes and line breaks; a quote inside an unquoted field, or text after a closing quote,
+// is an ordinary character. Empty lines are skipped. The bytes are taken as they are: decoding is
+// TDecodingBuffer's.
 class TCsvReader {
 public:
     static constexpr std::size_t DefaultMaxRecordBytes = std::size_t{1} << 20;
@@ -33,6 +33,8 @@ public:
     // Reads the next record into `fields`; false at the end of the input. Throws TCsvError, and lets
     // through the std::ios_base::failure of a stream buffer that fails to read.
     bool Next(std::vector<std::string>& fields);
+    // Whether the last record read ended inside a quoted field that the input left open.
+    bool Unclosed() const { return m_unclosed; }
     // The physical line, from 1, on which the last record read began.
     std::size_t RecordLine() const { return m_recordLine; }
     // The physical line being read.
@@ -48,6 +50,7 @@ private:
     char m_delimiter;
     std::size_t m_maxRecordBytes;
     std::size_t m_recordBytes = 0;
+    bool m_unclosed = false;
     std::size_t m_line = 1;
     std::size_t m_recordLine = 0;
 };

@@ -50,6 +50,25 @@ bool IsUtf8(std::string_view text, bool atEnd) {
 TEncodingError::TEncodingError(std::size_t line, const std::string& reason)
     : std::runtime_error("line " + std::to_string(line) + ": " + reason) {}
 
+std::optional<char32_t> FirstUnencodable(std::string_view utf8, TEncoding encoding) {
+    if (encoding != TEncoding::Cp1251) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < utf8.size();) {
+        if (static_cast<unsigned char>(utf8[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const TUtf8Sequence sequence = DecodeUtf8(utf8, i);
+        const char32_t c = sequence.Length > 0 ? sequence.CodePoint : 0xFFFD;
+        if (c == 0 || std::find(kCp1251.begin(), kCp1251.end(), c) == kCp1251.end()) {
+            return c;
+        }
+        i += sequence.Length > 0 ? static_cast<std::size_t>(sequence.Length) : 1;
+    }
+    return std::nullopt;
+}
+
 std::optional<TEncoding> EncodingNamed(std::string_view name) {
     if (name == "utf-8" || name == "utf8") {
         return TEncoding::Utf8;

@@ -51,7 +51,8 @@ private:
 };
 
 // Writes the UTF-8 it is given to `target` in `encoding`, after a UTF-8 byte-order mark when
-// asked. A character that Windows-1251 lacks is written as '?'.
+// asked. A character that Windows-1251 lacks is written as '?': callers check with
+// FirstUnencodable first, so that none is lost without a word.
 class TEncodingBuffer : public std::streambuf {
 public:
     TEncodingBuffer(std::streambuf& target, TEncoding encoding, bool byteOrderMark);
@@ -72,6 +73,9 @@ private:
     std::string m_encoded;
     bool m_failed = false;
 };
+
+// The first character of `utf8` that `encoding` cannot hold, if any.
+std::optional<char32_t> FirstUnencodable(std::string_view utf8, TEncoding encoding);
 
 // "utf-8" or "cp1251" (as the options name them), or nothing.
 std::optional<TEncoding> EncodingNamed(std::string_view name);

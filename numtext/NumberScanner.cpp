@@ -36,10 +36,20 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
     detail::TMantissaDigits mantissa;
     std::int64_t fractionDigits = 0;
     bool sawDigit = false;
+    std::size_t groupDigits = 0; // digits since the start or the last grouping space
+    bool grouped = false;
+    const auto groupOfThreeFollows = [&](std::size_t k) {
+        return (at(k) == u' ' || IsNoBreakSpace(at(k))) && IsDigit(at(k + 1)) && IsDigit(at(k + 2)) &&
+               IsDigit(at(k + 3)) && !IsDigit(at(k + 4)) && (grouped ? groupDigits == 3 : groupDigits <= 3);
+    };
     for (;; ++i) {
         if (IsDigit(at(i))) {
             mantissa.Append(at(i));
             sawDigit = true;
+            ++groupDigits;
+        } else if (syntax.SpaceGroupsOfThree && sawDigit && groupOfThreeFollows(i)) {
+            grouped = true;
+            groupDigits = 0;
         } else if (!(syntax.NoBreakSpaceGroups && sawDigit && IsNoBreakSpace(at(i)) && IsDigit(at(i + 1)))) {
             break;
         }
@@ -102,10 +112,13 @@ TNumberSyntax ClipboardSyntax(char16_t decimalSeparator) {
             .Exponent = TNumberSyntax::TExponent::NeedsDigit};
 }
 
-TNumberSyntax BatchFieldSyntax(char16_t decimalSeparator) {
-    TNumberSyntax syntax = EntrySyntax(decimalSeparator);
-    syntax.FullStopToo = true;
-    return syntax;
+TNumberSyntax BatchFieldSyntax() {
+    return {.DecimalMark = u',',
+            .FullStopToo = true,
+            .MarkBetweenDigitsOnly = true,
+            .SpaceGroupsOfThree = true,
+            .LoneMarkIsZero = true,
+            .Exponent = TNumberSyntax::TExponent::DigitsOptionalBelow500};
 }
 
 } // namespace tarnel

@@ -18,6 +18,10 @@ struct TNumberSyntax {
     bool MarkBetweenDigitsOnly = false;
     // A no-break space (U+00A0 or U+202F) between two digits of the integer part groups thousands.
     bool NoBreakSpaceGroups = false;
+    // An ordinary or no-break space groups the integer part's digits in threes ("1 200",
+    // "12 345"): after a first group of one to three digits, each space must be followed by
+    // exactly three digits, or it ends the number ("1 20" is 1 and a rest).
+    bool SpaceGroupsOfThree = false;
     // A mantissa of only a decimal mark reads as 0 (a lone "," in an entry box) instead of being no
     // number at all.
     bool LoneMarkIsZero = false;
@@ -52,8 +56,9 @@ TNumberSyntax EntrySyntax(char16_t decimalSeparator);
 // a number inside clipboard text: the full stop too, the separator only between digits, no-break
 // spaces grouping thousands, an exponent only with digits;
 TNumberSyntax ClipboardSyntax(char16_t decimalSeparator);
-// a field of a CSV list: an entry's spelling with the full stop read too.
-TNumberSyntax BatchFieldSyntax(char16_t decimalSeparator);
+// a field of a CSV list, as spreadsheets write it: the full stop, or the comma between two digits,
+// marks decimals; spaces (ordinary or no-break) group thousands in threes.
+TNumberSyntax BatchFieldSyntax();
 
 // Reads the number that starts at `text[start]`: an optional sign, digits, a decimal mark, digits,
 // an exponent, as `syntax` spells them, and gives it times 10^decimalShift, rounded once (so "0,6"

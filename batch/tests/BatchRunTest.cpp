@@ -180,9 +180,6 @@ TEST(RunBatch, InputErrorsStopWithStatusTwo) {
         {{},
          "length,width,height,net_mass,storage_term,stack_count,board_type\n1,2,3,4,0,8,0\n1,2\n",
          "standard input: line 3: malformed CSV line"},
-        {{},
-         "length,width,height,net_mass,storage_term,stack_count,board_type\n1,2,3,4,0,8,\"0\n",
-         "line 2: malformed CSV line: a quoted field is not closed"},
         {{}, "", "no header row"},
         {{kFixtures + "/no-such-file.csv"}, "", "no-such-file.csv: read error: No such file or directory"},
 #ifdef _WIN32
@@ -463,7 +460,8 @@ TEST(RunBatch, EncodingsCanBeNamed) {
         << asUtf8.Errors;
     const TRun toUtf8 = RunTool({"--output-encoding", "utf-8", cp1251});
     EXPECT_NE(toUtf8.Output.find(";Т-21;;\r\n"), std::string::npos);
-    EXPECT_FALSE(toUtf8.Output.starts_with("\xEF\xBB\xBF"));
+    // Made from Windows-1251, UTF-8 gets the byte-order mark that Excel needs to read it.
+    EXPECT_TRUE(toUtf8.Output.starts_with("\xEF\xBB\xBF"));
     const TRun bomToCp1251 = RunTool({"--output-encoding", "cp1251", kFixtures + "/bom-utf8.csv"});
     EXPECT_TRUE(bomToCp1251.Output.starts_with("name,"));
     EXPECT_NE(bomToCp1251.Output.find("\xFF\xF9\xE8\xEA,400"), std::string::npos); // "ящик"
@@ -500,9 +498,11 @@ TEST(RunBatch, SeparatorAndDecimalMarkFollowTheHeader) {
     EXPECT_EQ(both.Status, AllRowsCalculated) << both.Output;
     EXPECT_NE(both.Output.find("400;300;250;2,5;2;8;0;317,59875;"), std::string::npos) << both.Output;
     EXPECT_NE(both.Output.find("400;300;250;2.5;2;8;0;317,59875;"), std::string::npos) << both.Output;
+    // In a ',' file a quoted field may hold the decimal comma; the results then take it too, quoted.
     const TRun commas = RunTool({}, kHeader + "400,300,250,\"2,5\",2,8,0\n");
-    EXPECT_EQ(commas.Status, SomeRowsFailed);
-    EXPECT_NE(commas.Output.find("'2,5' is not a valid floating point value"), std::string::npos);
+    EXPECT_EQ(commas.Status, AllRowsCalculated) << commas.Errors;
+    EXPECT_NE(commas.Output.find("400,300,250,\"2,5\",2,8,0,\"317,59875\","), std::string::npos)
+        << commas.Output;
     const TRun wrong = RunTool({kFixtures + "/wrong-separator.csv"});
     EXPECT_EQ(wrong.Status, UsageOrInputError);
     EXPECT_NE(wrong.Errors.find("missing column length (fields separated by ','; the header has 1 column: "
@@ -681,6 +681,105 @@ TEST(OutputFile, ALinkIsWrittenThroughAndStaysALink) {
         << dangling.Errors;
 }
 #endif
+
+} // namespace
+} // namespace tarnel::batch
+
+namespace tarnel::batch {
+namespace {
+
+// Files as spreadsheet programs write them, made here as bytes: each is read, and answered in a form
+// the same program reads back as numbers.
+TEST(RunBatch, ReadsWhatSpreadsheetsWriteAndAnswersInTheirForm) {
+    const std::string header = "name,length,width,height,net_mass,storage_term,stack_count,board_type\n";
+    struct {
+        const char* Name;
+        std::vector<std::string> Options;
+        std::string Input;
+        TBatchStatus Status;
+        std::vector<std::string> Expected; // pieces of the output, in order
+    } const cases[] = {
+        {"LibreOffice ru: ',' with quoted decimal commas",
+         {},
+         header + "a,\"600,5\",400,300,\"12,5\",2,8,0\nb,400,300,250,3,2,8,0\n",
+         AllRowsCalculated,
+         {"a,\"600,5\",400,300,\"12,5\",2,8,0,\"1587,99375\",\"130,2154875\",",
+          "b,400,300,250,3,2,8,0,\"381,1185\","}},
+        {"Excel ru: Windows-1251 ';' with 0xA0 thousands",
+         {},
+         "name;length;width;height;net_mass;storage_term;stack_count;board_type\r\n"
+         "\xDF\xF9\xE8\xEA;1\xA0"
+         "200;400;300;3;2;8;0\r\n",
+         AllRowsCalculated,
+         {"\xDF\xF9\xE8\xEA;1\xA0"
+          "200;400;300;3;2;8;0;381,1185;31,251717;"}},
+        {"tab-separated, as Excel copies cells",
+         {},
+         "length\twidth\theight\tnet_mass\tstorage_term\tstack_count\tboard_"
+         "type\n400\t300\t250\t3\t2\t8\t0\n",
+         AllRowsCalculated,
+         {"board_type\tcompression_force\t", "400\t300\t250\t3\t2\t8\t0\t381.1185\t31.251717\t"}},
+        {"a quote inside an unquoted field",
+         {},
+         header + "Ящик \"Заря\",400,300,250,3,2,8,0\n",
+         AllRowsCalculated,
+         {"\"Ящик \"\"Заря\"\"\",400,300,250,3,2,8,0,381.1185,"}},
+        {"a quote left open at the end",
+         {},
+         header + "a,400,300,250,3,2,8,0\n\"b,400,300,250,3,2,8,0\n",
+         SomeRowsFailed,
+         {"a,400,300,250,3,2,8,0,381.1185,", "line 3: quote not closed"}},
+        {"an en dash, spaces, and a whole-valued stack count",
+         {},
+         header + "a,400,300,250,3, 31 –  100 ДНЕЙ ,\"8,0\",0\nb,400,300,250,3,2,8.0,0\n",
+         AllRowsCalculated,
+         {"a,400,300,250,3, 31 –  100 ДНЕЙ ,\"8,0\",0,\"339,9165\",",
+          "b,400,300,250,3,2,8.0,0,\"381,1185\","}},
+        {"thousands in threes only",
+         {},
+         header + "a,\"12 345,5\",400,300,3,2,8,0\nb,1 20,400,300,3,2,8,0\n",
+         SomeRowsFailed,
+         {"a,\"12 345,5\",400,300,3,2,8,0,\"381,1185\",", "'1 20' is not a valid floating point value"}},
+        {"separator and decimal mark named",
+         {"--separator", ";", "--decimal-mark", "."},
+         "length;width;height;net_mass;storage_term;stack_count;board_type\n400;300;250;2,5;2;8;0\n",
+         AllRowsCalculated,
+         {"400;300;250;2,5;2;8;0;317.59875;"}},
+        {"--decimal-comma is ';' and ','",
+         {"--decimal-comma"},
+         "length;width;height;net_mass;storage_term;stack_count;board_type\n400;300;250;2.5;2;8;0\n",
+         AllRowsCalculated,
+         {"400;300;250;2.5;2;8;0;317,59875;"}},
+    };
+    for (const auto& c : cases) {
+        const TRun run = RunTool(c.Options, c.Input);
+        EXPECT_EQ(run.Status, c.Status) << c.Name << ": " << run.Errors;
+        std::size_t at = 0;
+        for (const std::string& piece : c.Expected) {
+            at = run.Output.find(piece, at);
+            EXPECT_NE(at, std::string::npos) << c.Name << ": no " << piece << " in\n" << run.Output;
+        }
+    }
+    EXPECT_EQ(RunTool({"--separator", "|"}).Status, UsageOrInputError);
+    EXPECT_EQ(RunTool({"--decimal-mark", ";"}).Status, UsageOrInputError);
+}
+
+TEST(RunBatch, ACharacterTheOutputCannotHoldStopsTheRun) {
+    const TTempDir folder;
+    const std::string output = folder / "out.csv";
+    WriteFile(output, "old\n");
+    const TRun run =
+        RunTool({"--output-encoding", "cp1251", "-o", output, "-"},
+                "name," + kHeader.substr(0) + "ok,400,300,250,3,2,8,0\n✓ box,400,300,250,3,2,8,0\n");
+    EXPECT_EQ(run.Status, UsageOrInputError);
+    EXPECT_NE(
+        run.Errors.find("standard input: line 3: character U+2713 cannot be written in Windows-1251; use "
+                        "--output-encoding utf-8"),
+        std::string::npos)
+        << run.Errors;
+    EXPECT_EQ(ReadFile(output), "old\n");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.csv"});
+}
 
 } // namespace
 } // namespace tarnel::batch

@@ -35,18 +35,34 @@ TEST(CsvReader, SemicolonDelimiterLeavesCommasInFields) {
     EXPECT_EQ(ReadAll("2,5;3\r\n", ';'), (TRecords{{"2,5", "3"}}));
 }
 
-TEST(CsvReader, MalformedLinesNameTheirLine) {
-    struct {
-        const char* Text;
-        std::size_t Line;
-    } const cases[] = {{"a,b\nx\"y,1\n", 2}, {"a\n\"open,1\n2\n", 2}, {"a,b\n\"x\"y,1\n", 2}};
-    for (const auto& c : cases) {
-        try {
-            ReadAll(c.Text);
-            ADD_FAILURE() << "no error for " << c.Text;
-        } catch (const TCsvError& error) {
-            EXPECT_EQ(error.Line(), c.Line) << c.Text;
-        }
+TEST(CsvReader, QuotesAsSpreadsheetsTakeThem) {
+    // A quote inside an unquoted field, and text after a closing quote, are ordinary characters.
+    EXPECT_EQ(ReadAll("a,b\nЯщик \"Заря\",1\n\"x\"y,2\n"),
+              (TRecords{{"a", "b"}, {"Ящик \"Заря\"", "1"}, {"xy", "2"}}));
+    // A quote left open runs to the end of the input; that one record says so.
+    std::istringstream input("a,b\n1,2\n\"open,3\n4\n");
+    TCsvReader reader(input, ',');
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.Next(fields) && reader.Next(fields));
+    EXPECT_FALSE(reader.Unclosed());
+    ASSERT_TRUE(reader.Next(fields));
+    EXPECT_TRUE(reader.Unclosed());
+    EXPECT_EQ(reader.RecordLine(), 3u);
+    EXPECT_EQ(fields, std::vector<std::string>{"open,3\n4\n"});
+    EXPECT_FALSE(reader.Next(fields));
+}
+
+TEST(CsvReader, ARecordPastTheLimitNamesItsLine) {
+    std::istringstream input("a,b\n1,2\n12345678901234567890\n");
+    TCsvReader reader(input, ',', 10);
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.Next(fields) && reader.Next(fields));
+    try {
+        reader.Next(fields);
+        ADD_FAILURE() << "no error";
+    } catch (const TCsvError& error) {
+        EXPECT_EQ(error.Line(), 3u);
+        EXPECT_STREQ(error.what(), "line 3: record longer than 10 bytes");
     }
 }
 
