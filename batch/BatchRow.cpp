@@ -110,6 +110,15 @@ std::int32_t ReadStackCount(const std::string& text) {
     return *count;
 }
 
+} // namespace
+
+std::optional<double> FieldNumber(std::string_view field) {
+    const TParsedNumber number = ParseNumberText(ToUtf16(Trimmed(field)), BatchFieldSyntax());
+    return number.Status == TNumberStatus::Ok ? std::optional(number.Value) : std::nullopt;
+}
+
+namespace {
+
 double ReadNumber(const std::string& field) {
     const TParsedNumber number = ParseNumberText(ToUtf16(Trimmed(field)), BatchFieldSyntax());
     if (number.Status != TNumberStatus::Ok) {
@@ -222,6 +231,7 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
     }
     const TProducedNumbers numbers = ProducedNumbers(result);
     for (std::size_t k = 0; k < numbers.Count; ++k) {
+        out.Numbers[k] = numbers.Values[k];
         out.Fields[k] = ToUtf8(FormatGeneral(numbers.Values[k], style.DecimalSeparator));
     }
     if (GradeProduced(result)) {

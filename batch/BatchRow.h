@@ -59,9 +59,12 @@ struct TNumberStyle {
 
 // Whether a field holds a comma between two digits: a number written with the decimal comma.
 bool HasDecimalComma(std::string_view field);
+// The number a field holds, read as the row's numbers are, if it is one.
+std::optional<double> FieldNumber(std::string_view field);
 
 struct TRowResult {
     std::array<std::string, ResultColumns.size()> Fields; // texts of the result columns
+    std::array<std::optional<double>, 5> Numbers;         // the numeric results produced, as computed
     bool Failed = false;
 };
 

@@ -7,6 +7,7 @@
 #include "batch/OutputFile.h"
 #include "batch/SystemMessage.h"
 #include "batch/TextEncoding.h"
+#include "batch/WorkbookWriter.h"
 #include "numtext/ChoiceTexts.h"
 #include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
@@ -68,15 +69,25 @@ Input columns, named in a header row in any order, without regard to case or sur
 Rows whose fields are all empty are skipped.
 
 Files: UTF-8, with or without a byte-order mark, or Windows-1251; the output is written in the
-input's encoding and keeps its byte-order mark. The field separator is ';' when the header line
-has ';' and no ',', else ','. In a ';' file numbers are read with the comma or the full stop and
-written with the comma; in a ',' file with the full stop.
+input's encoding (UTF-8 made from Windows-1251 gets a byte-order mark, which Excel needs) and
+keeps its byte-order mark. The field separator is the one of ';', tab and ',' that splits the
+header into the most known column names. Numbers are read with the full stop, or a comma between
+two digits, as the decimal mark, and spaces grouping thousands in threes ("12 345,5"); results are
+written with the comma in a ';' file or where the first 100 rows have decimal commas, else with
+the full stop, and quoted where the mark is the separator, so that the spreadsheet that saved the
+file reads them back as numbers. A quote inside an unquoted field is an ordinary character; a
+quote left open at the end makes that record an error row. A character that the output's
+encoding lacks stops the run.
 
 Options:
   --encoding auto|utf-8|cp1251   the input's encoding (default auto: a byte-order mark or valid
                                  UTF-8 means UTF-8, anything else Windows-1251)
   --output-encoding utf-8|cp1251 the output's encoding (default the input's)
-  --decimal-comma                ';' and the decimal comma, whatever the header line has
+  --separator ,|;|tab|auto       the field separator (default auto)
+  --decimal-mark ,|.|auto        the results' decimal mark (default auto)
+  --decimal-comma                --separator ';' --decimal-mark ','
+  --format csv|xlsx              the output's format: xlsx (with -o only) writes a workbook of one
+                                 sheet, numbers as numbers (default: xlsx when FILE ends in .xlsx)
   -o FILE                        write the result to FILE, replacing it only when the run ends
                                  with status 0 or 1
   --max-record BYTES             the longest record read (default 1048576); a longer one stops
@@ -91,7 +102,10 @@ Example:
   printf 'length,width,height,net_mass,storage_term,stack_count,board_type\n400,300,250,3,2,8,0\n' |
     tarnel-batch
   length,width,height,net_mass,storage_term,stack_count,board_type,compression_force,...
-  400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,
+  400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,,
+  tarnel-batch prices.csv -o prices-out.csv      LibreOffice (ru): ',' and quoted "12,5"
+  tarnel-batch --decimal-comma excel.csv -o out.csv    Excel (ru): Windows-1251, ';'
+  tarnel-batch cells.tsv -o cells-out.xlsx       Excel's copied cells: tab-separated, to .xlsx
 )";
     return text.str();
 }
@@ -100,6 +114,7 @@ struct TOptions {
     std::size_t MaxRecordBytes = TCsvReader::DefaultMaxRecordBytes;
     std::optional<char> Separator;       // nothing: told from the header
     std::optional<char16_t> DecimalMark; // nothing: told from the separator and the first rows
+    std::optional<bool> Workbook;        // nothing: a workbook when -o names an .xlsx file
     std::optional<TEncoding> Encoding;   // nothing: detected
     std::optional<TEncoding> OutputEncoding;
     std::optional<std::string> OutputPath;
@@ -125,6 +140,12 @@ std::optional<TOptions> ParseArguments(const std::vector<std::string>& arguments
         } else if (argument == "--decimal-comma") {
             options.Separator = ';';
             options.DecimalMark = u',';
+        } else if (argument == "--format" && hasValue) {
+            const std::string& value = arguments[++k];
+            if (value != "csv" && value != "xlsx") {
+                return fail("unknown format: " + value + " (csv or xlsx)");
+            }
+            options.Workbook = value == "xlsx";
         } else if (argument == "--separator" && hasValue) {
             const std::string& value = arguments[++k];
             if (value == "tab" || value == "\t") {
@@ -167,6 +188,21 @@ std::optional<TOptions> ParseArguments(const std::vector<std::string>& arguments
         } else {
             return fail("unknown option or missing value: " + argument);
         }
+    }
+    if (!options.Workbook) {
+        std::string suffix = options.OutputPath && options.OutputPath->size() >= 5
+                                 ? options.OutputPath->substr(options.OutputPath->size() - 5)
+                                 : std::string();
+        for (char& c : suffix) {
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+        }
+        options.Workbook = suffix == ".xlsx";
+    }
+    if (*options.Workbook && !options.OutputPath) {
+        return fail("a workbook is written only to a file named with -o, never to standard output");
+    }
+    if (*options.Workbook && !CanWriteWorkbooks()) {
+        return fail("this build of tarnel-batch cannot write .xlsx workbooks");
     }
     if (options.Inputs.empty()) {
         options.Inputs.emplace_back("-");
@@ -252,7 +288,7 @@ public:
         : m_options(options), m_output(output), m_errors(errors), m_toStandardOutput(!options.OutputPath) {}
 
     ~TBatch() {
-        if (m_encoded) {
+        if (m_encoded && !m_workbook) {
             m_encoded->flush();
         }
     }
@@ -303,11 +339,17 @@ public:
     // Ends the output; false after reporting a write error.
     bool Finish() {
         errno = 0;
-        if (m_encoded) {
+        if (m_workbook) {
+            const std::string failure = m_workbook->Finish(m_output);
+            if (!failure.empty()) {
+                m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";
+                return false;
+            }
+        } else if (m_encoded) {
             m_encoded->flush();
         }
         m_output.flush();
-        if (!m_output || (m_encoded && !*m_encoded)) {
+        if (!m_output || (!m_workbook && m_encoded && !*m_encoded)) {
             m_errors << "tarnel-batch: write error: " << SystemMessage(errno != 0 ? errno : EIO) << "\n";
             return false;
         }
@@ -330,6 +372,11 @@ private:
     // The first input sets the separator, the decimal mark and the output's encoding.
     void Start(const TDecodingBuffer& decoder) {
         m_delimiter = m_options.Separator.value_or(DetectSeparator(decoder.FirstLine()));
+        if (*m_options.Workbook) {
+            m_workbook = std::make_unique<TWorkbookWriter>();
+            m_encoded = std::make_unique<std::ostream>(nullptr); // marks the start as done
+            return;
+        }
         m_encoding = m_options.OutputEncoding.value_or(decoder.Encoding());
         // UTF-8 keeps the input's byte-order mark; made from Windows-1251 it gets one, which Excel
         // needs to read UTF-8.
@@ -423,9 +470,31 @@ private:
         }
         ++m_rows;
         m_failedRows += result.Failed ? 1 : 0;
+        const std::size_t inputs = record.size();
         record.insert(record.end(), result.Fields.begin(), result.Fields.end());
-        Write(record, row.Line);
+        if (m_workbook) {
+            WriteCells(record, inputs, result);
+        } else {
+            Write(record, row.Line);
+        }
         return true;
+    }
+
+    // A row of the workbook: the inputs that are numbers and the numeric results as numbers.
+    void WriteCells(const std::vector<std::string>& record, std::size_t inputs, const TRowResult& result) {
+        std::vector<TCell> cells;
+        for (std::size_t k = 0; k < record.size(); ++k) {
+            TCell cell{record[k], std::nullopt};
+            if (k < inputs) {
+                cell.Number = FieldNumber(record[k]);
+            } else if (k - inputs < result.Numbers.size()) {
+                cell.Number = result.Numbers[k - inputs];
+            }
+            cells.push_back(std::move(cell));
+        }
+        if (!m_workbook->Row(cells)) {
+            throw TWriteFailure{EIO};
+        }
     }
 
     // A failed write stops the run within the stream's one buffer of rows; so does a character the
@@ -467,7 +536,15 @@ private:
         for (std::size_t k = 0; k < ResultColumns.size(); ++k) {
             outputHeader.emplace_back(m_columns.Russian ? RussianResultColumns[k] : ResultColumns[k]);
         }
-        Write(outputHeader, line);
+        if (m_workbook) {
+            const std::string failure = m_workbook->Start(outputHeader);
+            if (!failure.empty()) {
+                m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";
+                return false;
+            }
+        } else {
+            Write(outputHeader, line);
+        }
         return true;
     }
 
@@ -480,6 +557,7 @@ private:
     std::optional<TNumberStyle> m_style; // chosen from the first input's first rows
     std::unique_ptr<TEncodingBuffer> m_encoder;
     std::unique_ptr<std::ostream> m_encoded;
+    std::unique_ptr<TWorkbookWriter> m_workbook;
     std::vector<std::string> m_header;
     TColumnMap m_columns;
     std::size_t m_rows = 0;

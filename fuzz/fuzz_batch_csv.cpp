@@ -29,6 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] & 16) != 0) {
         arguments.insert(arguments.end(), {"--output-encoding", "cp1251"});
     }
+    // The separator and the decimal mark named, each one way or the other, or told from the bytes.
+    if ((data[0] & 32) != 0) {
+        arguments.insert(arguments.end(), {"--separator", (data[0] & 64) != 0 ? "tab" : ","});
+    }
+    if ((data[0] & 128) != 0) {
+        arguments.insert(arguments.end(), {"--decimal-mark", (data[1] & 1) != 0 ? "," : "."});
+    }
     const std::size_t failAt =
         failing ? (std::size_t{data[1]} | std::size_t{data[2]} << 8) : std::string::npos;
     tarnel::batch::TFailingStreamBuf buffer(std::string(reinterpret_cast<const char*>(data + 3), size - 3),

@@ -1,0 +1,148 @@
+#include "batch/WorkbookWriter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <utility>
+
+#ifdef TARNEL_HAVE_XLSX
+#include <xlsxwriter.h>
+
+#include <cstdlib>
+#endif
+
+namespace tarnel::batch {
+
+namespace fs = std::filesystem;
+
+#ifdef TARNEL_HAVE_XLSX
+
+namespace {
+
+// The width of a column in Excel's units (characters), for a header of `text` (UTF-8).
+double ColumnWidth(const std::string& text) {
+    std::size_t characters = 0;
+    for (const char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return static_cast<double>(characters < 8 ? 8 : characters) + 2;
+}
+
+} // namespace
+
+struct TWorkbookWriter::TState {
+    fs::path Folder;
+    fs::path File;
+    lxw_workbook* Workbook = nullptr;
+    lxw_worksheet* Sheet = nullptr;
+    lxw_format* Bold = nullptr;
+    lxw_row_t Next = 0;
+    lxw_error Error = LXW_NO_ERROR;
+};
+
+bool CanWriteWorkbooks() {
+    return true;
+}
+
+TWorkbookWriter::TWorkbookWriter() : m_state(std::make_unique<TState>()) {}
+
+TWorkbookWriter::~TWorkbookWriter() {
+    if (m_state->Workbook != nullptr) {
+        workbook_close(m_state->Workbook); // frees it; the file goes with the folder
+    }
+    if (!m_state->Folder.empty()) {
+        std::error_code ignored;
+        fs::remove_all(m_state->Folder, ignored);
+    }
+}
+
+std::string TWorkbookWriter::Start(const std::vector<std::string>& header) {
+    TState& state = *m_state;
+    std::string folder = (fs::temp_directory_path() / "tarnel-batch-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        return "cannot make a folder for the workbook";
+    }
+    state.Folder = folder;
+    state.File = state.Folder / "book.xlsx";
+    std::string temporary = state.Folder.string();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = temporary.data();
+    state.Workbook = workbook_new_opt(state.File.c_str(), &options);
+    if (state.Workbook == nullptr) {
+        return "cannot start the workbook";
+    }
+    state.Sheet = workbook_add_worksheet(state.Workbook, "tarnel");
+    state.Bold = workbook_add_format(state.Workbook);
+    format_set_bold(state.Bold);
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        const auto column = static_cast<lxw_col_t>(k);
+        worksheet_set_column(state.Sheet, column, column, ColumnWidth(header[k]), nullptr);
+    }
+    worksheet_freeze_panes(state.Sheet, 1, 0);
+    std::vector<TCell> cells;
+    for (const std::string& name : header) {
+        cells.push_back({name, std::nullopt});
+    }
+    for (std::size_t k = 0; k < cells.size() && state.Error == LXW_NO_ERROR; ++k) {
+        state.Error =
+            worksheet_write_string(state.Sheet, 0, static_cast<lxw_col_t>(k), header[k].c_str(), state.Bold);
+    }
+    state.Next = 1;
+    return state.Error == LXW_NO_ERROR ? std::string() : lxw_strerror(state.Error);
+}
+
+bool TWorkbookWriter::Row(const std::vector<TCell>& cells) {
+    TState& state = *m_state;
+    for (std::size_t k = 0; k < cells.size() && state.Error == LXW_NO_ERROR; ++k) {
+        const auto column = static_cast<lxw_col_t>(k);
+        if (cells[k].Number) {
+            state.Error = worksheet_write_number(state.Sheet, state.Next, column, *cells[k].Number, nullptr);
+        } else if (!cells[k].Text.empty()) {
+            state.Error =
+                worksheet_write_string(state.Sheet, state.Next, column, cells[k].Text.c_str(), nullptr);
+        }
+    }
+    ++state.Next;
+    return state.Error == LXW_NO_ERROR;
+}
+
+std::string TWorkbookWriter::Finish(std::ostream& output) {
+    TState& state = *m_state;
+    if (state.Error != LXW_NO_ERROR) {
+        return lxw_strerror(state.Error);
+    }
+    const lxw_error closed = workbook_close(std::exchange(state.Workbook, nullptr));
+    if (closed != LXW_NO_ERROR) {
+        return lxw_strerror(closed);
+    }
+    std::ifstream book(state.File, std::ios::binary);
+    output << book.rdbuf();
+    return book && output ? std::string() : std::string("cannot copy the workbook");
+}
+
+#else
+
+struct TWorkbookWriter::TState {};
+
+bool CanWriteWorkbooks() {
+    return false;
+}
+
+TWorkbookWriter::TWorkbookWriter() = default;
+TWorkbookWriter::~TWorkbookWriter() = default;
+
+std::string TWorkbookWriter::Start(const std::vector<std::string>&) {
+    return "this build of tarnel-batch cannot write .xlsx workbooks";
+}
+
+bool TWorkbookWriter::Row(const std::vector<TCell>&) {
+    return false;
+}
+
+std::string TWorkbookWriter::Finish(std::ostream&) {
+    return "this build of tarnel-batch cannot write .xlsx workbooks";
+}
+
+#endif
+
+} // namespace tarnel::batch

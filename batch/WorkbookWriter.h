@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace tarnel::batch {
+
+// Whether this build writes .xlsx workbooks (it needs libxlsxwriter).
+bool CanWriteWorkbooks();
+
+// One cell of a row: a number where the field is one, else its text.
+struct TCell {
+    std::string Text;
+    std::optional<double> Number;
+};
+
+// An .xlsx workbook of one sheet, written through libxlsxwriter row by row in its constant-memory
+// mode: the header row bold and frozen, columns as wide as their headers, numbers as numeric cells
+// and text as text. libxlsxwriter writes only to a named file, so the workbook is made in a folder
+// of its own that no one else may enter (mkdtemp, mode 0700), then copied into the output stream,
+// which keeps the output's own guarantees (a temporary file renamed over the target); the folder
+// goes when the writer does.
+class TWorkbookWriter {
+public:
+    TWorkbookWriter();
+    TWorkbookWriter(const TWorkbookWriter&) = delete;
+    TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
+    ~TWorkbookWriter();
+
+    // Empty on success, else why the workbook cannot be made.
+    std::string Start(const std::vector<std::string>& header);
+    // False when the library fails; Finish then says why.
+    bool Row(const std::vector<TCell>& cells);
+    // Closes the workbook and copies its bytes to `output`. Empty on success, else why it failed.
+    std::string Finish(std::ostream& output);
+
+    struct TState;
+
+private:
+    std::unique_ptr<TState> m_state;
+};
+
+} // namespace tarnel::batch
