@@ -110,6 +110,24 @@ std::int32_t ReadStackCount(const std::string& text) {
     return *count;
 }
 
+// The notices joined by a space, from texts encoded once: most rows of a heavy list have some.
+std::string JoinedNotices(TNotices notices) {
+    static const std::array<std::string, NoticeCount> texts = [] {
+        std::array<std::string, NoticeCount> utf8;
+        for (std::size_t k = 0; k < NoticeCount; ++k) {
+            utf8[k] = ToUtf8(NoticeTexts[k]);
+        }
+        return utf8;
+    }();
+    std::string joined;
+    for (std::size_t k = 0; k < NoticeCount; ++k) {
+        if (notices.Has(static_cast<TNotice>(k))) {
+            joined.append(joined.empty() ? "" : " ").append(texts[k]);
+        }
+    }
+    return joined;
+}
+
 } // namespace
 
 std::optional<double> FieldNumber(std::string_view field) {
@@ -237,7 +255,7 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
     if (GradeProduced(result)) {
         out.Fields[GradeColumn] = ToUtf8(GradeName(result.Grade));
     }
-    out.Fields[NoticeColumn] = ToUtf8(JoinedNoticeTexts(result.Notices.Bits));
+    out.Fields[NoticeColumn] = JoinedNotices(result.Notices);
     if (result.Fault != TFault::None) {
         out.Fields[ErrorColumn] = std::string(FaultMessage(result.Fault));
         out.Failed = true;

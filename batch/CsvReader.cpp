@@ -21,10 +21,14 @@ TCsvError::TCsvError(std::size_t line, const std::string& reason)
 TCsvReader::TCsvReader(std::istream& input, char delimiter, std::size_t maxRecordBytes)
     : m_input(*input.rdbuf()), m_delimiter(delimiter), m_maxRecordBytes(maxRecordBytes) {}
 
+void TCsvReader::RecordTooLong() const {
+    throw TCsvError(m_recordLine, "record longer than " + SizeText(m_maxRecordBytes));
+}
+
 int TCsvReader::Get() {
     // Counted as read, so that no record, however its bytes run, grows past the bound.
-    if (++m_recordBytes > m_maxRecordBytes) {
-        throw TCsvError(m_recordLine, "record longer than " + SizeText(m_maxRecordBytes));
+    if (++m_recordBytes > m_maxRecordBytes) [[unlikely]] {
+        RecordTooLong();
     }
     return m_input.sbumpc();
 }

@@ -42,6 +42,7 @@ public:
 
 private:
     int Get();
+    [[noreturn]] void RecordTooLong() const;
     int Peek();
     // Consumes a line break whose first character `c` has just been read.
     void EndLine(int c);
