@@ -121,6 +121,12 @@ TBoardExplanation ExplainBoard(const TBoxInput& input) {
         unmet.EdgeCrush = unmet.EdgeCrush && !check.EdgeCrushMeets;
         explanation.Grades.push_back(check);
     }
+    if (required) {
+        const TBoardType other =
+            input.BoardType == TBoardType::ThreeLayer ? TBoardType::FiveLayer : TBoardType::ThreeLayer;
+        explanation.OtherTypeGrade =
+            SelectBoardGrade(other, result.Burst, result.CreaseTear, result.EdgeCrush);
+    }
     return explanation;
 }
 

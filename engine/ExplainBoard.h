@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -80,6 +81,9 @@ struct TBoardExplanation {
     std::vector<TGradeCheck> Grades;
     // Meaningful once every requirement was produced.
     TUnmetRequirements UnmetByEveryGrade;
+    // The grade the other board type would get for the same requirements (none: no grade of it
+    // suits); meaningful once every requirement was produced.
+    std::optional<std::size_t> OtherTypeGrade;
 
     // Whether the calculation ran through and named no grade.
     bool NoGradeSuits() const { return GradeProduced(Result) && !Result.Grade; }

@@ -172,6 +172,30 @@ QString NoSuitableGradeSentence(const TCalculationRecord& record, char16_t separ
         .arg(named.join(QStringLiteral(", ")));
 }
 
+namespace {
+
+bool IsThreeLayer(const tarnel::TBoxInput& input) {
+    return input.BoardType == tarnel::TBoardType::ThreeLayer;
+}
+
+} // namespace
+
+QString OtherTypeLine(const TCalculationRecord& record) {
+    return QStringLiteral("%1 картон: %2")
+        .arg(IsThreeLayer(record.Input) ? QStringLiteral("Пятислойный") : QStringLiteral("Трехслойный"),
+             ToQString(tarnel::GradeName(record.Explanation.OtherTypeGrade)));
+}
+
+QString OtherTypeSuggestion(const tarnel::TBoxInput& input, const tarnel::TBoardExplanation& explanation) {
+    if (!explanation.NoGradeSuits() || !explanation.OtherTypeGrade) {
+        return {};
+    }
+    return QStringLiteral("%1 картона с такими свойствами нет; %2: %3.")
+        .arg(IsThreeLayer(input) ? QStringLiteral("Трехслойного") : QStringLiteral("Пятислойного"),
+             IsThreeLayer(input) ? QStringLiteral("пятислойный") : QStringLiteral("трехслойный"),
+             ToQString(tarnel::GradeName(explanation.OtherTypeGrade)));
+}
+
 QString VerdictText(const TCalculationRecord& record, char16_t separator) {
     const QString rule =
         ToQString(tarnel::GradeSelectionRule) + QStringLiteral(" Знак %1 — ниже требуемого.").arg(kBelowSign);

@@ -72,6 +72,12 @@ QStringList ReasoningLines(const TCalculationRecord& record, char16_t decimalSep
 
 // When no grade qualifies, which requirements no grade meets.
 QString NoSuitableGradeSentence(const TCalculationRecord& record, char16_t decimalSeparator);
+// The grade the other board type would get: "Пятислойный картон: П-31".
+QString OtherTypeLine(const TCalculationRecord& record);
+// When the chosen type has no suitable grade and the other has one, the sentence that says so:
+// "Трехслойного картона с такими свойствами нет; пятислойный: П-34."; else empty.
+QString OtherTypeSuggestion(const tarnel::TBoxInput& input, const tarnel::TBoardExplanation& explanation);
+
 // What the details dialog and the sheet say under the grade table: why no grade suits (when none
 // does), the grade rule, and what the sign below a requirement means.
 QString VerdictText(const TCalculationRecord& record, char16_t decimalSeparator);

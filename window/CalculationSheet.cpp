@@ -49,6 +49,7 @@ std::unique_ptr<QTextDocument> CalculationSheet(const TCalculationRecord& record
     html += QStringLiteral("<h3>Обоснование марки</h3><p>%1</p>")
                 .arg(ReasoningLines(record, separator).join(QStringLiteral("; ")).toHtmlEscaped());
     html += GradesTable(GradeTable(record, separator));
+    html += QStringLiteral("<p>%1</p>").arg(OtherTypeLine(record).toHtmlEscaped());
     html += QStringLiteral("<p>%1</p>").arg(VerdictText(record, separator).toHtmlEscaped());
     html += QStringLiteral("<p style='color:#555555'>tarnel %1 — расчёт гофрокартона по ГОСТ 9142-90</p>")
                 .arg(QStringLiteral(TARNEL_VERSION));

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -31,7 +32,6 @@ TDetailsDialog::TDetailsDialog(QWidget* parent)
     layout->addWidget(m_grades, 1);
     layout->addWidget(m_verdict);
     layout->addWidget(buttons);
-    resize(960, 480);
 }
 
 void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) {
@@ -40,7 +40,7 @@ void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) 
     for (const TLabelledValue& item : items.Inputs) {
         summary << item.Label + QStringLiteral(": ") + item.Value;
     }
-    summary << ReasoningLines(record, separator);
+    summary << ReasoningLines(record, separator) << OtherTypeLine(record);
     for (const TLabelledValue& note : items.Notes) {
         summary << note.Label + QStringLiteral(": ") + note.Value;
     }
@@ -74,10 +74,16 @@ void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) 
             m_grades->setItem(row, column, item);
         }
     }
-    // Every row in view without scrolling.
-    m_grades->setMinimumHeight(m_grades->horizontalHeader()->sizeHint().height() +
-                               m_grades->rowCount() * m_grades->verticalHeader()->defaultSectionSize() +
-                               2 * m_grades->frameWidth());
+    // As large as the content, at most the screen's working area; the table scrolls past that.
+    const int tableHeight = m_grades->horizontalHeader()->sizeHint().height() +
+                            m_grades->rowCount() * m_grades->verticalHeader()->defaultSectionSize() +
+                            2 * m_grades->frameWidth();
+    const int tableWidth = m_grades->horizontalHeader()->length() + 2 * m_grades->frameWidth();
+    const QSize available = (screen() != nullptr ? screen()->availableGeometry().size() : QSize(1024, 768)) -
+                            QSize(32, 64); // the window frame
+    m_grades->setMinimumSize(0, 0);
+    const QSize wanted(tableWidth + 24, sizeHint().height() - m_grades->sizeHint().height() + tableHeight);
+    resize(wanted.boundedTo(available).expandedTo(QSize(320, 240)));
     m_verdict->setText(VerdictText(record, separator));
     open();
 }

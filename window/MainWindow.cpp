@@ -29,6 +29,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
@@ -36,11 +37,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -119,8 +122,8 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, QWidget* pare
     setAutoFillBackground(true);
 
     CreateControls();
-    CreateStatusBar();
     CreateMenu();
+    CreateStatusBar();
     SetTabOrder();
     ConnectCommands();
     SetDefaults();
@@ -136,10 +139,15 @@ MainWindow::~MainWindow() {
 
 void MainWindow::CreateControls() {
     TMainWindowControls& c = m_controls;
-    // The controls, then their places, texts and names from the layout table.
+    // The laid-out area, under the menu bar; the controls, then their places, texts and names
+    // from the layout table.
+    c.ClientArea = new QWidget(this);
+    c.ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    c.ClientArea->setFixedSize(form::ClientWidth, form::ClientHeight);
+    QWidget* const area = c.ClientArea;
     for (std::size_t k = 0; k < form::Captions.size(); ++k) {
         const form::TCaption& caption = form::Captions[k];
-        auto* label = new QLabel(ToQString(caption.Text), this);
+        auto* label = new QLabel(ToQString(caption.Text), area);
         label->setObjectName(QString::fromLatin1(caption.Name));
         label->move(caption.Left, caption.Top);
         label->adjustSize();
@@ -147,32 +155,32 @@ void MainWindow::CreateControls() {
     }
     for (std::size_t k = 0; k < form::Results.size(); ++k) {
         const form::TResultLabel& result = form::Results[k];
-        auto* label = new QLabel(ToQString(result.StartText), this);
+        auto* label = new QLabel(ToQString(result.StartText), area);
         label->setObjectName(QString::fromLatin1(result.Name));
         label->move(form::ResultLeft, result.Top);
         label->adjustSize();
         label->setAccessibleDescription(c.Caption(result.DescribedBy)->text());
         c.ResultValues[k] = label;
     }
-    c.HeaderPicture = new QLabel(this);
+    c.HeaderPicture = new QLabel(area);
     c.HeaderPicture->setAccessibleName(ToQString(texts::HeaderPicture));
     const auto pasteBox = [this](const QString& text) {
         return PasteBoxIntoEntry(text);
     };
-    c.LengthEntry = new TBoxEntry(pasteBox, this);
-    c.WidthEntry = new TBoxEntry(pasteBox, this);
-    c.HeightEntry = new TBoxEntry(pasteBox, this);
-    c.NetMassEntry = new QLineEdit(this);
-    c.StorageTermList = new QComboBox(this);
+    c.LengthEntry = new TBoxEntry(pasteBox, area);
+    c.WidthEntry = new TBoxEntry(pasteBox, area);
+    c.HeightEntry = new TBoxEntry(pasteBox, area);
+    c.NetMassEntry = new QLineEdit(area);
+    c.StorageTermList = new QComboBox(area);
     for (const std::u16string_view term : StorageTermTexts) {
         c.StorageTermList->addItem(ToQString(term));
     }
-    c.StackCountEntry = new QLineEdit(this);
-    c.StackCountSpin = new TUpDown(c.StackCountEntry, 0, 100, this);
-    c.CalculateButton = new QPushButton(ToQString(texts::Calculate), this);
-    c.CloseButton = new QPushButton(ToQString(texts::Close), this);
+    c.StackCountEntry = new QLineEdit(area);
+    c.StackCountSpin = new TUpDown(c.StackCountEntry, 0, 100, area);
+    c.CalculateButton = new QPushButton(ToQString(texts::Calculate), area);
+    c.CloseButton = new QPushButton(ToQString(texts::Close), area);
     c.BoardTypeGroup = new TRadioGroup(ToQString(texts::BoardType),
-                                       {ToQString(BoardTypeTexts[0]), ToQString(BoardTypeTexts[1])}, this);
+                                       {ToQString(BoardTypeTexts[0]), ToQString(BoardTypeTexts[1])}, area);
     QWidget* const placed[] = {c.HeaderPicture,   c.LengthEntry,     c.WidthEntry,      c.HeightEntry,
                                c.NetMassEntry,    c.StorageTermList, c.StackCountEntry, c.StackCountSpin,
                                c.CalculateButton, c.CloseButton,     c.BoardTypeGroup};
@@ -209,8 +217,11 @@ void MainWindow::ShowStatus(const QString& text) {
     const int textWidth = form::ClientWidth - margins.left() - margins.right() - 8;
     const int lines = std::max(c.StatusText->heightForWidth(textWidth), c.StatusText->fontMetrics().height());
     const int height = lines + margins.top() + margins.bottom() + 6;
-    c.StatusBar->setGeometry(0, form::ClientHeight, form::ClientWidth, height);
-    setFixedSize(form::ClientWidth, form::ClientHeight + height);
+    const int top = c.MenuBar->sizeHint().height();
+    c.MenuBar->setGeometry(0, 0, form::ClientWidth, top);
+    c.ClientArea->move(0, top);
+    c.StatusBar->setGeometry(0, top + form::ClientHeight, form::ClientWidth, height);
+    setFixedSize(form::ClientWidth, top + form::ClientHeight + height);
     // Screen readers hear the new notices as the label's new name.
     QAccessibleEvent changed(c.StatusText, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
@@ -229,26 +240,53 @@ void MainWindow::MarkResultsOutOfDate() {
 
 void MainWindow::CreateMenu() {
     TMainWindowControls& c = m_controls;
+    const auto action = [this](const char* name, const QString& text, const QKeySequence& keys) {
+        auto* made = new QAction(text, this);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setShortcut(keys);
+        addAction(made); // its keys work with no menu open
+        return made;
+    };
+    c.PasteBoxAction =
+        action("N1", ToQString(texts::PasteBox), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    c.CopyResultsAction = action("CopyResultsAction", QStringLiteral("Копировать результаты"),
+                                 QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    c.DetailsAction =
+        action("DetailsAction", QStringLiteral("Обоснование марки…"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    c.SavePdfAction = action("SavePdfAction", QStringLiteral("Сохранить расчёт в PDF…"),
+                             QKeySequence(Qt::CTRL | Qt::Key_S));
+    c.PrintAction = action("PrintAction", QStringLiteral("Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    c.AboutAction = action("AboutAction", QStringLiteral("О программе"), QKeySequence());
+    c.CalculateAction = action("CalculateAction", QStringLiteral("Рассчитать"), QKeySequence(Qt::Key_F9));
+    c.ExitAction = action("ExitAction", QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    c.AboutQtAction = action("AboutQtAction", QStringLiteral("О Qt"), QKeySequence());
+
+    // The context menu as it was; the menu bar holds the same actions.
     c.ContextMenu = new QMenu(this);
     c.ContextMenu->setObjectName(QStringLiteral("PopupMenu1"));
-    c.PasteBoxAction = c.ContextMenu->addAction(ToQString(texts::PasteBox));
-    c.PasteBoxAction->setObjectName(QStringLiteral("N1"));
-    const auto item = [this, &c](const char* name, const QString& text, const QKeySequence& keys) {
-        QAction* action = c.ContextMenu->addAction(text);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcut(keys);
-        addAction(action); // so that its keys work without the menu
-        return action;
-    };
-    c.CopyResultsAction = item("CopyResultsAction", QStringLiteral("Копировать результаты"),
-                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    c.DetailsAction =
-        item("DetailsAction", QStringLiteral("Обоснование марки…"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    c.SavePdfAction =
-        item("SavePdfAction", QStringLiteral("Сохранить расчёт в PDF…"), QKeySequence(Qt::CTRL | Qt::Key_S));
-    c.PrintAction = item("PrintAction", QStringLiteral("Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    c.ContextMenu->addActions(
+        {c.PasteBoxAction, c.CopyResultsAction, c.DetailsAction, c.SavePdfAction, c.PrintAction});
     c.ContextMenu->addSeparator();
-    c.AboutAction = item("AboutAction", QStringLiteral("О программе"), QKeySequence());
+    c.ContextMenu->addAction(c.AboutAction);
+
+    c.MenuBar = new QMenuBar(this);
+    c.MenuBar->setObjectName(QStringLiteral("MenuBar"));
+    const auto menu = [&c](const QString& title, const char* name, std::initializer_list<QAction*> actions) {
+        QMenu* made = c.MenuBar->addMenu(title);
+        made->setObjectName(QString::fromLatin1(name));
+        for (QAction* item : actions) {
+            if (item == nullptr) {
+                made->addSeparator();
+            } else {
+                made->addAction(item);
+            }
+        }
+        return made;
+    };
+    menu(QStringLiteral("&Файл"), "FileMenu", {c.SavePdfAction, c.PrintAction, nullptr, c.ExitAction});
+    menu(QStringLiteral("&Правка"), "EditMenu", {c.PasteBoxAction, c.CopyResultsAction});
+    menu(QStringLiteral("&Расчет"), "CalculationMenu", {c.CalculateAction, c.DetailsAction});
+    menu(QStringLiteral("&Справка"), "HelpMenu", {c.AboutAction, c.AboutQtAction});
     SetLastCalculation(std::nullopt);
 }
 
@@ -280,6 +318,10 @@ void MainWindow::ConnectCommands() {
     connect(c.SavePdfAction, &QAction::triggered, this, &MainWindow::SaveSheet);
     connect(c.PrintAction, &QAction::triggered, this, &MainWindow::PrintSheet);
     connect(c.AboutAction, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(c.CalculateAction, &QAction::triggered, this, &MainWindow::Calculate);
+    connect(c.ExitAction, &QAction::triggered, this, &MainWindow::close);
+    connect(c.AboutQtAction, &QAction::triggered, this,
+            [this] { QMessageBox::aboutQt(this, QStringLiteral("О Qt")); });
     // Any change to an input after a calculation leaves its results out of date.
     for (QLineEdit* entry : {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry, c.StackCountEntry}) {
         connect(entry, &QLineEdit::textChanged, this, &MainWindow::MarkResultsOutOfDate);
@@ -289,9 +331,9 @@ void MainWindow::ConnectCommands() {
         connect(c.BoardTypeGroup->Item(item), &QRadioButton::toggled, this,
                 &MainWindow::MarkResultsOutOfDate);
     }
-    // Calculate from anywhere in the window; Enter alone still does nothing.
-    for (const QKeySequence& keys : {QKeySequence(Qt::Key_F9), QKeySequence(Qt::CTRL | Qt::Key_Return),
-                                     QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
+    // Calculate from anywhere in the window (F9 is the menu's); Enter alone still does nothing.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &MainWindow::Calculate);
     }
 }
@@ -372,7 +414,12 @@ void MainWindow::RunCalculation() {
         label->setEnabled(true);
     }
     TCalculationRecord record{input, std::move(explanation), windowNotices};
-    ShowStatus(NoticeLines(record).join(u' '));
+    QStringList status = NoticeLines(record);
+    if (const QString suggestion = OtherTypeSuggestion(record.Input, record.Explanation);
+        !suggestion.isEmpty()) {
+        status << suggestion;
+    }
+    ShowStatus(status.join(u' '));
     const tarnel::TFault fault = record.Explanation.Result.Fault;
     SetLastCalculation(GradeProduced(record.Explanation.Result) ? std::optional(std::move(record))
                                                                 : std::nullopt);
@@ -460,12 +507,20 @@ void MainWindow::SaveSheet() {
     if (!m_last) {
         return;
     }
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The folder last saved in, else the documents folder, else the home folder.
+    QSettings settings;
+    QString folder = settings.value(QStringLiteral("sheets/folder")).toString();
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Сохранить расчёт в PDF"),
         QDir(folder).filePath(SheetFileName(*m_last, m_decimalSeparator)), QStringLiteral("PDF (*.pdf)"));
-    if (!path.isEmpty()) {
-        SaveSheetTo(path);
+    if (!path.isEmpty() && SaveSheetTo(path)) {
+        settings.setValue(QStringLiteral("sheets/folder"), QFileInfo(path).absolutePath());
     }
 }
 

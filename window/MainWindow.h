@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMenuBar;
 class QPushButton;
 class QStatusBar;
 
@@ -27,6 +28,8 @@ class TUpDown;
 // The main window's controls by role. Each keeps the name its description gives it ("Edit1",
 // "Label10", "PopupMenu1", ...) as its objectName.
 struct TMainWindowControls {
+    QMenuBar* MenuBar = nullptr;
+    QWidget* ClientArea = nullptr; // the laid-out 564 x 351 area, under the menu bar
     QLabel* HeaderPicture = nullptr;
     std::array<QLabel*, form::Captions.size()> Captions{}; // by form::TCaptionId
     QLineEdit* LengthEntry = nullptr;                      // mm
@@ -61,6 +64,10 @@ struct TMainWindowControls {
     QAction* SavePdfAction = nullptr;
     QAction* PrintAction = nullptr;
     QAction* AboutAction = nullptr;
+    // The menu bar's own.
+    QAction* CalculateAction = nullptr;
+    QAction* ExitAction = nullptr;
+    QAction* AboutQtAction = nullptr;
 };
 
 // The calculator's one window: the inputs, Calculate and Close, the six results, and the commands

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <utility>
@@ -64,6 +65,10 @@ void TUpDown::Step(int steps) {
 }
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_associate && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     if (watched == m_associate && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Up || key == Qt::Key_Down) {
@@ -72,6 +77,16 @@ bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TUpDown::wheelEvent(QWheelEvent* event) {
+    // A notch up or down steps once, as the buttons do; a touchpad's small deltas add up to one.
+    m_wheel += event->angleDelta().y();
+    while (m_wheel >= 120 || m_wheel <= -120) {
+        Step(m_wheel > 0 ? 1 : -1);
+        m_wheel += m_wheel > 0 ? -120 : 120;
+    }
+    event->accept();
 }
 
 void TUpDown::resizeEvent(QResizeEvent*) {

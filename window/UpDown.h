@@ -35,6 +35,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     QLineEdit* m_associate;
@@ -42,6 +43,7 @@ private:
     int m_maximum;
     int m_position;
     std::optional<QString> m_rejected;
+    int m_wheel = 0; // eighths of a degree not yet stepped
     QToolButton* m_up;
     QToolButton* m_down;
 };

@@ -43,6 +43,9 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     tarnel::window::InstallQtTranslation(application);
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
+    // Where the few settings (the folder sheets were last saved in) are kept.
+    QCoreApplication::setOrganizationName(QStringLiteral("tarnel"));
+    QCoreApplication::setApplicationName(QStringLiteral("tarnel"));
     tarnel::window::MainWindow window;
     window.show();
     return QApplication::exec();

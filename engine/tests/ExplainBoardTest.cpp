@@ -142,6 +142,19 @@ TEST(ExplainBoard, SaysWhichRequirementNoGradeMeets) {
     EXPECT_FALSE(fault.NoGradeSuits());
 }
 
+TEST(ExplainBoard, NamesTheOtherBoardTypesGrade) {
+    // 45 kg, D = 120, 20 boxes: no three-layer grade, but a five-layer one.
+    const TBoardExplanation three = ExplainBoard(Box(400, 300, 120, 45, 20));
+    ASSERT_TRUE(three.NoGradeSuits());
+    ASSERT_TRUE(three.OtherTypeGrade.has_value());
+    EXPECT_EQ(GradeName(three.OtherTypeGrade), u"П-35");
+    EXPECT_EQ(three.OtherTypeGrade,
+              ExplainBoard(Box(400, 300, 120, 45, 20, TBoardType::FiveLayer)).Result.Grade);
+    EXPECT_EQ(GradeName(ExplainBoard(Box(400, 300, 250, 3, 8, TBoardType::FiveLayer)).OtherTypeGrade),
+              u"Т-21");
+    EXPECT_FALSE(ExplainBoard(Box(400, 0, 250, 3, 8)).OtherTypeGrade.has_value());
+}
+
 TEST(ExplainBoard, TheChosenGradeIsACatalogueEntryOfTheType) {
     for (const TBoardType type : {TBoardType::ThreeLayer, TBoardType::FiveLayer}) {
         const TBoardExplanation e =

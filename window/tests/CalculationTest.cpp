@@ -13,12 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -135,6 +137,10 @@ private slots:
             << QStringList{"400", "300", "250", "-3"} << 8 << "Масса нетто отрицательна.";
         QTest::newRow("stack 0") << QStringList{"400", "300", "250", "3"} << 0
                                  << "Число ящиков в штабеле меньше 1: усилие не имеет смысла.";
+        QTest::newRow("only the other type suits")
+            << QStringList{"400", "300", "120", "45"} << 1
+            << "Масса нетто больше 40 кг — за пределами таблицы; требования к продавливанию и разрыву взяты "
+               "из последней строки. Трехслойного картона с такими свойствами нет; пятислойный: П-35.";
     }
     void statusBarSaysWhereTheStandardEnds() {
         QFETCH(QStringList, entries);
@@ -148,8 +154,26 @@ private slots:
         // The window grows to show it whole, and the laid-out area stays where it was.
         QVERIFY(w.Controls().StatusText->height() >=
                 w.Controls().StatusText->heightForWidth(w.Controls().StatusText->width()));
-        QCOMPARE(w.height(), 351 + w.Controls().StatusBar->height());
+        QCOMPARE(w.height(), w.Controls().MenuBar->height() + 351 + w.Controls().StatusBar->height());
         QCOMPARE(w.Controls().CalculateButton->geometry(), QRect(480, 152, 75, 25));
+    }
+
+    void theWheelStepsTheStackCount() {
+        MainWindow& w = m_fixture.Window();
+        QLineEdit* box = w.Controls().StackCountEntry;
+        const auto roll = [box](int notches) {
+            const QPointF at(5, 5);
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(box, &wheel);
+        };
+        roll(1);
+        QCOMPARE(box->text(), QStringLiteral("9"));
+        roll(-3);
+        QCOMPARE(box->text(), QStringLiteral("6"));
+        w.Controls().StackCountSpin->SetPosition(100);
+        roll(1);
+        QCOMPARE(box->text(), QStringLiteral("100"));
     }
 
     void aStackCountNotTakenIsSaid() {

@@ -1,5 +1,6 @@
 // The window as laid out: defaults, places, labels, tab order, accessible names, closing.
 #include "WindowFixture.h"
+#include "window/DetailsDialog.h"
 
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
@@ -27,10 +29,14 @@ private slots:
     void startsWithTheDefaults() {
         MainWindow& w = m_fixture.Window();
         QCOMPARE(w.windowTitle(), QStringLiteral("Определение характеристик гофрокартона по ГОСТ 9142-90"));
-        // The laid-out area, then the status bar under it.
+        // The menu bar, the laid-out area under it, then the status bar.
+        const int top = w.Controls().MenuBar->height();
+        QVERIFY(top > 0);
+        QCOMPARE(w.Controls().MenuBar->geometry(), QRect(0, 0, 564, top));
+        QCOMPARE(w.Controls().ClientArea->geometry(), QRect(0, top, 564, 351));
         const QStatusBar* bar = w.Controls().StatusBar;
-        QCOMPARE(bar->geometry().topLeft(), QPoint(0, 351));
-        QCOMPARE(w.size(), QSize(564, 351 + bar->height()));
+        QCOMPARE(bar->geometry().topLeft(), QPoint(0, top + 351));
+        QCOMPARE(w.size(), QSize(564, top + 351 + bar->height()));
         QVERIFY(bar->isVisible() && bar->height() >= w.Controls().StatusText->fontMetrics().height());
         QCOMPARE(w.Controls().StatusText->text(), QString());
         QCOMPARE(w.minimumSize(), w.maximumSize());
@@ -56,6 +62,46 @@ private slots:
         QTRY_COMPARE(w.Controls().HeaderPicture->pixmap().size(), QSize(548, 138));
         QCOMPARE(w.windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+    }
+
+    void menuBarHoldsTheContextMenusCommands() {
+        MainWindow& w = m_fixture.Window();
+        const TMainWindowControls& c = w.Controls();
+        QStringList menus;
+        for (const QAction* menu : c.MenuBar->actions()) {
+            QStringList items;
+            for (const QAction* item : menu->menu()->actions()) {
+                items << (item->isSeparator() ? QStringLiteral("|")
+                                              : item->text() + u' ' + item->shortcut().toString());
+            }
+            menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
+        }
+        QCOMPARE(menus,
+                 (QStringList{
+                     "&Файл: Сохранить расчёт в PDF… Ctrl+S, Печать… Ctrl+P, |, Выход Ctrl+Q",
+                     "&Правка: Вставить ящик из буфера Ctrl+Shift+V, Копировать результаты Ctrl+Shift+C",
+                     "&Расчет: Рассчитать F9, Обоснование марки… Ctrl+I",
+                     "&Справка: О программе , О Qt ",
+                 }));
+        // The very actions of the context menu, so enabled on the same conditions.
+        for (QAction* shared : {c.PasteBoxAction, c.CopyResultsAction, c.DetailsAction, c.SavePdfAction,
+                                c.PrintAction, c.AboutAction}) {
+            QVERIFY(c.ContextMenu->actions().contains(shared));
+        }
+        QVERIFY(!c.DetailsAction->isEnabled());
+        // A menu opens by its mnemonic, and an item runs by its shortcut.
+        // Alt+Р, as a Russian keyboard sends it.
+        QTest::sendKeyEvent(QTest::Click, &w, Qt::Key(0x0420), QStringLiteral("р"), Qt::AltModifier);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("CalculationMenu"));
+        QApplication::activePopupWidget()->close();
+        Enter("400", "300", "250", "3");
+        QTest::keyClick(&w, Qt::Key_F9);
+        QCOMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
+        QVERIFY(c.DetailsAction->isEnabled());
+        QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
+        QTRY_VERIFY(w.Details() != nullptr && w.Details()->isVisible());
+        w.Details()->close();
     }
 
     void controlsStandWhereTheLayoutPutsThem_data() {

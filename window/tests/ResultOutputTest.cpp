@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +168,17 @@ private slots:
         QTRY_VERIFY(dialog->isVisible());
         QVERIFY(dialog->isModal());
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Обоснование марки"));
+        // Sized by its content, within the screen's working area at any scale (QT_SCALE_FACTOR=2
+        // on 1280 x 1024 in the scaled run).
+        const QRect available = dialog->screen()->availableGeometry();
+        QVERIFY2(dialog->frameGeometry().width() <= available.width() &&
+                     dialog->frameGeometry().height() <= available.height(),
+                 qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                .arg(dialog->frameGeometry().width())
+                                .arg(dialog->frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        QVERIFY(dialog->Summary()->text().contains(QStringLiteral("Пятислойный картон: П-")));
         const QTableWidget* table = dialog->Grades();
         QCOMPARE(table->rowCount(), 8);
         QCOMPARE(table->columnCount(), 5);
@@ -225,6 +237,7 @@ private slots:
              {QStringLiteral("Расчёт характеристик гофрокартона по ГОСТ 9142-90"), QStringLiteral("Т-21"),
               Local(QStringLiteral("381,1185"), m_separator), Local(QStringLiteral("31,251717"), m_separator),
               QStringLiteral("не оговорен"), QStringLiteral("Требуется"), QStringLiteral(TARNEL_VERSION),
+              QStringLiteral("Пятислойный картон: П-31"),
               QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))}) {
             QVERIFY2(text.contains(needed), qPrintable(needed + " not in:\n" + text));
         }

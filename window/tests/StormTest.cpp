@@ -184,9 +184,12 @@ private:
             QVERIFY2(engineNotices->isEmpty() || status.startsWith(*engineNotices),
                      qPrintable(status + " | expected " + *engineNotices + " | " + ResultTexts().join(u' ')));
             const QString rest = status.mid(engineNotices->size());
-            static const QRegularExpression stackNotice(
-                QStringLiteral("^ ?Число ящиков «.*» не принято: использовано \\d+\\.$"));
-            QVERIFY2(rest.isEmpty() || (stackNotice.match(rest).hasMatch() &&
+            // ... and the other board type's grade when only that one has a suitable grade.
+            static const QRegularExpression windowNotices(
+                QStringLiteral("^( ?Число ящиков «.*» не принято: использовано \\d+\\.)?"
+                               "( ?(Трех|Пяти)слойного картона с такими свойствами нет; (пяти|трех)слойный: "
+                               "[ТП]-\\d\\d\\.)?$"));
+            QVERIFY2(rest.isEmpty() || (windowNotices.match(rest).hasMatch() &&
                                         rest.startsWith(u' ') == !engineNotices->isEmpty()),
                      qPrintable(status));
             QVERIFY(!w.ResultsOutOfDate() && w.Controls().ForceValue()->isEnabled());
