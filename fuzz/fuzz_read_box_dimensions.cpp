@@ -1,5 +1,6 @@
 // Any UTF-16 text with either separator: nothing escapes, three numbers are finite, and a box read
-// from the text is read the same from a copy with text before and after it.
+// from the text is read the same from a copy with words before and after it. The words after it
+// start with a dash, not a unit: a unit there could complete a triple whose first numbers carry one.
 #include "FuzzText.h"
 #include "numtext/DimensionReader.h"
 
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (!std::isfinite(box.Length) || !std::isfinite(box.Width) || !std::isfinite(box.Height))) {
         std::abort();
     }
-    const tarnel::TBoxReading framed = tarnel::ReadBoxDimensions(u"Ящик " + text + u" мм", separator);
+    const tarnel::TBoxReading framed = tarnel::ReadBoxDimensions(u"Ящик " + text + u" — конец", separator);
     if (framed.Status != box.Status) {
         std::abort();
     }
