@@ -62,6 +62,14 @@ fi
 grep -qx old "$folder/bounded/out.csv"
 expect_only "$folder/bounded" out.csv
 
+# Waits until a run has made its temporary file in FOLDER.
+wait_for_temporary() {
+    for _ in $(seq 1 100); do
+        compgen -G "$1/out.csv.tmp-*" >/dev/null && return 0
+        sleep 0.05
+    done
+}
+
 # Each ending signal during a run fed by a pipe: the temporary file goes, the old file stays, and
 # the status is the signal's. Job control keeps SIGINT and SIGQUIT from being ignored in the
 # background job.
@@ -74,10 +82,7 @@ for signal in INT TERM HUP QUIT; do
     pid=$!
     exec 3>"$folder/$signal/rows"
     printf '%s\n400,300,250,3,2,8,0\n' "$header" >&3
-    for _ in $(seq 1 100); do
-        compgen -G "$folder/$signal/out.csv.tmp-*" >/dev/null && break
-        sleep 0.05
-    done
+    wait_for_temporary "$folder/$signal"
     kill -"$signal" "$pid"
     status=0
     wait "$pid" || status=$?
@@ -99,10 +104,7 @@ mkfifo "$folder/rows"
 pid=$!
 exec 3>"$folder/rows"
 printf '%s\n400,300,250,3,2,8,0\n' "$header" >&3
-for _ in $(seq 1 100); do
-    compgen -G "$folder/moving/out.csv.tmp-*" >/dev/null && break
-    sleep 0.05
-done
+wait_for_temporary "$folder/moving"
 mv "$folder/moving" "$folder/moved"
 printf '400,300,250,3,2,8,0\n' >&3
 exec 3>&-
