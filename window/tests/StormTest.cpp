@@ -34,10 +34,6 @@ using namespace tarnel::window;
 
 namespace {
 
-QString Shown(double value, char16_t separator) {
-    return ToQString(tarnel::FormatGeneral(value, separator));
-}
-
 // A whole number from 0 to 2147483647 in the variable, `fallback` when it is unset; anything else
 // is refused, so that a mistyped seed never runs as another one.
 std::optional<int> EnvironmentNumber(const char* name, int fallback) {
@@ -170,7 +166,7 @@ private:
             const tarnel::TProducedNumbers numbers = tarnel::ProducedNumbers(result);
             for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
                 expected[static_cast<int>(k)] =
-                    k < numbers.Count ? Shown(numbers.Values[k], separator) : QStringLiteral("-");
+                    k < numbers.Count ? FormatNumber(numbers.Values[k], separator) : QStringLiteral("-");
             }
             expected[5] = tarnel::GradeProduced(result) ? ToQString(tarnel::GradeName(result.Grade))
                                                         : QStringLiteral("-");
@@ -216,8 +212,8 @@ private:
         const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), separator);
         if (!oneNumber && box.Status == tarnel::TBoxReadStatus::ThreeNumbers) {
             QCOMPARE((QStringList{boxes[0]->text(), boxes[1]->text(), boxes[2]->text()}),
-                     (QStringList{Shown(box.Length, separator), Shown(box.Width, separator),
-                                  Shown(box.Height, separator)}));
+                     (QStringList{FormatNumber(box.Length, separator), FormatNumber(box.Width, separator),
+                                  FormatNumber(box.Height, separator)}));
         }
     }
 
@@ -242,9 +238,9 @@ private:
             const QString text = QString::fromUtf8(data);
             const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), w.DecimalSeparator());
             if (box.Status == tarnel::TBoxReadStatus::ThreeNumbers) {
-                expected = QStringList{Shown(box.Length, w.DecimalSeparator()),
-                                       Shown(box.Width, w.DecimalSeparator()),
-                                       Shown(box.Height, w.DecimalSeparator())};
+                expected = QStringList{FormatNumber(box.Length, w.DecimalSeparator()),
+                                       FormatNumber(box.Width, w.DecimalSeparator()),
+                                       FormatNumber(box.Height, w.DecimalSeparator())};
             }
         }
         QCOMPARE((QStringList{boxes[0]->text(), boxes[1]->text(), boxes[2]->text()}), expected);
