@@ -288,7 +288,7 @@ public:
         : m_options(options), m_output(output), m_errors(errors), m_toStandardOutput(!options.OutputPath) {}
 
     ~TBatch() {
-        if (m_encoded && !m_workbook) {
+        if (m_encoded) {
             m_encoded->flush();
         }
     }
@@ -299,7 +299,7 @@ public:
         try {
             TDecodingBuffer decoder(*input.rdbuf(), m_options.Encoding);
             std::istream decoded(&decoder);
-            if (!m_encoded) {
+            if (!m_started) {
                 Start(decoder);
             }
             reader.emplace(decoded, m_delimiter, m_options.MaxRecordBytes);
@@ -349,7 +349,7 @@ public:
             m_encoded->flush();
         }
         m_output.flush();
-        if (!m_output || (!m_workbook && m_encoded && !*m_encoded)) {
+        if (!m_output || (m_encoded && !*m_encoded)) {
             m_errors << "tarnel-batch: write error: " << SystemMessage(errno != 0 ? errno : EIO) << "\n";
             return false;
         }
@@ -371,10 +371,10 @@ public:
 private:
     // The first input sets the separator, the decimal mark and the output's encoding.
     void Start(const TDecodingBuffer& decoder) {
+        m_started = true;
         m_delimiter = m_options.Separator.value_or(DetectSeparator(decoder.FirstLine()));
         if (*m_options.Workbook) {
             m_workbook = std::make_unique<TWorkbookWriter>();
-            m_encoded = std::make_unique<std::ostream>(nullptr); // marks the start as done
             return;
         }
         m_encoding = m_options.OutputEncoding.value_or(decoder.Encoding());
@@ -556,6 +556,7 @@ private:
     TEncoding m_encoding = TEncoding::Utf8;
     std::optional<TNumberStyle> m_style; // chosen from the first input's first rows
     std::unique_ptr<TEncodingBuffer> m_encoder;
+    bool m_started = false; // the first input has set the separator and the output
     std::unique_ptr<std::ostream> m_encoded;
     std::unique_ptr<TWorkbookWriter> m_workbook;
     std::vector<std::string> m_header;

@@ -13,10 +13,36 @@ namespace tarnel {
 
 namespace {
 
-// The calculation for one box, which every grade's largest stack starts from.
+constexpr std::int32_t kMostBoxes = std::numeric_limits<std::int32_t>::max();
+
+// The force of `stackCount` boxes exactly as CalculateBoard computes it; nothing on a fault.
+std::optional<double> Force(const TBoxInput& input, std::int32_t stackCount) {
+    TFault fault = TFault::None;
+    return detail::CompressionForce(input, stackCount, fault);
+}
+
+// Largest n in [1, limit] for which `holds` does; it holds for 1. The force, and so the row and the
+// requirement, never fall as n grows, so what holds does for 1 up to some n: found by bisection.
+template <typename Holds> std::int32_t Largest(std::int32_t limit, const Holds& holds) {
+    if (holds(limit)) {
+        return limit;
+    }
+    std::int32_t good = 1;
+    std::int32_t bad = limit;
+    while (bad - good > 1) {
+        const std::int32_t middle = good + (bad - good) / 2;
+        (holds(middle) ? good : bad) = middle;
+    }
+    return good;
+}
+
+// The calculation for one box, and how far the stack stays within the edge crush table: what
+// every grade's largest stack starts from, computed once for all of them.
 struct TOneBox {
     TBoardResult Result;
     detail::TCalculationTrace Trace;
+    std::int32_t LastWithinTable = 0; // the largest n whose force is at most 5000 N
+    bool TableEnds = false;           // n + 1 has a force above it, not one beyond the double range
 };
 
 TOneBox CalculateOneBox(const TBoxInput& input) {
@@ -24,12 +50,19 @@ TOneBox CalculateOneBox(const TBoxInput& input) {
     one.StackCount = 1;
     TOneBox box;
     box.Result = detail::CalculateBoard(one, box.Trace);
+    if (box.Result.Fault == TFault::None && input.NetMass > 0) {
+        // One box has no load above it, so its force of 0 is always within the table.
+        box.LastWithinTable = Largest(kMostBoxes, [&input](std::int32_t n) {
+            const std::optional<double> force = Force(input, n);
+            return force && *force <= EdgeCrushLastForceKey;
+        });
+        box.TableEnds = box.LastWithinTable < kMostBoxes && Force(input, box.LastWithinTable + 1).has_value();
+    }
     return box;
 }
 
 TStackLimit LargestStack(const TBoxInput& input, const TBoardGrade& grade, const TOneBox& oneBox) {
     const TBoardResult& first = oneBox.Result;
-    const detail::TCalculationTrace& trace = oneBox.Trace;
     if (first.Fault != TFault::None) {
         return {TStackLimit::TKind::NotComputable, 0, first.Fault};
     }
@@ -40,44 +73,16 @@ TStackLimit LargestStack(const TBoxInput& input, const TBoardGrade& grade, const
     if (!(input.NetMass > 0)) {
         return {TStackLimit::TKind::NoLimit, 0, TFault::None};
     }
-    // The force, and so the row and the requirement, never fall as n grows: the counts that pass are
-    // 1 up to some n, and so are those whose force stays within the table. Both are found by
-    // bisection on the real computation.
-    const auto force = [&](std::int32_t n) {
-        TFault fault = TFault::None;
-        return detail::CompressionForce(input, n, fault);
-    };
-    const auto withinTable = [&](std::int32_t n) {
-        const std::optional<double> p = force(n);
-        return p && *p <= EdgeCrushLastForceKey;
-    };
     const auto passes = [&](std::int32_t n) {
-        const std::optional<double> p = force(n);
-        return p && Meets(grade.EdgeCrush, LookupEdgeCrush(*p, trace.ShapeFactor));
+        const std::optional<double> force = Force(input, n);
+        return force && Meets(grade.EdgeCrush, LookupEdgeCrush(*force, oneBox.Trace.ShapeFactor));
     };
-    // Largest n in [1, limit] for which `holds` does; it holds for 1.
-    const auto largest = [](std::int32_t limit, const auto& holds) {
-        if (holds(limit)) {
-            return limit;
-        }
-        std::int32_t good = 1;
-        std::int32_t bad = limit;
-        while (bad - good > 1) {
-            const std::int32_t middle = good + (bad - good) / 2;
-            (holds(middle) ? good : bad) = middle;
-        }
-        return good;
-    };
-    constexpr std::int32_t kMost = std::numeric_limits<std::int32_t>::max();
-    // One box has no load above it, so its force of 0 is always within the table.
-    const std::int32_t lastWithinTable = largest(kMost, withinTable);
-    if (passes(lastWithinTable)) {
+    if (passes(oneBox.LastWithinTable)) {
         // The table says nothing of a larger stack, unless the force has left the double range.
-        const bool tableEnds = lastWithinTable < kMost && force(lastWithinTable + 1).has_value();
-        return {tableEnds ? TStackLimit::TKind::TableLimit : TStackLimit::TKind::Count, lastWithinTable,
-                TFault::None};
+        return {oneBox.TableEnds ? TStackLimit::TKind::TableLimit : TStackLimit::TKind::Count,
+                oneBox.LastWithinTable, TFault::None};
     }
-    return {TStackLimit::TKind::Count, largest(lastWithinTable, passes), TFault::None};
+    return {TStackLimit::TKind::Count, Largest(oneBox.LastWithinTable, passes), TFault::None};
 }
 
 } // namespace
