@@ -74,17 +74,23 @@ void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) 
             m_grades->setItem(row, column, item);
         }
     }
+    m_verdict->setText(VerdictText(record, separator));
     // As large as the content, at most the screen's working area; the table scrolls past that.
+    m_grades->resizeColumnsToContents();
     const int tableHeight = m_grades->horizontalHeader()->sizeHint().height() +
                             m_grades->rowCount() * m_grades->verticalHeader()->defaultSectionSize() +
                             2 * m_grades->frameWidth();
     const int tableWidth = m_grades->horizontalHeader()->length() + 2 * m_grades->frameWidth();
+    const QMargins margins = layout()->contentsMargins();
+    const int width = tableWidth + margins.left() + margins.right();
+    const int textWidth = tableWidth;
+    const int spacing = layout()->spacing() * 3;
+    const int height = margins.top() + margins.bottom() + spacing + m_summary->heightForWidth(textWidth) +
+                       tableHeight + m_verdict->heightForWidth(textWidth) +
+                       layout()->itemAt(3)->sizeHint().height(); // the buttons
     const QSize available = (screen() != nullptr ? screen()->availableGeometry().size() : QSize(1024, 768)) -
                             QSize(32, 64); // the window frame
-    m_grades->setMinimumSize(0, 0);
-    const QSize wanted(tableWidth + 24, sizeHint().height() - m_grades->sizeHint().height() + tableHeight);
-    resize(wanted.boundedTo(available).expandedTo(QSize(320, 240)));
-    m_verdict->setText(VerdictText(record, separator));
+    resize(QSize(width, height).boundedTo(available).expandedTo(QSize(320, 240)));
     open();
 }
 
