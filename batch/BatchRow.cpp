@@ -247,6 +247,11 @@ TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& c
         out.Failed = true;
         return out;
     }
+    return ResultFields(result, style);
+}
+
+TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
+    TRowResult out;
     const TProducedNumbers numbers = ProducedNumbers(result);
     for (std::size_t k = 0; k < numbers.Count; ++k) {
         out.Numbers[k] = numbers.Values[k];

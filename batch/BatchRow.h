@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/BoardTypes.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -74,6 +76,9 @@ struct TRowResult {
 // than the window's 0-100, also as a whole-valued decimal ("8,0"). A failure
 // leaves its message in the error column and the results produced before it.
 TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns, TNumberStyle style);
+
+// The result columns of a calculation that ran: the results it produced, its fault and notices.
+TRowResult ResultFields(const TBoardResult& result, TNumberStyle style);
 
 // The columns of the row's numbers: length, width, height, net mass, stack count.
 inline constexpr std::array<std::size_t, 5> NumberInputColumns{0, 1, 2, 3, 5};

@@ -1,0 +1,143 @@
+#include "journal/JournalRecord.h"
+
+#include "batch/CsvReader.h"
+#include "batch/CsvWriter.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+#include <sstream>
+#include <system_error>
+
+namespace tarnel::journal {
+
+namespace {
+
+// The shortest text that reads back as the same double, from the standard library's own
+// correctly rounded conversion.
+std::string ShortestText(double value) {
+    std::array<char, 32> digits{};
+    const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    return std::string(digits.data(), end.ptr);
+}
+
+// A choice written as its index: "0", "1" or "2".
+std::optional<int> ChoiceIndex(std::string_view field, int count) {
+    if (field.size() != 1 || field[0] < '0' || field[0] >= '0' + count) {
+        return std::nullopt;
+    }
+    return field[0] - '0';
+}
+
+std::optional<std::int32_t> WholeNumber(std::string_view field) {
+    std::int32_t value = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+    if (error != std::errc() || end != field.data() + field.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+std::vector<std::string> JournalHeader() {
+    std::vector<std::string> header;
+    for (const batch::TColumnNames& column : batch::InputColumns) {
+        header.emplace_back(column.English);
+    }
+    for (const std::string_view name : batch::ResultColumns) {
+        header.emplace_back(name);
+    }
+    header.emplace_back(TimeColumnName);
+    return header;
+}
+
+TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time) {
+    TJournalEntry entry;
+    std::array<std::string, ColumnCount>& f = entry.Fields;
+    f[0] = ShortestText(input.Length);
+    f[1] = ShortestText(input.Width);
+    f[2] = ShortestText(input.Height);
+    f[3] = ShortestText(input.NetMass);
+    f[4] = std::to_string(static_cast<int>(input.StorageTerm));
+    f[5] = std::to_string(input.StackCount);
+    f[6] = std::to_string(static_cast<int>(input.BoardType));
+    const batch::TRowResult results = batch::ResultFields(result, batch::TNumberStyle{});
+    std::copy(results.Fields.begin(), results.Fields.end(), f.begin() + FirstResultColumn);
+    f[TimeColumn] = std::move(time);
+    return entry;
+}
+
+std::optional<TBoxInput> JournalInput(const TJournalEntry& entry) {
+    const std::array<std::string, ColumnCount>& f = entry.Fields;
+    TBoxInput input;
+    double* const numbers[] = {&input.Length, &input.Width, &input.Height, &input.NetMass};
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::optional<double> value = batch::FieldNumber(f[k]);
+        if (!value) {
+            return std::nullopt;
+        }
+        *numbers[k] = *value;
+    }
+    const std::optional<int> term = ChoiceIndex(f[4], 3);
+    const std::optional<std::int32_t> count = WholeNumber(f[5]);
+    const std::optional<int> type = ChoiceIndex(f[6], 2);
+    if (!term || !count || !type) {
+        return std::nullopt;
+    }
+    input.StorageTerm = static_cast<TStorageTerm>(*term);
+    input.StackCount = *count;
+    input.BoardType = static_cast<TBoardType>(*type);
+    return input;
+}
+
+std::string JournalLine(const TJournalEntry& entry) {
+    std::ostringstream line;
+    batch::WriteCsvRecord(line, std::vector<std::string>(entry.Fields.begin(), entry.Fields.end()), ',');
+    return std::move(line).str();
+}
+
+std::string JournalHeaderLine() {
+    std::ostringstream line;
+    batch::WriteCsvRecord(line, JournalHeader(), ',');
+    return std::move(line).str();
+}
+
+TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity) {
+    TJournalContents contents;
+    const std::size_t lastBreak = bytes.find_last_of('\n');
+    contents.CompleteBytes = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
+    if (contents.CompleteBytes < bytes.size()) {
+        ++contents.Skipped; // torn
+    }
+    std::istringstream input{std::string(bytes.substr(0, contents.CompleteBytes))};
+    batch::TCsvReader reader(input, ',');
+    const std::vector<std::string> header = JournalHeader();
+    std::vector<std::string> fields;
+    try {
+        while (reader.Next(fields)) {
+            if (fields == header) {
+                continue;
+            }
+            TJournalEntry entry;
+            if (fields.size() == ColumnCount) {
+                std::move(fields.begin(), fields.end(), entry.Fields.begin());
+            }
+            if (fields.size() != ColumnCount || !JournalInput(entry)) {
+                ++contents.Skipped;
+                continue;
+            }
+            contents.Entries.push_back(std::move(entry));
+        }
+    } catch (const batch::TCsvError&) {
+        ++contents.Skipped; // a record past any sane length: the rest is not a journal
+    }
+    contents.Lines = contents.Entries.size();
+    if (contents.Entries.size() > capacity) {
+        contents.Entries.erase(contents.Entries.begin(),
+                               contents.Entries.end() - static_cast<std::ptrdiff_t>(capacity));
+    }
+    return contents;
+}
+
+} // namespace tarnel::journal

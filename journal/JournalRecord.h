@@ -1,0 +1,59 @@
+#pragma once
+
+#include "batch/BatchRow.h"
+#include "engine/BoardTypes.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel::journal {
+
+// A journal line holds tarnel-batch's columns (the inputs, the results, the error and the notices)
+// and the time of the calculation, so that tarnel-batch can calculate a journal again.
+inline constexpr std::size_t FirstResultColumn = batch::InputColumns.size();
+inline constexpr std::size_t TimeColumn = FirstResultColumn + batch::ResultColumns.size();
+inline constexpr std::size_t ColumnCount = TimeColumn + 1;
+inline constexpr std::string_view TimeColumnName = "time";
+
+// The most entries a journal keeps; the oldest go first.
+inline constexpr std::size_t JournalCapacity = 10'000;
+
+struct TJournalEntry {
+    // UTF-8 texts: numbers with the full stop, storage term 0-2, board type 0-1, the time in ISO 8601.
+    std::array<std::string, ColumnCount> Fields;
+
+    const std::string& Time() const { return Fields[TimeColumn]; }
+    bool operator==(const TJournalEntry&) const = default;
+};
+
+// The header line's names.
+std::vector<std::string> JournalHeader();
+
+// The entry of a calculation of `input` that gave `result`, made at `time`. The inputs are written
+// in the fewest digits that read back as the same doubles.
+TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time);
+
+// The inputs an entry was calculated from; empty when a field does not hold one.
+std::optional<TBoxInput> JournalInput(const TJournalEntry& entry);
+
+// One CSV record (comma-separated, CRLF-ended): a line of the journal file.
+std::string JournalLine(const TJournalEntry& entry);
+std::string JournalHeaderLine();
+
+struct TJournalContents {
+    std::vector<TJournalEntry> Entries; // oldest first, at most the capacity
+    std::size_t Lines = 0;              // complete entries in the file, kept or not
+    std::size_t Skipped = 0;            // lines that were not entries, a torn last one among them
+    // Bytes up to the end of the last complete line: where the next entry must begin.
+    std::size_t CompleteBytes = 0;
+};
+
+// Reads a journal file's bytes. A last line without its line break (the write a power cut stopped)
+// and any line that is not an entry are skipped and counted, never the lines around them.
+TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity = JournalCapacity);
+
+} // namespace tarnel::journal

@@ -1,0 +1,135 @@
+#include "journal/JournalRecord.h"
+#include "journal/JournalExport.h"
+
+#include "batch/BatchRun.h"
+#include "batch/CsvReader.h"
+#include "engine/CalculateBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tarnel::journal {
+namespace {
+
+TBoxInput Box(double length, double width, double height, double mass, int stackCount,
+              TBoardType type = TBoardType::ThreeLayer) {
+    TBoxInput input;
+    input.Length = length;
+    input.Width = width;
+    input.Height = height;
+    input.NetMass = mass;
+    input.StorageTerm = TStorageTerm::UpTo30Days;
+    input.StackCount = stackCount;
+    input.BoardType = type;
+    return input;
+}
+
+TJournalEntry Entry(const TBoxInput& input, const std::string& time = "2026-12-15T09:00:00+03:00") {
+    return MakeJournalEntry(input, CalculateBoard(input), time);
+}
+
+// Boxes whose inputs need all of a double's digits, or an exponent, to come back the same.
+const std::vector<TBoxInput> kBoxes{
+    Box(441, 455, 1364.303090368498, 16, 35, TBoardType::FiveLayer),
+    Box(764, 1168, 279, 7.5435855252369, 22),
+    Box(0.1, 1e-5, 1e22, 0.30000000000000004, 1),
+    Box(600, 400, 400, 3, 8),
+};
+
+TEST(JournalRecord, InputsReadBackAsTheSameDoubles) {
+    std::string file = JournalHeaderLine();
+    for (const TBoxInput& box : kBoxes) {
+        file += JournalLine(Entry(box));
+    }
+    const TJournalContents contents = ReadJournal(file);
+    ASSERT_EQ(contents.Entries.size(), kBoxes.size());
+    EXPECT_EQ(contents.Skipped, 0u);
+    EXPECT_EQ(contents.CompleteBytes, file.size());
+    for (std::size_t k = 0; k < kBoxes.size(); ++k) {
+        const std::optional<TBoxInput> input = JournalInput(contents.Entries[k]);
+        ASSERT_TRUE(input);
+        EXPECT_EQ(*input, kBoxes[k]);
+        EXPECT_EQ(contents.Entries[k], Entry(kBoxes[k]));
+    }
+    EXPECT_EQ(Entry(kBoxes[0]).Fields[FirstResultColumn + batch::GradeColumn], "П-34");
+}
+
+// A power cut during a write leaves the last line without its end: at whatever byte it stops, the
+// lines before it all come back, and the next entry starts where the torn one did.
+TEST(JournalRecord, ATornLastLineIsSkippedAloneAtEveryByte) {
+    const std::string complete =
+        JournalHeaderLine() + JournalLine(Entry(kBoxes[0])) + JournalLine(Entry(kBoxes[1]));
+    const std::string last = JournalLine(Entry(kBoxes[2]));
+    for (std::size_t cut = 1; cut < last.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        const TJournalContents contents = ReadJournal(complete + last.substr(0, cut));
+        EXPECT_EQ(contents.Entries.size(), 2u);
+        EXPECT_EQ(contents.Skipped, 1u);
+        EXPECT_EQ(contents.CompleteBytes, complete.size());
+    }
+    // A header torn before its end is all a new file can lose.
+    const TJournalContents header = ReadJournal(JournalHeaderLine().substr(0, 10));
+    EXPECT_TRUE(header.Entries.empty());
+    EXPECT_EQ(header.CompleteBytes, 0u);
+}
+
+TEST(JournalRecord, LinesThatAreNoEntriesAreSkippedNotTheirNeighbours) {
+    const std::vector<std::string> damaged{
+        "garbage\r\n",
+        std::string(40, '\0') + "\r\n",     // a block the file system never wrote
+        "600,400,400,3,4,8,0,,,,,,,,,\r\n", // a storage term out of range
+        "600,400,400,3,1,8\r\n",
+    };
+    for (const std::string& line : damaged) {
+        const std::string file = JournalLine(Entry(kBoxes[0])) + line + JournalLine(Entry(kBoxes[1]));
+        const TJournalContents contents = ReadJournal(file);
+        ASSERT_EQ(contents.Entries.size(), 2u);
+        EXPECT_EQ(contents.Skipped, 1u);
+        EXPECT_EQ(contents.Entries[1], Entry(kBoxes[1]));
+    }
+}
+
+TEST(JournalRecord, TheOldestEntriesGoPastTheCapacity) {
+    std::string file = JournalHeaderLine();
+    for (int k = 1; k <= 12; ++k) {
+        file += JournalLine(Entry(Box(600, 400, 400, 3, k)));
+    }
+    const TJournalContents contents = ReadJournal(file, 10);
+    ASSERT_EQ(contents.Entries.size(), 10u);
+    EXPECT_EQ(contents.Lines, 12u);
+    EXPECT_EQ(JournalInput(contents.Entries.front())->StackCount, 3);
+    EXPECT_EQ(JournalInput(contents.Entries.back())->StackCount, 12);
+}
+
+// The exported list is one tarnel-batch calculates again to the same results.
+TEST(JournalExport, CsvIsCalculatedAgainByTarnelBatchToTheSameResults) {
+    std::vector<TJournalEntry> entries;
+    for (const TBoxInput& box : kBoxes) {
+        entries.push_back(Entry(box));
+    }
+    std::vector<const TJournalEntry*> pointers;
+    for (const TJournalEntry& entry : entries) {
+        pointers.push_back(&entry);
+    }
+    std::istringstream input(ExportCsv(pointers));
+    std::ostringstream output;
+    std::ostringstream errors;
+    ASSERT_EQ(batch::RunBatch({}, input, output, errors), batch::AllRowsCalculated) << errors.str();
+
+    std::istringstream again(output.str());
+    batch::TCsvReader reader(again, ',');
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.Next(fields));
+    for (const TJournalEntry& entry : entries) {
+        ASSERT_TRUE(reader.Next(fields));
+        ASSERT_EQ(fields.size(), ColumnCount + batch::ResultColumns.size());
+        for (std::size_t k = 0; k < batch::ResultColumns.size(); ++k) {
+            EXPECT_EQ(fields[ColumnCount + k], entry.Fields[FirstResultColumn + k]) << k;
+        }
+    }
+    EXPECT_FALSE(reader.Next(fields));
+}
+
+} // namespace
+} // namespace tarnel::journal
