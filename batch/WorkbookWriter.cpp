@@ -7,7 +7,9 @@
 #ifdef TARNEL_HAVE_XLSX
 #include <xlsxwriter.h>
 
+#include <clocale>
 #include <cstdlib>
+#include <locale.h>
 #endif
 
 namespace tarnel::batch {
@@ -26,6 +28,30 @@ double ColumnWidth(const std::string& text) {
     }
     return static_cast<double>(characters < 8 ? 8 : characters) + 2;
 }
+
+// libxlsxwriter prints numbers with the C library's decimal mark, so in a comma locale (the
+// window's, under ru_RU) it would write "108,891" into the sheet and spoil the workbook. Its calls
+// run with LC_NUMERIC of "C" for this thread alone.
+class TCNumbers {
+public:
+    TCNumbers() : m_c(::newlocale(LC_NUMERIC_MASK, "C", ::duplocale(LC_GLOBAL_LOCALE))) {
+        if (m_c != nullptr) {
+            m_previous = ::uselocale(m_c);
+        }
+    }
+    TCNumbers(const TCNumbers&) = delete;
+    TCNumbers& operator=(const TCNumbers&) = delete;
+    ~TCNumbers() {
+        if (m_c != nullptr) {
+            ::uselocale(m_previous);
+            ::freelocale(m_c);
+        }
+    }
+
+private:
+    locale_t m_c;
+    locale_t m_previous = nullptr;
+};
 
 } // namespace
 
@@ -46,6 +72,7 @@ bool CanWriteWorkbooks() {
 TWorkbookWriter::TWorkbookWriter() : m_state(std::make_unique<TState>()) {}
 
 TWorkbookWriter::~TWorkbookWriter() {
+    const TCNumbers numbers;
     if (m_state->Workbook != nullptr) {
         workbook_close(m_state->Workbook); // frees it; the file goes with the folder
     }
@@ -56,6 +83,7 @@ TWorkbookWriter::~TWorkbookWriter() {
 }
 
 std::string TWorkbookWriter::Start(const std::vector<std::string>& header) {
+    const TCNumbers numbers;
     TState& state = *m_state;
     std::string folder = (fs::temp_directory_path() / "tarnel-batch-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
@@ -92,6 +120,7 @@ std::string TWorkbookWriter::Start(const std::vector<std::string>& header) {
 }
 
 bool TWorkbookWriter::Row(const std::vector<TCell>& cells) {
+    const TCNumbers numbers;
     TState& state = *m_state;
     for (std::size_t k = 0; k < cells.size() && state.Error == LXW_NO_ERROR; ++k) {
         const auto column = static_cast<lxw_col_t>(k);
@@ -107,6 +136,7 @@ bool TWorkbookWriter::Row(const std::vector<TCell>& cells) {
 }
 
 std::string TWorkbookWriter::Finish(std::ostream& output) {
+    const TCNumbers numbers;
     TState& state = *m_state;
     if (state.Error != LXW_NO_ERROR) {
         return lxw_strerror(state.Error);

@@ -15,6 +15,7 @@
 #include "window/DesignFont.h"
 #include "window/DetailsDialog.h"
 #include "window/ErrorDisplay.h"
+#include "window/JournalDialog.h"
 #include "window/PrintModule.h"
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
@@ -27,6 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -102,11 +104,12 @@ protected:
 
 } // namespace
 
-MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, QWidget* parent)
+MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_ptr<TJournal> journal,
+                       QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
-      m_decimalSeparator(m_readDecimalSeparator()) {
+      m_journal(std::move(journal)), m_decimalSeparator(m_readDecimalSeparator()) {
     setObjectName(QStringLiteral("FTarnel"));
     setWindowTitle(ToQString(texts::Title));
     setFixedSize(form::ClientWidth, form::ClientHeight);
@@ -247,19 +250,22 @@ void MainWindow::CreateMenu() {
         addAction(made); // its keys work with no menu open
         return made;
     };
-    c.PasteBoxAction =
-        action("N1", ToQString(texts::PasteBox), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    c.CopyResultsAction = action("CopyResultsAction", QStringLiteral("Копировать результаты"),
+    c.PasteBoxAction = action("N1", QStringLiteral("&") + ToQString(texts::PasteBox),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
+    c.CopyResultsAction = action("CopyResultsAction", QStringLiteral("&Копировать результаты"),
                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     c.DetailsAction =
-        action("DetailsAction", QStringLiteral("Обоснование марки…"), QKeySequence(Qt::CTRL | Qt::Key_I));
-    c.SavePdfAction = action("SavePdfAction", QStringLiteral("Сохранить расчёт в PDF…"),
+        action("DetailsAction", QStringLiteral("&Обоснование марки…"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    c.SavePdfAction = action("SavePdfAction", QStringLiteral("&Сохранить расчёт в PDF…"),
                              QKeySequence(Qt::CTRL | Qt::Key_S));
-    c.PrintAction = action("PrintAction", QStringLiteral("Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P));
-    c.AboutAction = action("AboutAction", QStringLiteral("О программе"), QKeySequence());
-    c.CalculateAction = action("CalculateAction", QStringLiteral("Рассчитать"), QKeySequence(Qt::Key_F9));
-    c.ExitAction = action("ExitAction", QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q));
-    c.AboutQtAction = action("AboutQtAction", QStringLiteral("О Qt"), QKeySequence());
+    c.PrintAction = action("PrintAction", QStringLiteral("&Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    c.AboutAction = action("AboutAction", QStringLiteral("О п&рограмме"), QKeySequence());
+    c.CalculateAction = action("CalculateAction", QStringLiteral("&Рассчитать"), QKeySequence(Qt::Key_F9));
+    c.ExitAction = action("ExitAction", QStringLiteral("В&ыход"), QKeySequence(Qt::CTRL | Qt::Key_Q));
+    c.AboutQtAction = action("AboutQtAction", QStringLiteral("О &Qt"), QKeySequence());
+    c.JournalAction =
+        action("JournalAction", QStringLiteral("&Журнал расчётов…"), QKeySequence(Qt::CTRL | Qt::Key_J));
+    c.JournalAction->setEnabled(m_journal != nullptr);
 
     // The context menu as it was; the menu bar holds the same actions.
     c.ContextMenu = new QMenu(this);
@@ -283,7 +289,8 @@ void MainWindow::CreateMenu() {
         }
         return made;
     };
-    menu(QStringLiteral("&Файл"), "FileMenu", {c.SavePdfAction, c.PrintAction, nullptr, c.ExitAction});
+    menu(QStringLiteral("&Файл"), "FileMenu",
+         {c.SavePdfAction, c.PrintAction, nullptr, c.JournalAction, nullptr, c.ExitAction});
     menu(QStringLiteral("&Правка"), "EditMenu", {c.PasteBoxAction, c.CopyResultsAction});
     menu(QStringLiteral("&Расчет"), "CalculationMenu", {c.CalculateAction, c.DetailsAction});
     menu(QStringLiteral("&Справка"), "HelpMenu", {c.AboutAction, c.AboutQtAction});
@@ -318,6 +325,7 @@ void MainWindow::ConnectCommands() {
     connect(c.SavePdfAction, &QAction::triggered, this, &MainWindow::SaveSheet);
     connect(c.PrintAction, &QAction::triggered, this, &MainWindow::PrintSheet);
     connect(c.AboutAction, &QAction::triggered, this, &MainWindow::ShowAbout);
+    connect(c.JournalAction, &QAction::triggered, this, &MainWindow::ShowJournal);
     connect(c.CalculateAction, &QAction::triggered, this, &MainWindow::Calculate);
     connect(c.ExitAction, &QAction::triggered, this, &MainWindow::close);
     connect(c.AboutQtAction, &QAction::triggered, this,
@@ -399,6 +407,16 @@ void MainWindow::RunCalculation() {
     // The explanation carries the result exactly as CalculateBoard gives it, so the calculation runs once.
     tarnel::TBoardExplanation explanation = tarnel::ExplainBoard(input);
     const tarnel::TBoardResult& result = explanation.Result;
+    // Kept on the disk before the window shows it.
+    if (m_journal != nullptr && tarnel::GradeProduced(result)) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QString time = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
+        if (const QString failure =
+                m_journal->Append(tarnel::journal::MakeJournalEntry(input, result, time.toStdString()));
+            !failure.isEmpty()) {
+            windowNotices << QStringLiteral("Расчёт не записан в журнал: %1.").arg(failure);
+        }
+    }
     // A result not produced shows "-", never a value of an earlier calculation.
     const QString notProduced = QStringLiteral("-");
     const tarnel::TProducedNumbers numbers = tarnel::ProducedNumbers(result);
@@ -568,6 +586,46 @@ void MainWindow::ShowAbout() {
     box.exec();
 }
 
+void MainWindow::ShowJournal() {
+    if (m_journal == nullptr) {
+        return;
+    }
+    if (m_journalDialog == nullptr) {
+        m_journalDialog = new TJournalDialog(
+            *m_journal, m_decimalSeparator, [this](const tarnel::TBoxInput& input) { ShowInputs(input); },
+            this);
+    }
+    m_journalDialog->Show();
+}
+
+void MainWindow::LoadJournal() {
+    if (m_journal == nullptr || m_journal->Loaded()) {
+        return;
+    }
+    if (const QString failure = m_journal->Load(); !failure.isEmpty()) {
+        ShowStatus(QStringLiteral("Журнал расчётов не прочитан: %1.").arg(failure));
+    } else if (m_journal->SkippedOnLoad() > 0) {
+        ShowStatus(QStringLiteral("В журнале расчётов пропущены неполные или повреждённые строки: %1.")
+                       .arg(m_journal->SkippedOnLoad()));
+    }
+}
+
+void MainWindow::ShowInputs(const tarnel::TBoxInput& input) {
+    const TMainWindowControls& c = m_controls;
+    const auto exact = [this](double value) {
+        // Every digit the entry holds, so that calculating again gives the same figures.
+        return QString::number(value, 'g', QLocale::FloatingPointShortest)
+            .replace(u'.', QChar(m_decimalSeparator));
+    };
+    c.LengthEntry->setText(exact(input.Length));
+    c.WidthEntry->setText(exact(input.Width));
+    c.HeightEntry->setText(exact(input.Height));
+    c.NetMassEntry->setText(exact(input.NetMass));
+    c.StorageTermList->setCurrentIndex(static_cast<int>(input.StorageTerm));
+    c.StackCountSpin->SetPosition(input.StackCount);
+    c.BoardTypeGroup->SetItemIndex(static_cast<int>(input.BoardType));
+}
+
 void MainWindow::ShowHeaderPicture() {
     // Drawn at the size shown, and at twice it for screens scaled by 2 or more, so that the stretch
     // to the picture's box changes nothing unless the scale is unusual.
@@ -598,6 +656,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         m_placed = true;
         // Decoding the header picture can wait until the window is on screen.
         QTimer::singleShot(0, m_controls.HeaderPicture, [this] { ShowHeaderPicture(); });
+        // So is reading the journal.
+        QTimer::singleShot(0, this, [this] { LoadJournal(); });
         CentreOnScreen(*this, screen());
     }
     QWidget::showEvent(event);

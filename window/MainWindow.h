@@ -2,12 +2,14 @@
 
 #include "numtext/DimensionReader.h"
 #include "window/CalculationRecord.h"
+#include "window/Journal.h"
 #include "window/WindowLayout.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAction;
@@ -22,6 +24,7 @@ class QStatusBar;
 namespace tarnel::window {
 
 class TDetailsDialog;
+class TJournalDialog;
 class TRadioGroup;
 class TUpDown;
 
@@ -68,6 +71,7 @@ struct TMainWindowControls {
     QAction* CalculateAction = nullptr;
     QAction* ExitAction = nullptr;
     QAction* AboutQtAction = nullptr;
+    QAction* JournalAction = nullptr; // disabled when the window keeps no journal
 };
 
 // The calculator's one window: the inputs, Calculate and Close, the six results, and the commands
@@ -76,7 +80,9 @@ class MainWindow : public QWidget {
     Q_OBJECT
 public:
     // `decimalSeparator` gives the user's decimal symbol; it is asked again on every locale change.
-    explicit MainWindow(std::function<char16_t()> decimalSeparator = {}, QWidget* parent = nullptr);
+    // Each calculation that produces all six results goes into `journal`, if there is one.
+    explicit MainWindow(std::function<char16_t()> decimalSeparator = {},
+                        std::unique_ptr<TJournal> journal = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     char16_t DecimalSeparator() const { return m_decimalSeparator; }
@@ -88,6 +94,9 @@ public:
     bool ResultsOutOfDate() const { return m_outOfDate; }
     // The details dialog, once it has been opened.
     TDetailsDialog* Details() const { return m_details; }
+    // The journal dialog, once it has been opened.
+    TJournalDialog* JournalWindow() const { return m_journalDialog; }
+    TJournal* Journal() const { return m_journal.get(); }
     // Writes the sheet of the last calculation as PDF to `path`; the error box and false on failure.
     bool SaveSheetTo(const QString& path);
 
@@ -112,6 +121,11 @@ private:
     void SaveSheet();
     void PrintSheet();
     void ShowAbout();
+    void ShowJournal();
+    // Reads the journal once the window is on screen; says what it had to skip.
+    void LoadJournal();
+    // An entry's inputs put into the window, not calculated.
+    void ShowInputs(const tarnel::TBoxInput& input);
 
     // The number in an entry; throws with the message the error box shows.
     double ReadEntry(QLineEdit* entry) const;
@@ -132,6 +146,8 @@ private:
     TMainWindowControls m_controls;
     std::optional<TCalculationRecord> m_last;
     TDetailsDialog* m_details = nullptr;
+    std::unique_ptr<TJournal> m_journal;
+    TJournalDialog* m_journalDialog = nullptr;
     std::function<char16_t()> m_readDecimalSeparator;
     char16_t m_decimalSeparator;
     bool m_placed = false;

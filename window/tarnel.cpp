@@ -46,7 +46,8 @@ int main(int argc, char* argv[]) {
     // Where the few settings (the folder sheets were last saved in) are kept.
     QCoreApplication::setOrganizationName(QStringLiteral("tarnel"));
     QCoreApplication::setApplicationName(QStringLiteral("tarnel"));
-    tarnel::window::MainWindow window;
+    tarnel::window::MainWindow window(
+        {}, std::make_unique<tarnel::window::TJournal>(tarnel::window::TJournal::DefaultPath()));
     window.show();
     return QApplication::exec();
 }

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -76,28 +77,54 @@ private slots:
             }
             menus << menu->text() + QStringLiteral(": ") + items.join(QStringLiteral(", "));
         }
-        QCOMPARE(menus,
-                 (QStringList{
-                     "&Файл: Сохранить расчёт в PDF… Ctrl+S, Печать… Ctrl+P, |, Выход Ctrl+Q",
-                     "&Правка: Вставить ящик из буфера Ctrl+Shift+V, Копировать результаты Ctrl+Shift+C",
-                     "&Расчет: Рассчитать F9, Обоснование марки… Ctrl+I",
-                     "&Справка: О программе , О Qt ",
-                 }));
+        QCOMPARE(
+            menus,
+            (QStringList{
+                "&Файл: &Сохранить расчёт в PDF… Ctrl+S, &Печать… Ctrl+P, |, &Журнал расчётов… Ctrl+J, |, "
+                "В&ыход Ctrl+Q",
+                "&Правка: &Вставить ящик из буфера Ctrl+Shift+V, &Копировать результаты Ctrl+Shift+C",
+                "&Расчет: &Рассчитать F9, &Обоснование марки… Ctrl+I",
+                "&Справка: О п&рограмме , О &Qt ",
+            }));
+        // Each item has a mnemonic of its own in every menu that holds it.
+        QList<QMenu*> all{c.ContextMenu};
+        for (const QAction* menu : c.MenuBar->actions()) {
+            all << menu->menu();
+        }
+        for (const QMenu* menu : all) {
+            QSet<QString> mnemonics;
+            for (const QAction* item : menu->actions()) {
+                if (!item->isSeparator()) {
+                    const QKeySequence mnemonic = QKeySequence::mnemonic(item->text());
+                    QVERIFY2(!mnemonic.isEmpty() && !mnemonics.contains(mnemonic.toString()),
+                             qPrintable(item->text()));
+                    mnemonics << mnemonic.toString();
+                }
+            }
+        }
         // The very actions of the context menu, so enabled on the same conditions.
         for (QAction* shared : {c.PasteBoxAction, c.CopyResultsAction, c.DetailsAction, c.SavePdfAction,
                                 c.PrintAction, c.AboutAction}) {
             QVERIFY(c.ContextMenu->actions().contains(shared));
         }
         QVERIFY(!c.DetailsAction->isEnabled());
-        // A menu opens by its mnemonic, and an item runs by its shortcut.
-        // Alt+Р, as a Russian keyboard sends it.
+        QVERIFY(!c.JournalAction->isEnabled()); // this window keeps no journal
+        // A menu opens by its mnemonic, and an item runs by its own: Alt+Р, then Р, as a Russian
+        // keyboard sends them.
+        Enter("400", "300", "250", "3");
         QTest::sendKeyEvent(QTest::Click, &w, Qt::Key(0x0420), QStringLiteral("р"), Qt::AltModifier);
         QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
         QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("CalculationMenu"));
-        QApplication::activePopupWidget()->close();
-        Enter("400", "300", "250", "3");
+        QTest::sendKeyEvent(QTest::Click, QApplication::activePopupWidget(), Qt::Key(0x0420),
+                            QStringLiteral("р"), Qt::NoModifier);
+        QTRY_COMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+        // And by its shortcut.
+        const QStringList before = ResultTexts();
+        Enter("600", "400", "400", "5");
         QTest::keyClick(&w, Qt::Key_F9);
-        QCOMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
+        QVERIFY(ResultTexts() != before);
+        QVERIFY(!w.ResultsOutOfDate());
         QVERIFY(c.DetailsAction->isEnabled());
         QTest::keyClick(&w, Qt::Key_I, Qt::ControlModifier);
         QTRY_VERIFY(w.Details() != nullptr && w.Details()->isVisible());

@@ -26,7 +26,7 @@ private slots:
     void contextMenuOpensOutsideTheEditBoxes() {
         MainWindow& w = m_fixture.Window();
         QCOMPARE(w.Controls().ContextMenu->actions().first(), w.Controls().PasteBoxAction);
-        QCOMPARE(w.Controls().PasteBoxAction->text(), QStringLiteral("Вставить ящик из буфера"));
+        QCOMPARE(w.Controls().PasteBoxAction->text().remove(u'&'), QStringLiteral("Вставить ящик из буфера"));
         QContextMenuEvent onEdit(QContextMenuEvent::Mouse, QPoint(5, 5),
                                  w.Controls().LengthEntry->mapToGlobal(QPoint(5, 5)));
         QApplication::sendEvent(w.Controls().LengthEntry, &onEdit);

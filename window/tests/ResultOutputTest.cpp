@@ -42,7 +42,7 @@ private slots:
         MainWindow& w = m_fixture.Window();
         QStringList texts;
         for (const QAction* action : w.Controls().ContextMenu->actions()) {
-            texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+            texts << (action->isSeparator() ? QStringLiteral("|") : action->text().remove(u'&'));
         }
         QCOMPARE(texts, (QStringList{"Вставить ящик из буфера", "Копировать результаты", "Обоснование марки…",
                                      "Сохранить расчёт в PDF…", "Печать…", "|", "О программе"}));

@@ -10,6 +10,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <utility>
 
 #include <clocale>
 
@@ -34,8 +36,10 @@ TWindowFixture::TWindowFixture() {
 
 TWindowFixture::~TWindowFixture() = default;
 
-MainWindow& TWindowFixture::Open(std::function<char16_t()> decimalSeparator) {
-    m_window = std::make_unique<MainWindow>(std::move(decimalSeparator));
+MainWindow& TWindowFixture::Open(std::function<char16_t()> decimalSeparator,
+                                 std::unique_ptr<tarnel::window::TJournal> journal) {
+    m_window.reset(); // one window at a time
+    m_window = std::make_unique<MainWindow>(std::move(decimalSeparator), std::move(journal));
     m_window->show();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window.get())) {
@@ -78,6 +82,11 @@ void TWindowFixture::AnswerModalBox() {
         seen.Buttons.append(button->text().remove(u'&'));
     }
     seen.OwnerName = box->parentWidget() != nullptr ? box->parentWidget()->objectName() : QString();
+    if (m_nextAnswer != QMessageBox::NoButton && box->button(m_nextAnswer) != nullptr) {
+        m_seen.append(seen);
+        box->button(std::exchange(m_nextAnswer, QMessageBox::NoButton))->click();
+        return;
+    }
     seen.ClosedByEscape = true;
     m_seen.append(seen);
     m_pendingEscape = box;

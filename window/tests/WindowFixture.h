@@ -44,10 +44,14 @@ public:
     TWindowFixture();
     ~TWindowFixture() override;
 
-    // Shows a new window; `decimalSeparator` as MainWindow takes it.
-    MainWindow& Open(std::function<char16_t()> decimalSeparator = {});
+    // Shows a new window; `decimalSeparator` and `journal` as MainWindow takes them.
+    MainWindow& Open(std::function<char16_t()> decimalSeparator = {},
+                     std::unique_ptr<tarnel::window::TJournal> journal = {});
     MainWindow& Window() const { return *m_window; }
     void Close();
+
+    // Answers the next box with `button` instead of Esc.
+    void AnswerNextBoxWith(QMessageBox::StandardButton button) { m_nextAnswer = button; }
 
     // The boxes answered since the last call, oldest first.
     QList<TMessageSeen> TakeMessages();
@@ -67,6 +71,7 @@ private:
     QTimer m_watcher;
     QList<TMessageSeen> m_seen;
     QPointer<QMessageBox> m_pendingEscape; // answered with Esc, not closed yet
+    QMessageBox::StandardButton m_nextAnswer = QMessageBox::NoButton;
 };
 
 // The base of the window's feature tests: a fresh window for each test under the locale's decimal

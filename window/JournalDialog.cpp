@@ -1,0 +1,246 @@
+#include "window/JournalDialog.h"
+
+#include "batch/WorkbookWriter.h"
+#include "journal/JournalExport.h"
+#include "window/ErrorDisplay.h"
+#include "window/Journal.h"
+#include "window/JournalModel.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSettings>
+#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace tarnel::window {
+
+TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
+                               std::function<void(const tarnel::TBoxInput&)> substitute, QWidget* parent)
+    : QDialog(parent), m_journal(journal), m_substituteBox(std::move(substitute)),
+      m_model(new TJournalModel(decimalSeparator, this)), m_proxy(new QSortFilterProxyModel(this)),
+      m_search(new QLineEdit(this)), m_table(new QTableView(this)),
+      m_substitute(new QPushButton(QStringLiteral("Подставить"), this)),
+      m_remove(new QPushButton(QStringLiteral("Удалить"), this)) {
+    setObjectName(QStringLiteral("JournalDialog"));
+    setWindowTitle(QStringLiteral("Журнал расчётов"));
+
+    m_proxy->setSourceModel(m_model);
+    m_proxy->setSortRole(Qt::UserRole);
+    m_proxy->setFilterKeyColumn(-1); // any column
+    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
+
+    m_search->setObjectName(QStringLiteral("JournalSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Поиск по любому тексту записи"));
+    m_search->setClearButtonEnabled(true);
+    auto* searchLabel = new QLabel(QStringLiteral("&Найти:"), this);
+    searchLabel->setBuddy(m_search);
+
+    m_table->setObjectName(QStringLiteral("JournalTable"));
+    m_table->setModel(m_proxy);
+    m_table->setSortingEnabled(true);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->verticalHeader()->hide();
+    m_table->horizontalHeader()->setStretchLastSection(true);
+
+    m_substitute->setObjectName(QStringLiteral("JournalSubstitute"));
+    m_substitute->setDefault(true); // Enter in the table or the search field
+    m_remove->setObjectName(QStringLiteral("JournalRemove"));
+    auto* exportButton = new QPushButton(QStringLiteral("Экспорт…"), this);
+    exportButton->setObjectName(QStringLiteral("JournalExport"));
+    exportButton->setAutoDefault(false);
+    m_remove->setAutoDefault(false);
+    auto* exportMenu = new QMenu(exportButton);
+    m_exportAll = exportMenu->addAction(QStringLiteral("Все показанные записи…"));
+    m_exportSelected = exportMenu->addAction(QStringLiteral("Выбранные записи…"));
+    exportButton->setMenu(exportMenu);
+    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    closeButton->setAutoDefault(false);
+
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(searchLabel);
+    searchRow->addWidget(m_search);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_substitute);
+    buttons->addWidget(m_remove);
+    buttons->addWidget(exportButton);
+    buttons->addStretch();
+    buttons->addWidget(closeButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_table);
+    layout->addLayout(buttons);
+
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_proxy->setFilterFixedString(text);
+        if (!m_table->currentIndex().isValid() && m_proxy->rowCount() > 0) {
+            m_table->setCurrentIndex(m_proxy->index(0, 0));
+        }
+    });
+    connect(m_table, &QTableView::doubleClicked, this, &TJournalDialog::Substitute);
+    connect(m_substitute, &QPushButton::clicked, this, &TJournalDialog::Substitute);
+    connect(m_remove, &QPushButton::clicked, this, &TJournalDialog::RemoveSelected);
+    connect(new QShortcut(QKeySequence::Delete, m_table), &QShortcut::activated, this,
+            &TJournalDialog::RemoveSelected);
+    connect(m_exportAll, &QAction::triggered, this, [this] { Export(false); });
+    connect(m_exportSelected, &QAction::triggered, this, [this] { Export(true); });
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    const auto selectionChanged = [this] {
+        const bool any = m_table->selectionModel()->hasSelection();
+        m_remove->setEnabled(any);
+        m_exportSelected->setEnabled(any);
+        m_substitute->setEnabled(m_table->currentIndex().isValid());
+    };
+    connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, selectionChanged);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, selectionChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, selectionChanged);
+}
+
+void TJournalDialog::Show() {
+    Refresh();
+    m_table->sortByColumn(TJournalModel::TimeColumn, Qt::DescendingOrder); // newest first
+    if (m_proxy->rowCount() > 0) {
+        m_table->setCurrentIndex(m_proxy->index(0, 0));
+        m_table->selectRow(0);
+    }
+    FitToContent();
+    m_table->setFocus();
+    open();
+}
+
+void TJournalDialog::Refresh() {
+    m_model->SetEntries(m_journal.Entries());
+}
+
+void TJournalDialog::FitToContent() {
+    // As wide as the columns' texts, as tall as some twenty rows; at most the screen's working area,
+    // the table scrolling past that.
+    m_table->resizeColumnsToContents();
+    const int rows = std::clamp(m_proxy->rowCount(), 5, 20);
+    const int tableWidth = m_table->horizontalHeader()->length() + 2 * m_table->frameWidth() +
+                           m_table->verticalScrollBar()->sizeHint().width();
+    const int tableHeight = m_table->horizontalHeader()->sizeHint().height() +
+                            rows * m_table->verticalHeader()->defaultSectionSize() +
+                            2 * m_table->frameWidth() + m_table->horizontalScrollBar()->sizeHint().height();
+    const QMargins margins = layout()->contentsMargins();
+    const int height = margins.top() + margins.bottom() + 2 * layout()->spacing() +
+                       layout()->itemAt(0)->sizeHint().height() + tableHeight +
+                       layout()->itemAt(2)->sizeHint().height();
+    const QSize available = (screen() != nullptr ? screen()->availableGeometry().size() : QSize(1024, 768)) -
+                            QSize(32, 64); // the window frame
+    resize(QSize(tableWidth + margins.left() + margins.right(), height)
+               .boundedTo(available)
+               .expandedTo(QSize(480, 320)));
+}
+
+std::vector<std::size_t> TJournalDialog::Rows(bool selectedOnly) const {
+    std::vector<std::size_t> rows;
+    for (int row = 0; row < m_proxy->rowCount(); ++row) {
+        const QModelIndex shown = m_proxy->index(row, 0);
+        if (!selectedOnly || m_table->selectionModel()->isRowSelected(row, {})) {
+            rows.push_back(static_cast<std::size_t>(m_proxy->mapToSource(shown).row()));
+        }
+    }
+    return rows;
+}
+
+void TJournalDialog::Substitute() {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid()) {
+        return;
+    }
+    const std::size_t row = static_cast<std::size_t>(m_proxy->mapToSource(current).row());
+    if (const std::optional<tarnel::TBoxInput> input =
+            tarnel::journal::JournalInput(m_model->Entries()[row])) {
+        m_substituteBox(*input);
+        accept();
+    }
+}
+
+void TJournalDialog::RemoveSelected() {
+    const std::vector<std::size_t> rows = Rows(true);
+    if (rows.empty()) {
+        return;
+    }
+    QMessageBox ask(QMessageBox::Question, QStringLiteral("Журнал расчётов"),
+                    QStringLiteral("Удалить из журнала выбранные записи (%1)?").arg(rows.size()),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    ask.setDefaultButton(QMessageBox::No);
+    if (ask.exec() != QMessageBox::Yes) {
+        return;
+    }
+    if (const QString failure = m_journal.Remove(rows); !failure.isEmpty()) {
+        ShowError(
+            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(m_journal.Path()), failure));
+    }
+    Refresh();
+}
+
+void TJournalDialog::Export(bool selectedOnly) {
+    QSettings settings;
+    QString folder = settings.value(QStringLiteral("journal/folder")).toString();
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    }
+    if (folder.isEmpty() || !QDir(folder).exists()) {
+        folder = QDir::homePath();
+    }
+    QString filters = QStringLiteral("CSV (*.csv)");
+    if (tarnel::batch::CanWriteWorkbooks()) {
+        filters += QStringLiteral(";;Книга Excel (*.xlsx)");
+    }
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт журнала"),
+                                     QDir(folder).filePath(QStringLiteral("журнал.csv")), filters);
+    if (!path.isEmpty() && ExportTo(path, selectedOnly)) {
+        settings.setValue(QStringLiteral("journal/folder"), QFileInfo(path).absolutePath());
+    }
+}
+
+bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly) {
+    std::vector<const tarnel::journal::TJournalEntry*> entries;
+    for (const std::size_t row : Rows(selectedOnly)) {
+        entries.push_back(&m_model->Entries()[row]);
+    }
+    std::string bytes;
+    QString failure;
+    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        tarnel::journal::TExportedBytes workbook = tarnel::journal::ExportWorkbook(entries);
+        failure = QString::fromStdString(workbook.Error);
+        bytes = std::move(workbook.Bytes);
+    } else {
+        bytes = tarnel::journal::ExportCsv(entries);
+    }
+    if (failure.isEmpty()) {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size()) ||
+            !file.commit()) {
+            failure = file.errorString();
+        }
+    }
+    if (!failure.isEmpty()) {
+        ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));
+        return false;
+    }
+    return true;
+}
+
+} // namespace tarnel::window

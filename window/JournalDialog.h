@@ -1,0 +1,63 @@
+#pragma once
+
+#include "engine/BoardTypes.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QAction;
+
+namespace tarnel::window {
+
+class TJournal;
+class TJournalModel;
+
+// "Журнал расчётов": the journal's entries, newest first, sortable by any column and searched by
+// any text of a row. Подставить (Enter, double-click) gives the entry's inputs to `substitute`.
+class TJournalDialog : public QDialog {
+    Q_OBJECT
+public:
+    TJournalDialog(TJournal& journal, char16_t decimalSeparator,
+                   std::function<void(const tarnel::TBoxInput&)> substitute, QWidget* parent);
+
+    // Reads the journal again and shows it, sized to its content within the screen.
+    void Show();
+
+    QLineEdit* Search() const { return m_search; }
+    QTableView* Table() const { return m_table; }
+    QPushButton* SubstituteButton() const { return m_substitute; }
+    QPushButton* RemoveButton() const { return m_remove; }
+    QAction* ExportAllAction() const { return m_exportAll; }
+    QAction* ExportSelectedAction() const { return m_exportSelected; }
+
+    // Writes the entries (all shown, or the selected ones) to `path`: .xlsx by its suffix, else CSV.
+    // The error box and false on failure.
+    bool ExportTo(const QString& path, bool selectedOnly);
+
+private:
+    void Substitute();
+    void RemoveSelected();
+    void Export(bool selectedOnly);
+    void Refresh();
+    // The journal's indexes of the rows shown, or of those selected, in the order shown.
+    std::vector<std::size_t> Rows(bool selectedOnly) const;
+    void FitToContent();
+
+    TJournal& m_journal;
+    std::function<void(const tarnel::TBoxInput&)> m_substituteBox;
+    TJournalModel* m_model;
+    QSortFilterProxyModel* m_proxy;
+    QLineEdit* m_search;
+    QTableView* m_table;
+    QPushButton* m_substitute;
+    QPushButton* m_remove;
+    QAction* m_exportAll;
+    QAction* m_exportSelected;
+};
+
+} // namespace tarnel::window

@@ -1,0 +1,112 @@
+#include "window/JournalModel.h"
+
+#include "batch/BatchRow.h"
+#include "numtext/ChoiceTexts.h"
+#include "window/QtText.h"
+
+#include <QDateTime>
+
+#include <array>
+
+namespace tarnel::window {
+
+namespace {
+
+using tarnel::journal::FirstResultColumn;
+
+enum class TKind { Time, Number, StorageTerm, BoardType, Text };
+
+struct TColumn {
+    const char16_t* Header;
+    std::size_t Field; // in the journal line
+    TKind Kind;
+};
+
+constexpr std::array<TColumn, 15> kColumns{{
+    {u"Время", tarnel::journal::TimeColumn, TKind::Time},
+    {u"Длина, мм", 0, TKind::Number},
+    {u"Ширина, мм", 1, TKind::Number},
+    {u"Высота, мм", 2, TKind::Number},
+    {u"Масса, кг", 3, TKind::Number},
+    {u"Срок хранения", 4, TKind::StorageTerm},
+    {u"Ящиков в штабеле", 5, TKind::Number},
+    {u"Картон", 6, TKind::BoardType},
+    {u"Усилие сжатия, Н", FirstResultColumn + 0, TKind::Number},
+    {u"Масса груза, кг", FirstResultColumn + 1, TKind::Number},
+    {u"ECT, кН/м", FirstResultColumn + 2, TKind::Number},
+    {u"Продавливание, кПа", FirstResultColumn + 3, TKind::Number},
+    {u"Разрыв, Н", FirstResultColumn + 4, TKind::Number},
+    {u"Марка", FirstResultColumn + tarnel::batch::GradeColumn, TKind::Text},
+    {u"Замечания", FirstResultColumn + tarnel::batch::NoticeColumn, TKind::Text},
+}};
+
+QString ChoiceText(const std::string& field, std::size_t count, const std::u16string_view* texts) {
+    const std::size_t index = field.size() == 1 ? static_cast<std::size_t>(field[0] - '0') : count;
+    return index < count ? ToQString(texts[index]) : QString::fromStdString(field);
+}
+
+} // namespace
+
+TJournalModel::TJournalModel(char16_t decimalSeparator, QObject* parent)
+    : QAbstractTableModel(parent), m_decimalSeparator(decimalSeparator) {}
+
+void TJournalModel::SetEntries(std::vector<tarnel::journal::TJournalEntry> entries) {
+    beginResetModel();
+    m_entries = std::move(entries);
+    endResetModel();
+}
+
+int TJournalModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+int TJournalModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
+}
+
+QVariant TJournalModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::UserRole && role != Qt::TextAlignmentRole)) {
+        return {};
+    }
+    const TColumn& column = kColumns[static_cast<std::size_t>(index.column())];
+    const std::string& field = m_entries[static_cast<std::size_t>(index.row())].Fields[column.Field];
+    if (role == Qt::TextAlignmentRole) {
+        return column.Kind == TKind::Number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    }
+    switch (column.Kind) {
+    case TKind::Time:
+        if (role == Qt::UserRole) {
+            return index.row(); // the journal's order, also within one second
+        }
+        return QDateTime::fromString(QString::fromStdString(field), Qt::ISODate)
+            .toLocalTime()
+            .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+    case TKind::Number:
+        if (role == Qt::UserRole) {
+            return tarnel::batch::FieldNumber(field).value_or(0.0);
+        }
+        // As the window shows numbers; the field itself keeps every digit for Подставить.
+        if (const std::optional<double> value = tarnel::batch::FieldNumber(field)) {
+            return FormatNumber(*value, m_decimalSeparator);
+        }
+        return QString::fromStdString(field);
+    case TKind::StorageTerm:
+        return ChoiceText(field, tarnel::StorageTermTexts.size(), tarnel::StorageTermTexts.data());
+    case TKind::BoardType:
+        return ChoiceText(field, tarnel::BoardTypeTexts.size(), tarnel::BoardTypeTexts.data());
+    case TKind::Text:
+        return QString::fromStdString(field);
+    }
+    return {};
+}
+
+QVariant TJournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= static_cast<int>(kColumns.size())) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    return QString::fromUtf16(kColumns[static_cast<std::size_t>(section)].Header);
+}
+
+} // namespace tarnel::window

@@ -1,0 +1,285 @@
+#include "WindowFixture.h"
+
+#include "batch/CsvReader.h"
+#include "batch/WorkbookWriter.h"
+#include "engine/CalculateBoard.h"
+#include "journal/JournalRecord.h"
+#include "window/JournalDialog.h"
+#include "window/RadioGroup.h"
+#include "window/UpDown.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <fstream>
+
+using tarnel::journal::ReadJournal;
+using tarnel::journal::TJournalContents;
+using tarnel::window::TJournal;
+using tarnel::window::TJournalDialog;
+using tarnel::window::TMainWindowControls;
+
+namespace {
+
+TJournalContents ReadFile(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    return ReadJournal(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// tarnel in a process of its own, with its data folder under `dataHome`.
+void StartWriter(QProcess& writer, const QString& dataHome, int count) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    writer.setProcessEnvironment(environment);
+    writer.start(QStringLiteral(TARNEL_JOURNAL_WRITER), {QString::number(count)});
+}
+
+} // namespace
+
+class JournalTest : public TWindowTestCase {
+    Q_OBJECT
+
+    QTemporaryDir m_data;
+
+    QString JournalPath() const { return m_data.filePath(QStringLiteral("journal.csv")); }
+    MainWindow& OpenWithJournal() { return m_fixture.Open({}, std::make_unique<TJournal>(JournalPath())); }
+    void CalculateBox(const QString& length, const QString& height, int stackCount) {
+        Enter(length, "400", height, "3");
+        m_fixture.Window().Controls().StackCountSpin->SetPosition(stackCount);
+        QVERIFY(Calculate().isEmpty());
+    }
+    TJournalDialog* OpenJournalDialog() {
+        MainWindow& w = m_fixture.Window();
+        QTest::keyClick(&w, Qt::Key_J, Qt::ControlModifier);
+        return w.JournalWindow() != nullptr && w.JournalWindow()->isVisible() ? w.JournalWindow() : nullptr;
+    }
+    static QString Cell(QTableView* table, int row, int column) {
+        return table->model()->index(row, column).data().toString();
+    }
+
+private slots:
+    void init() { QVERIFY(m_data.isValid()); }
+    void cleanup() {
+        m_fixture.Close();
+        QFile::remove(JournalPath());
+    }
+
+    void entriesComeBackInANewProcess() {
+        QProcess writer;
+        StartWriter(writer, m_data.path(), 3);
+        QVERIFY(writer.waitForFinished(60000));
+        QCOMPARE(writer.exitCode(), 0);
+        const QString path = QString::fromLocal8Bit(writer.readAllStandardOutput()).trimmed();
+        QVERIFY2(path.startsWith(m_data.path()), qPrintable(path));
+
+        MainWindow& w = m_fixture.Open({}, std::make_unique<TJournal>(path));
+        QVERIFY(w.Controls().JournalAction->isEnabled());
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTableView* table = dialog->Table();
+        QCOMPARE(table->model()->rowCount(), 3);
+        const QRegularExpression time(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
+        for (int row = 0; row < 3; ++row) {
+            QCOMPARE(Cell(table, row, 1), QString::number(303 - row)); // newest first
+            QVERIFY2(time.match(Cell(table, row, 0)).hasMatch(), qPrintable(Cell(table, row, 0)));
+            QVERIFY(Cell(table, row, 13).startsWith(QStringLiteral("Т-")));
+        }
+        QVERIFY(w.Controls().StatusText->text().isEmpty());
+    }
+
+    void substitutePutsTheInputsWithoutCalculating() {
+        MainWindow& w = OpenWithJournal();
+        const TMainWindowControls& c = w.Controls();
+        Enter("441", "455", "1364,303090368498", "16");
+        c.StackCountSpin->SetPosition(35);
+        c.BoardTypeGroup->SetItemIndex(1);
+        QVERIFY(Calculate().isEmpty());
+        const QStringList first = ResultTexts();
+        QCOMPARE(first.last(), QStringLiteral("П-34"));
+        c.BoardTypeGroup->SetItemIndex(0);
+        CalculateBox("600", "400", 8);
+        const QStringList second = ResultTexts();
+
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTableView* table = dialog->Table();
+        QCOMPARE(Cell(table, 0, 1), QStringLiteral("600"));
+        QTest::keyClick(table, Qt::Key_Down);
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(DimensionTexts(), (QStringList{"441", "455", Local("1364,303090368498", m_separator)}));
+        QCOMPARE(c.NetMassEntry->text(), QStringLiteral("16"));
+        QCOMPARE(c.StackCountEntry->text(), QStringLiteral("35"));
+        QCOMPARE(c.BoardTypeGroup->ItemIndex(), 1);
+        QCOMPARE(ResultTexts(), second); // not calculated
+        QVERIFY(w.ResultsOutOfDate());
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(ResultTexts(), first);
+
+        // A double-click does the same.
+        dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        table = dialog->Table();
+        QCOMPARE(Cell(table, 1, 1), QStringLiteral("600")); // under the box calculated again
+        const QRect cell = table->visualRect(table->model()->index(1, 1));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "400"}));
+    }
+
+    void searchFindsAndRemoveAsksFirst() {
+        OpenWithJournal();
+        CalculateBox("411", "300", 3);
+        CalculateBox("522", "300", 3);
+        CalculateBox("633", "300", 3);
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTableView* table = dialog->Table();
+        QTest::keyClicks(dialog->Search(), QStringLiteral("522"));
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(Cell(table, 0, 1), QStringLiteral("522"));
+        dialog->Search()->clear();
+        QCOMPARE(table->model()->rowCount(), 3);
+
+        table->selectRow(0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          table->visualRect(table->model()->index(1, 1)).center());
+        QTest::mouseClick(dialog->RemoveButton(), Qt::LeftButton);
+        QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Text, QStringLiteral("Удалить из журнала выбранные записи (2)?"));
+        QCOMPARE(table->model()->rowCount(), 3); // answered No
+
+        m_fixture.AnswerNextBoxWith(QMessageBox::Yes);
+        QTest::mouseClick(dialog->RemoveButton(), Qt::LeftButton);
+        QCOMPARE(m_fixture.TakeMessages().size(), 1);
+        QCOMPARE(table->model()->rowCount(), 1);
+        QCOMPARE(Cell(table, 0, 1), QStringLiteral("411"));
+        TJournal again(JournalPath());
+        QCOMPARE(again.Entries().size(), std::size_t{1});
+    }
+
+    void exportIsReadBackByTarnelBatchAndOpenpyxl() {
+        OpenWithJournal();
+        CalculateBox("411", "300", 3);
+        CalculateBox("522", "1364,303090368498", 12);
+        const std::vector<tarnel::journal::TJournalEntry> entries = TJournal(JournalPath()).Entries();
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+
+        // CSV: calculated again by tarnel-batch to the same results.
+        const QString csv = m_data.filePath(QStringLiteral("exported.csv"));
+        const QString recalculated = m_data.filePath(QStringLiteral("recalculated.csv"));
+        QVERIFY(dialog->ExportTo(csv, false));
+        QCOMPARE(QProcess::execute(QStringLiteral(TARNEL_BATCH_PROGRAM),
+                                   {csv, QStringLiteral("-o"), recalculated}),
+                 0);
+        std::ifstream input(recalculated.toStdString(), std::ios::binary);
+        tarnel::batch::TCsvReader reader(input, ',');
+        std::vector<std::string> fields;
+        QVERIFY(reader.Next(fields));
+        for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) { // newest first
+            QVERIFY(reader.Next(fields));
+            QCOMPARE(fields.size(), tarnel::journal::ColumnCount + tarnel::batch::ResultColumns.size());
+            for (std::size_t k = 0; k < tarnel::batch::ResultColumns.size(); ++k) {
+                QCOMPARE(fields[tarnel::journal::ColumnCount + k],
+                         entry->Fields[tarnel::journal::FirstResultColumn + k]);
+            }
+        }
+        QVERIFY(!reader.Next(fields));
+
+        // .xlsx, the selected entry only, read by openpyxl.
+        if (!tarnel::batch::CanWriteWorkbooks() || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+            QSKIP("no .xlsx writer or no python3 here");
+        }
+        const QString workbook = m_data.filePath(QStringLiteral("exported.xlsx"));
+        dialog->Table()->selectRow(1); // the older
+        QVERIFY(dialog->ExportTo(workbook, true));
+        QProcess python;
+        python.start(QStringLiteral("/usr/bin/python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import openpyxl,sys\n"
+                                     "rows=list(openpyxl.load_workbook(sys.argv[1]).active.values)\n"
+                                     "print(len(rows))\n"
+                                     "print('|'.join(repr(v) for v in rows[1]))"),
+                      workbook});
+        QVERIFY(python.waitForFinished(60000));
+        const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(u'\n');
+        QVERIFY2(lines.size() == 2, python.readAllStandardError().constData());
+        QCOMPARE(lines[0], QStringLiteral("2"));
+        const QStringList cells = lines[1].split(u'|');
+        QCOMPARE(cells.size(), static_cast<qsizetype>(tarnel::journal::ColumnCount));
+        QCOMPARE(cells[0], QStringLiteral("411")); // numbers, not texts
+        QCOMPARE(cells[2], QStringLiteral("300"));
+        const std::string& grade =
+            entries[0].Fields[tarnel::journal::FirstResultColumn + tarnel::batch::GradeColumn];
+        QCOMPARE(cells[12], QStringLiteral("'%1'").arg(QString::fromStdString(grade)));
+    }
+
+    // kill -9 between entries and during their writes, again and again: each start after it shows
+    // every complete entry; a line a power cut tore is skipped, said, and written over.
+    void killedWritersLoseNoCompleteEntry() {
+        std::size_t before = 0;
+        QString path;
+        for (int round = 1; round <= 4; ++round) {
+            QProcess writer;
+            StartWriter(writer, m_data.path(), 0);
+            QVERIFY(writer.waitForReadyRead(30000));
+            path = QString::fromLocal8Bit(writer.readLine()).trimmed();
+            QTRY_VERIFY_WITH_TIMEOUT(ReadFile(path).Entries.size() >= before + 20, 60000);
+            QTest::qWait(static_cast<int>(QRandomGenerator::global()->bounded(40)));
+            writer.kill();
+            QVERIFY(writer.waitForFinished(10000));
+            const TJournalContents contents = ReadFile(path);
+            QCOMPARE(contents.Skipped, std::size_t{0});
+            QVERIFY(contents.Entries.size() > before);
+            before = contents.Entries.size();
+        }
+
+        QFile file(path);
+        QVERIFY(file.resize(file.size() - 9)); // the last line torn
+        MainWindow& w = m_fixture.Open({}, std::make_unique<TJournal>(path));
+        QTRY_COMPARE(w.Controls().StatusText->text(),
+                     QStringLiteral("В журнале расчётов пропущены неполные или повреждённые строки: 1."));
+        CalculateBox("700", "300", 3);
+        const TJournalContents repaired = ReadFile(path);
+        QCOMPARE(repaired.Skipped, std::size_t{0});
+        QCOMPARE(repaired.Entries.size(), before);
+        QCOMPARE(repaired.Entries.back().Fields[0], std::string("700"));
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->Table()->model()->rowCount(), static_cast<int>(before));
+    }
+
+    // Past the capacity the oldest go, and the file is compacted once it holds a tenth more.
+    void theOldestEntriesGoPastTheCapacity() {
+        TJournal journal(JournalPath(), 10);
+        tarnel::TBoxInput input;
+        input.Length = 600;
+        input.Width = 400;
+        input.Height = 400;
+        input.NetMass = 3;
+        for (int k = 1; k <= 12; ++k) {
+            input.StackCount = k;
+            const tarnel::journal::TJournalEntry entry = tarnel::journal::MakeJournalEntry(
+                input, tarnel::CalculateBoard(input), "2026-12-15T09:00:00Z");
+            QCOMPARE(journal.Append(entry), QString());
+            QCOMPARE(ReadFile(JournalPath()).Lines, static_cast<std::size_t>(k <= 11 ? k : 10));
+        }
+        QCOMPARE(journal.Entries().size(), std::size_t{10});
+        QCOMPARE(journal.Entries().front().Fields[5], std::string("3"));
+    }
+};
+
+TARNEL_WINDOW_TEST_MAIN(JournalTest)
+#include "JournalTest.moc"
