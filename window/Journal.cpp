@@ -45,13 +45,50 @@ QString TJournal::DefaultPath() {
 
 TJournal::TJournal(QString path, std::size_t capacity) : m_path(std::move(path)), m_capacity(capacity) {}
 
+bool TJournal::CheckTail() {
+    if (m_tailChecked) {
+        return m_completeBytes >= 0;
+    }
+    m_tailChecked = true;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
+        return false;
+    }
+    // Back from the end, a block at a time, to the last line break.
+    constexpr qint64 block = 64 * 1024;
+    qint64 end = file.size();
+    bool last = true;
+    while (end > 0) {
+        const qint64 start = std::max<qint64>(0, end - block);
+        if (!file.seek(start)) {
+            return false;
+        }
+        const QByteArray bytes = file.read(end - start);
+        if (bytes.size() != end - start) {
+            return false;
+        }
+        if (last && bytes.endsWith('\n')) {
+            return false;
+        }
+        last = false;
+        if (const qsizetype lineBreak = bytes.lastIndexOf('\n'); lineBreak >= 0) {
+            m_completeBytes = start + lineBreak + 1;
+            return true;
+        }
+        end = start;
+    }
+    m_completeBytes = 0;
+    return true;
+}
+
 QString TJournal::Load() {
     if (m_loaded) {
         return {};
     }
     QFile file(m_path);
     if (!file.exists()) {
-        m_loaded = true;
+        m_loaded = m_tailChecked = true;
+        m_fileLines = 0;
         return {};
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -64,11 +101,11 @@ QString TJournal::Load() {
     tarnel::journal::TJournalContents contents = tarnel::journal::ReadJournal(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), m_capacity);
     m_entries = std::move(contents.Entries);
-    m_fileEntries = contents.Lines;
+    m_fileLines = contents.Lines;
     m_skipped = contents.Skipped;
     const auto complete = static_cast<qint64>(contents.CompleteBytes);
     m_completeBytes = complete < bytes.size() ? complete : -1;
-    m_loaded = true;
+    m_loaded = m_tailChecked = true;
     return {};
 }
 
@@ -78,14 +115,27 @@ const std::vector<TJournalEntry>& TJournal::Entries() {
 }
 
 QString TJournal::Append(const TJournalEntry& entry) {
-    if (const QString failure = Load(); !failure.isEmpty()) {
-        return failure;
+    CheckTail();
+    QFile file(m_path);
+    // Its lines, counted once without reading the entries, so that it is compacted in time.
+    if (!m_fileLines) {
+        std::size_t lines = 0;
+        if (file.open(QIODevice::ReadOnly)) {
+            while (!file.atEnd()) {
+                const QByteArray bytes = file.read(64 * 1024);
+                if (bytes.isEmpty()) {
+                    break;
+                }
+                lines += static_cast<std::size_t>(bytes.count('\n'));
+            }
+            file.close();
+        }
+        m_fileLines = lines > 0 ? lines - 1 : 0; // the header
     }
     if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         return QStringLiteral("cannot make the folder %1")
             .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
     }
-    QFile file(m_path);
     // A line torn by a crash goes, so that the new one starts on a line of its own.
     if (m_completeBytes >= 0) {
         if (!file.resize(m_completeBytes)) {
@@ -103,13 +153,18 @@ QString TJournal::Append(const TJournalEntry& entry) {
         return file.errorString();
     }
     file.close();
-    m_entries.push_back(entry);
-    ++m_fileEntries;
-    if (m_entries.size() > m_capacity) {
-        m_entries.erase(m_entries.begin());
+    ++*m_fileLines;
+    if (m_loaded) {
+        m_entries.push_back(entry);
+        if (m_entries.size() > m_capacity) {
+            m_entries.erase(m_entries.begin());
+        }
     }
     // Compacted once it holds a tenth more than it keeps, not on every entry past the capacity.
-    if (m_fileEntries > m_capacity + m_capacity / 10) {
+    if (*m_fileLines > m_capacity + m_capacity / 10) {
+        if (const QString failure = Load(); !failure.isEmpty()) {
+            return failure;
+        }
         return Rewrite(m_entries);
     }
     return {};
@@ -147,7 +202,7 @@ QString TJournal::Rewrite(const std::vector<TJournalEntry>& entries) {
         return file.errorString();
     }
     m_entries = entries;
-    m_fileEntries = entries.size();
+    m_fileLines = entries.size();
     m_completeBytes = -1;
     return {};
 }

@@ -5,13 +5,15 @@
 #include <QString>
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 namespace tarnel::window {
 
-// The journal of calculations, kept between runs in one file. It is read when first needed (not
-// before the window shows); each entry is appended and flushed to the disk before it counts, so
-// that a crash at any moment loses at most the entry being written.
+// The journal of calculations, kept between runs in one file. At start only its end is looked at,
+// for a line a crash tore; the entries are read when first shown. Each entry is appended and
+// flushed to the disk before it counts, so that a crash at any moment loses at most the entry being
+// written.
 class TJournal {
 public:
     // The file in the user's data folder.
@@ -20,8 +22,10 @@ public:
     explicit TJournal(QString path, std::size_t capacity = tarnel::journal::JournalCapacity);
 
     const QString& Path() const { return m_path; }
+    // Looks at the file's end only: true when its last line is torn, to be skipped and written over.
+    bool CheckTail();
     bool Loaded() const { return m_loaded; }
-    // Reads the file once; later calls do nothing. Empty on success, else why it cannot be read.
+    // Reads the whole file once; later calls do nothing. Empty on success, else why it cannot be read.
     QString Load();
     // The entries, oldest first (read from the file if not yet).
     const std::vector<tarnel::journal::TJournalEntry>& Entries();
@@ -40,8 +44,9 @@ private:
     QString m_path;
     std::size_t m_capacity;
     bool m_loaded = false;
+    bool m_tailChecked = false;
     std::vector<tarnel::journal::TJournalEntry> m_entries;
-    std::size_t m_fileEntries = 0; // entries in the file, more than kept until it is next compacted
+    std::optional<std::size_t> m_fileLines; // entries in the file, counted when first appended to
     std::size_t m_skipped = 0;
     qint64 m_completeBytes = -1; // where a torn last line began; -1 when the file ends whole
 };

@@ -583,11 +583,19 @@ void MainWindow::ShowAbout() {
             "требуемые сопротивления торцевому сжатию, продавливанию и разрыву по линии рилевки и "
             "марку гофрокартона.\n\n%1\n\nЛицензия: LicenseRef-proprietary; метаданные — CC0-1.0.")
             .arg(ToQString(tarnel::GradeSelectionRule)));
+    if (const QString home = QStringLiteral(TARNEL_HOMEPAGE); !home.isEmpty()) {
+        box.setInformativeText(box.informativeText() + QStringLiteral("\nСайт проекта: ") + home);
+    }
     box.exec();
 }
 
 void MainWindow::ShowJournal() {
     if (m_journal == nullptr) {
+        return;
+    }
+    if (const QString failure = m_journal->Load(); !failure.isEmpty()) {
+        ShowError(
+            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(m_journal->Path()), failure));
         return;
     }
     if (m_journalDialog == nullptr) {
@@ -596,17 +604,16 @@ void MainWindow::ShowJournal() {
             this);
     }
     m_journalDialog->Show();
-}
-
-void MainWindow::LoadJournal() {
-    if (m_journal == nullptr || m_journal->Loaded()) {
-        return;
-    }
-    if (const QString failure = m_journal->Load(); !failure.isEmpty()) {
-        ShowStatus(QStringLiteral("Журнал расчётов не прочитан: %1.").arg(failure));
-    } else if (m_journal->SkippedOnLoad() > 0) {
+    if (m_journal->SkippedOnLoad() > 0) {
         ShowStatus(QStringLiteral("В журнале расчётов пропущены неполные или повреждённые строки: %1.")
                        .arg(m_journal->SkippedOnLoad()));
+    }
+}
+
+void MainWindow::CheckJournal() {
+    if (m_journal != nullptr && m_journal->CheckTail()) {
+        ShowStatus(QStringLiteral(
+            "Последняя строка журнала расчётов не дописана (сбой при записи); она пропущена."));
     }
 }
 
@@ -656,8 +663,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         m_placed = true;
         // Decoding the header picture can wait until the window is on screen.
         QTimer::singleShot(0, m_controls.HeaderPicture, [this] { ShowHeaderPicture(); });
-        // So is reading the journal.
-        QTimer::singleShot(0, this, [this] { LoadJournal(); });
+        // So is looking at the journal's end; its entries are read when they are first shown.
+        QTimer::singleShot(0, this, [this] { CheckJournal(); });
         CentreOnScreen(*this, screen());
     }
     QWidget::showEvent(event);

@@ -122,8 +122,8 @@ private:
     void PrintSheet();
     void ShowAbout();
     void ShowJournal();
-    // Reads the journal once the window is on screen; says what it had to skip.
-    void LoadJournal();
+    // Once the window is on screen: says when the journal's last line was torn by a crash.
+    void CheckJournal();
     // An entry's inputs put into the window, not calculated.
     void ShowInputs(const tarnel::TBoxInput& input);
 

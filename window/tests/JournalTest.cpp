@@ -250,7 +250,9 @@ private slots:
         QVERIFY(file.resize(file.size() - 9)); // the last line torn
         MainWindow& w = m_fixture.Open({}, std::make_unique<TJournal>(path));
         QTRY_COMPARE(w.Controls().StatusText->text(),
-                     QStringLiteral("В журнале расчётов пропущены неполные или повреждённые строки: 1."));
+                     QStringLiteral(
+                         "Последняя строка журнала расчётов не дописана (сбой при записи); она пропущена."));
+        QVERIFY(!w.Journal()->Loaded()); // the entries wait until they are shown
         CalculateBox("700", "300", 3);
         const TJournalContents repaired = ReadFile(path);
         QCOMPARE(repaired.Skipped, std::size_t{0});
