@@ -116,8 +116,10 @@ void TJournalDialog::Show() {
     Refresh();
     m_table->sortByColumn(TJournalModel::TimeColumn, Qt::DescendingOrder); // newest first
     if (m_proxy->rowCount() > 0) {
-        m_table->setCurrentIndex(m_proxy->index(0, 0));
-        m_table->selectRow(0);
+        // Through the selection model: selectRow() would read the Ctrl still held from Ctrl+J as a
+        // toggle and leave nothing selected.
+        m_table->selectionModel()->setCurrentIndex(m_proxy->index(0, 0), QItemSelectionModel::ClearAndSelect |
+                                                                             QItemSelectionModel::Rows);
     }
     FitToContent();
     m_table->setFocus();

@@ -87,6 +87,11 @@ private slots:
         QVERIFY(dialog != nullptr);
         QTableView* table = dialog->Table();
         QCOMPARE(table->model()->rowCount(), 3);
+        // The newest is chosen, ready for Enter, Delete or export.
+        QCOMPARE(table->selectionModel()->selectedRows().size(), 1);
+        QCOMPARE(table->currentIndex().row(), 0);
+        QVERIFY(dialog->RemoveButton()->isEnabled());
+        QVERIFY(dialog->ExportSelectedAction()->isEnabled());
         const QRegularExpression time(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
         for (int row = 0; row < 3; ++row) {
             QCOMPARE(Cell(table, row, 1), QString::number(303 - row)); // newest first
@@ -151,7 +156,8 @@ private slots:
         dialog->Search()->clear();
         QCOMPARE(table->model()->rowCount(), 3);
 
-        table->selectRow(0);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                          table->visualRect(table->model()->index(0, 1)).center());
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           table->visualRect(table->model()->index(1, 1)).center());
         QTest::mouseClick(dialog->RemoveButton(), Qt::LeftButton);
@@ -203,7 +209,9 @@ private slots:
             QSKIP("no .xlsx writer or no python3 here");
         }
         const QString workbook = m_data.filePath(QStringLiteral("exported.xlsx"));
-        dialog->Table()->selectRow(1); // the older
+        dialog->Table()->selectionModel()->setCurrentIndex(dialog->Table()->model()->index(1, 0),
+                                                           QItemSelectionModel::ClearAndSelect |
+                                                               QItemSelectionModel::Rows); // the older
         QVERIFY(dialog->ExportTo(workbook, true));
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
