@@ -1,9 +1,6 @@
 #include "journal/JournalExport.h"
 
 #include "batch/CsvWriter.h"
-#include "batch/WorkbookWriter.h"
-
-#include <sstream>
 
 namespace tarnel::journal {
 
@@ -13,31 +10,6 @@ std::string ExportCsv(const std::vector<const TJournalEntry*>& entries) {
         bytes += JournalLine(*entry);
     }
     return bytes;
-}
-
-TExportedBytes ExportWorkbook(const std::vector<const TJournalEntry*>& entries) {
-    batch::TWorkbookWriter workbook;
-    TExportedBytes out;
-    out.Error = workbook.Start(JournalHeader());
-    if (!out.Error.empty()) {
-        return out;
-    }
-    std::vector<batch::TCell> cells(ColumnCount);
-    for (const TJournalEntry* entry : entries) {
-        for (std::size_t k = 0; k < ColumnCount; ++k) {
-            cells[k].Text = entry->Fields[k];
-            // The grade, the notices and the time stay texts even where one looks like a number.
-            const bool numeric = k < FirstResultColumn + batch::GradeColumn;
-            cells[k].Number = numeric ? batch::FieldNumber(entry->Fields[k]) : std::nullopt;
-        }
-        if (!workbook.Row(cells)) {
-            break;
-        }
-    }
-    std::ostringstream bytes;
-    out.Error = workbook.Finish(bytes);
-    out.Bytes = std::move(bytes).str();
-    return out;
 }
 
 } // namespace tarnel::journal

@@ -1,10 +1,10 @@
 #include "window/JournalDialog.h"
 
-#include "batch/WorkbookWriter.h"
 #include "journal/JournalExport.h"
 #include "window/ErrorDisplay.h"
 #include "window/Journal.h"
 #include "window/JournalModel.h"
+#include "window/WorkbookModule.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -204,7 +204,7 @@ void TJournalDialog::Export(bool selectedOnly) {
         folder = QDir::homePath();
     }
     QString filters = QStringLiteral("CSV (*.csv)");
-    if (tarnel::batch::CanWriteWorkbooks()) {
+    if (CanExportWorkbooks()) {
         filters += QStringLiteral(";;Книга Excel (*.xlsx)");
     }
     const QString path =
@@ -223,9 +223,7 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly) {
     std::string bytes;
     QString failure;
     if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        tarnel::journal::TExportedBytes workbook = tarnel::journal::ExportWorkbook(entries);
-        failure = QString::fromStdString(workbook.Error);
-        bytes = std::move(workbook.Bytes);
+        failure = ExportWorkbook(entries, bytes);
     } else {
         bytes = tarnel::journal::ExportCsv(entries);
     }

@@ -109,7 +109,7 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
-      m_journal(std::move(journal)), m_decimalSeparator(m_readDecimalSeparator()) {
+      m_decimalSeparator(m_readDecimalSeparator()), m_journal(std::move(journal)) {
     setObjectName(QStringLiteral("FTarnel"));
     setWindowTitle(ToQString(texts::Title));
     setFixedSize(form::ClientWidth, form::ClientHeight);

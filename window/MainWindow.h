@@ -146,10 +146,10 @@ private:
     TMainWindowControls m_controls;
     std::optional<TCalculationRecord> m_last;
     TDetailsDialog* m_details = nullptr;
-    std::unique_ptr<TJournal> m_journal;
-    TJournalDialog* m_journalDialog = nullptr;
     std::function<char16_t()> m_readDecimalSeparator;
     char16_t m_decimalSeparator;
+    std::unique_ptr<TJournal> m_journal;
+    TJournalDialog* m_journalDialog = nullptr;
     bool m_placed = false;
     bool m_calculated = false;  // some calculation has shown results
     bool m_calculating = false; // the calculation's own rewrite of the stack count changes no input

@@ -1,12 +1,12 @@
 #include "WindowFixture.h"
 
 #include "batch/CsvReader.h"
-#include "batch/WorkbookWriter.h"
 #include "engine/CalculateBoard.h"
 #include "journal/JournalRecord.h"
 #include "window/JournalDialog.h"
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
+#include "window/WorkbookModule.h"
 
 #include <QFile>
 #include <QLabel>
@@ -204,8 +204,10 @@ private slots:
         }
         QVERIFY(!reader.Next(fields));
 
-        // .xlsx, the selected entry only, read by openpyxl.
-        if (!tarnel::batch::CanWriteWorkbooks() || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+        // .xlsx, the selected entry only, read by openpyxl. libxlsxwriter, and the libcrypto it
+        // brings, come in only now.
+        QVERIFY(!LoadedLibraries().contains(QStringLiteral("libxlsxwriter")));
+        if (!tarnel::window::CanExportWorkbooks() || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
             QSKIP("no .xlsx writer or no python3 here");
         }
         const QString workbook = m_data.filePath(QStringLiteral("exported.xlsx"));
@@ -213,6 +215,7 @@ private slots:
                                                            QItemSelectionModel::ClearAndSelect |
                                                                QItemSelectionModel::Rows); // the older
         QVERIFY(dialog->ExportTo(workbook, true));
+        QVERIFY(LoadedLibraries().contains(QStringLiteral("libxlsxwriter")));
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
                      {QStringLiteral("-c"),

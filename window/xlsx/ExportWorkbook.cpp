@@ -1,0 +1,17 @@
+#include "journal/JournalWorkbook.h"
+#include "window/xlsx/WorkbookInterface.h"
+
+#include <QtGlobal>
+
+extern "C" Q_DECL_EXPORT int TarnelWorkbookInterfaceVersion() {
+    return tarnel::window::xlsx::InterfaceVersion;
+}
+
+extern "C" Q_DECL_EXPORT int
+TarnelExportJournalWorkbook(const std::vector<const tarnel::journal::TJournalEntry*>* entries,
+                            std::string* bytes, std::string* failure) {
+    tarnel::journal::TExportedBytes workbook = tarnel::journal::ExportWorkbook(*entries);
+    *bytes = std::move(workbook.Bytes);
+    *failure = std::move(workbook.Error);
+    return failure->empty() ? 0 : 1;
+}

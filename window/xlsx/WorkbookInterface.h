@@ -1,0 +1,23 @@
+#pragma once
+
+// The boundary between the window and its workbook module, loaded only when a journal is exported
+// as .xlsx: libxlsxwriter brings libcrypto, which no start of the window should pay for. A module
+// of another version is refused.
+
+#include "journal/JournalRecord.h"
+
+#include <string>
+#include <vector>
+
+namespace tarnel::window::xlsx {
+
+inline constexpr int InterfaceVersion = 1;
+inline constexpr const char* VersionSymbol = "TarnelWorkbookInterfaceVersion";
+inline constexpr const char* ExportSymbol = "TarnelExportJournalWorkbook";
+
+// int TarnelExportJournalWorkbook(entries, bytes, failure): the entries as an .xlsx workbook in
+// `bytes`; 0 on success, else 1 with `failure` saying why.
+using TExportFunction = int (*)(const std::vector<const tarnel::journal::TJournalEntry*>* entries,
+                                std::string* bytes, std::string* failure);
+
+} // namespace tarnel::window::xlsx
