@@ -598,11 +598,10 @@ void MainWindow::ShowJournal() {
             QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(m_journal->Path()), failure));
         return;
     }
-    if (m_journalDialog == nullptr) {
-        m_journalDialog = new TJournalDialog(
-            *m_journal, m_decimalSeparator, [this](const tarnel::TBoxInput& input) { ShowInputs(input); },
-            this);
-    }
+    // Made anew each time, so that it writes numbers with the decimal separator of the moment.
+    delete m_journalDialog;
+    m_journalDialog = new TJournalDialog(
+        *m_journal, m_decimalSeparator, [this](const tarnel::TBoxInput& input) { ShowInputs(input); }, this);
     m_journalDialog->Show();
     if (m_journal->SkippedOnLoad() > 0) {
         ShowStatus(QStringLiteral("В журнале расчётов пропущены неполные или повреждённые строки: %1.")

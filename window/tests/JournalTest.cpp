@@ -8,6 +8,7 @@
 #include "window/UpDown.h"
 #include "window/WorkbookModule.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -99,6 +101,26 @@ private slots:
             QVERIFY(Cell(table, row, 13).startsWith(QStringLiteral("Т-")));
         }
         QVERIFY(w.Controls().StatusText->text().isEmpty());
+        // Within the screen, however it is scaled; the table scrolls past that.
+        const QSize available = dialog->screen()->availableGeometry().size();
+        QVERIFY2(dialog->width() <= available.width() && dialog->height() <= available.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(dialog->width())
+                                .arg(dialog->height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    }
+
+    // A journal that cannot be written costs the calculation nothing, and says so.
+    void aJournalNotWrittenIsSaid() {
+        QVERIFY(QDir().mkpath(JournalPath())); // a folder where the file should be
+        OpenWithJournal();
+        CalculateBox("600", "400", 8);
+        QCOMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
+        QVERIFY2(m_fixture.Window().Controls().StatusText->text().startsWith(
+                     QStringLiteral("Расчёт не записан в журнал: ")),
+                 qPrintable(m_fixture.Window().Controls().StatusText->text()));
+        QVERIFY(QDir().rmdir(JournalPath()));
     }
 
     void substitutePutsTheInputsWithoutCalculating() {
