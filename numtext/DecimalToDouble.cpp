@@ -1,73 +1,99 @@
 #include "numtext/DecimalToDouble.h"
 
-#include "common/ExtendedPrecision.h"
+#include "common/SoftwareExtended.h"
+#include "numtext/BigNatural.h"
 
-#include <algorithm>
 #include <array>
-#include <cerrno>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <string>
 
 namespace tarnel::detail {
 
 namespace {
 
 // Powers of ten that the 64-bit significand holds exactly: 10^27 = 5^27 x 2^27, and 5^27 < 2^64.
-constexpr std::array<long double, 28> kExactPowersOfTen{
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L,
-    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+constexpr std::array<TExtended, 28> kExactPowersOfTen = [] {
+    std::array<TExtended, 28> powers{};
+    std::uint64_t five = 1;
+    for (std::size_t k = 0; k < powers.size(); ++k) {
+        powers[k] = TExtended::FromScaled(false, TUint128{0, five}, static_cast<std::int64_t>(k), false);
+        five *= 5;
+    }
+    return powers;
+}();
+
+// Beyond these, digits x 10^exponent10 is past the largest extended value (about 1.19e4932), or
+// below half its least subnormal (about 3.6e-4951), whatever the digits.
+constexpr std::int64_t kOverflowPlace = 4933;
+constexpr std::int64_t kUnderflowPlace = -4951;
+
+TDecimalValue Finish(TExtended extended) {
+    if (extended.IsInfinity()) {
+        return {0, TScanStatus::BeyondExtended};
+    }
+    const std::optional<double> rounded = extended.ToDouble();
+    if (!rounded) {
+        return {0, TScanStatus::BeyondDouble};
+    }
+    return {*rounded, TScanStatus::Ok};
+}
 
 } // namespace
 
+TExtended DecimalToExtended(bool negative, std::string_view digits, std::int64_t exponent10) {
+    while (!digits.empty() && digits.front() == '0') {
+        digits.remove_prefix(1);
+    }
+    if (digits.empty()) {
+        return TExtended::Zero(negative);
+    }
+    // The place of the leading digit: 10^(place-1) <= value < 10^place.
+    const auto length = static_cast<std::int64_t>(digits.size());
+    if (exponent10 > kOverflowPlace || (exponent10 > 0 && length + exponent10 > kOverflowPlace + 1)) {
+        return TExtended::Infinity(negative);
+    }
+    if (exponent10 < kUnderflowPlace - length) {
+        return TExtended::Zero(negative);
+    }
+    TBigNatural value = TBigNatural::FromDecimal(digits);
+    if (exponent10 >= 0) {
+        value.Multiply(TBigNatural::PowerOfTen(static_cast<std::uint64_t>(exponent10)));
+        // The top 128 bits, and whether any below them is set, round exactly.
+        const std::uint64_t bits = value.BitLength();
+        const std::uint64_t from = bits > 128 ? bits - 128 : 0;
+        return TExtended::FromScaled(negative, value.Bits(from), static_cast<std::int64_t>(from),
+                                     value.AnyBitBelow(from));
+    }
+    // value / 10^-exponent10, as a quotient of 127 or 128 bits and whether a remainder is left.
+    TBigNatural divisor = TBigNatural::PowerOfTen(static_cast<std::uint64_t>(-exponent10));
+    const auto difference =
+        static_cast<std::int64_t>(value.BitLength()) - static_cast<std::int64_t>(divisor.BitLength());
+    std::int64_t exponent2 = 0;
+    if (difference < 127) {
+        value.ShiftLeft(static_cast<std::uint64_t>(127 - difference));
+        exponent2 = difference - 127;
+    } else {
+        divisor.ShiftLeft(static_cast<std::uint64_t>(difference - 127));
+        exponent2 = difference - 127;
+    }
+    const TUint128 quotient = value.DivideWithRemainder(divisor);
+    return TExtended::FromScaled(negative, quotient, exponent2, !value.IsZero());
+}
+
 TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int64_t exponent10) {
-    const TExtendedPrecisionScope extended;
     // Clinger's fast path in extended precision: an integer below 10^19 and a power of ten up to
-    // 10^27 are both exact, so one multiply or divide is the single correctly rounded operation that
-    // strtold would give.
+    // 10^27 are both exact, so one multiply or divide is the single correct rounding.
     if (mantissa.FitsFastPath() && exponent10 >= -27 && exponent10 <= 27) {
-        const double sign = negative ? -1.0 : 1.0;
-        const auto integer = static_cast<long double>(mantissa.Value());
-        const long double power =
+        const TExtended integer = TExtended::FromScaled(negative, TUint128{0, mantissa.Value()}, 0, false);
+        const TExtended power =
             kExactPowersOfTen[static_cast<std::size_t>(exponent10 < 0 ? -exponent10 : exponent10)];
-        const long double extended = exponent10 < 0 ? integer / power : integer * power;
-        return {sign * static_cast<double>(extended), TScanStatus::Ok};
+        return Finish(exponent10 < 0 ? integer / power : integer * power);
     }
     mantissa.AppendStickyDigit();
     return DecimalToDouble(negative, mantissa.Digits(), exponent10 + mantissa.Scale());
 }
 
 TDecimalValue DecimalToDouble(bool negative, std::string_view digits, std::int64_t exponent10) {
-    const double sign = negative ? -1.0 : 1.0;
-    if (digits.empty()) {
-        return {std::copysign(0.0, sign), TScanStatus::Ok};
-    }
-    // "<digits>e<exponent>" has no decimal point, so strtold reads it the same in every C locale.
-    // Short texts are built on the stack: parsing is on the path of every entry and every cell.
-    std::array<char, 96> shortText;
-    std::string longText;
-    char* text = shortText.data();
-    if (digits.size() + 24 > shortText.size()) {
-        longText.resize(digits.size() + 24);
-        text = longText.data();
-    }
-    char* end = std::copy(digits.begin(), digits.end(), text);
-    *end++ = 'e';
-    end = std::to_chars(end, end + 22, exponent10).ptr;
-    *end = '\0';
-
-    errno = 0;
-    const long double extended = std::strtold(text, nullptr);
-    if (errno == ERANGE && std::isinf(extended)) {
-        return {0, TScanStatus::BeyondExtended};
-    }
-    const std::optional<double> rounded = RoundToDouble(extended);
-    if (!rounded) {
-        return {0, TScanStatus::BeyondDouble};
-    }
-    return {sign * *rounded, TScanStatus::Ok};
+    return Finish(DecimalToExtended(negative, digits, exponent10));
 }
 
 } // namespace tarnel::detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/SoftwareExtended.h"
 #include "numtext/NumberScanner.h"
 
 #include <array>
@@ -82,6 +83,10 @@ private:
     std::int64_t m_dropped = 0;
     bool m_sticky = false;
 };
+
+// ±digits × 10^exponent10, correctly rounded to extended precision, whatever the length of the
+// digits or the size of the exponent.
+TExtended DecimalToExtended(bool negative, std::string_view digits, std::int64_t exponent10);
 
 // ±digits × 10^exponent10, correctly rounded to extended precision, then rounded to double.
 // `digits` holds ASCII decimal digits only; an empty one is zero (keeping the sign).

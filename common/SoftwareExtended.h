@@ -1,0 +1,423 @@
+#pragma once
+
+#include <bit>
+#include <compare>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace tarnel {
+
+// Unsigned 128-bit arithmetic for the extended type: two 64-bit halves for shifts, sums and
+// comparisons; products and quotients through the compiler's 128-bit type where it has one, else
+// through 32-bit limbs (MSVC has no __int128). TARNEL_PORTABLE_UINT128 forces the limbs, so that
+// they are tested on x86 too.
+struct TUint128 {
+    std::uint64_t Hi = 0;
+    std::uint64_t Lo = 0;
+
+    friend constexpr bool operator==(TUint128, TUint128) = default;
+    friend constexpr std::strong_ordering operator<=>(TUint128 a, TUint128 b) {
+        return a.Hi != b.Hi ? a.Hi <=> b.Hi : a.Lo <=> b.Lo;
+    }
+    constexpr bool IsZero() const { return (Hi | Lo) == 0; }
+    constexpr int LeadingZeros() const { return Hi != 0 ? std::countl_zero(Hi) : 64 + std::countl_zero(Lo); }
+    // Shifts by 0-127 bits.
+    constexpr TUint128 operator<<(int n) const {
+        if (n == 0) {
+            return *this;
+        }
+        return n >= 64 ? TUint128{Lo << (n - 64), 0} : TUint128{(Hi << n) | (Lo >> (64 - n)), Lo << n};
+    }
+    constexpr TUint128 operator>>(int n) const {
+        if (n == 0) {
+            return *this;
+        }
+        return n >= 64 ? TUint128{0, Hi >> (n - 64)} : TUint128{Hi >> n, (Lo >> n) | (Hi << (64 - n))};
+    }
+    constexpr TUint128 operator+(TUint128 b) const {
+        const std::uint64_t lo = Lo + b.Lo;
+        return {Hi + b.Hi + (lo < Lo ? 1 : 0), lo};
+    }
+    constexpr TUint128 operator-(TUint128 b) const { return {Hi - b.Hi - (Lo < b.Lo ? 1 : 0), Lo - b.Lo}; }
+    constexpr TUint128 operator|(TUint128 b) const { return {Hi | b.Hi, Lo | b.Lo}; }
+    constexpr TUint128 operator&(TUint128 b) const { return {Hi & b.Hi, Lo & b.Lo}; }
+    // The n lowest bits set, n from 1 to 128.
+    static constexpr TUint128 LowMask(int n) {
+        return n >= 128 ? TUint128{~std::uint64_t{0}, ~std::uint64_t{0}}
+                        : (TUint128{0, 1} << n) - TUint128{0, 1};
+    }
+};
+
+namespace detail {
+
+inline constexpr TUint128 Multiply64(std::uint64_t a, std::uint64_t b) {
+#if defined(__SIZEOF_INT128__) && !defined(TARNEL_PORTABLE_UINT128)
+    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
+#else
+    const std::uint64_t a1 = a >> 32, a0 = a & 0xFFFF'FFFF, b1 = b >> 32, b0 = b & 0xFFFF'FFFF;
+    const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
+    const std::uint64_t middle = (p00 >> 32) + (p01 & 0xFFFF'FFFF) + (p10 & 0xFFFF'FFFF);
+    return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xFFFF'FFFF)};
+#endif
+}
+
+struct TQuotient64 {
+    std::uint64_t Quotient;
+    std::uint64_t Remainder;
+};
+
+// (high:low) / divisor, where high < divisor so that the quotient fits 64 bits.
+inline constexpr TQuotient64 Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(__SIZEOF_INT128__) && !defined(TARNEL_PORTABLE_UINT128)
+    const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
+    return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
+#else
+    // Two steps of schoolbook division in 32-bit digits, after Hacker's Delight (divlu).
+    constexpr std::uint64_t base = std::uint64_t{1} << 32;
+    const int s = std::countl_zero(divisor);
+    const std::uint64_t v = divisor << s;
+    const std::uint64_t vn1 = v >> 32, vn0 = v & 0xFFFF'FFFF;
+    const std::uint64_t un32 = (high << s) | (s != 0 ? low >> (64 - s) : 0);
+    const std::uint64_t un10 = low << s;
+    const std::uint64_t un1 = un10 >> 32, un0 = un10 & 0xFFFF'FFFF;
+    std::uint64_t q1 = un32 / vn1;
+    std::uint64_t rhat = un32 - q1 * vn1;
+    while (q1 >= base || q1 * vn0 > base * rhat + un1) {
+        --q1;
+        rhat += vn1;
+        if (rhat >= base) {
+            break;
+        }
+    }
+    const std::uint64_t un21 = un32 * base + un1 - q1 * v;
+    std::uint64_t q0 = un21 / vn1;
+    rhat = un21 - q0 * vn1;
+    while (q0 >= base || q0 * vn0 > base * rhat + un0) {
+        --q0;
+        rhat += vn1;
+        if (rhat >= base) {
+            break;
+        }
+    }
+    return {q1 * base + q0, (un21 * base + un0 - q0 * v) >> s};
+#endif
+}
+
+// A binary format's rounding: `precision` significand bits (the leading one included), the
+// exponent bias, and the biased exponent of infinity.
+struct TBinaryFormat {
+    int Precision;
+    std::int64_t Bias;
+    std::int64_t InfiniteExponent;
+};
+inline constexpr TBinaryFormat ExtendedFormat{64, 16383, 32767};
+inline constexpr TBinaryFormat DoubleFormat{53, 1023, 2047};
+
+struct TRounded {
+    std::int64_t Exponent;     // biased; 0 for subnormals and zero, InfiniteExponent on overflow
+    std::uint64_t Significand; // `precision` bits, the leading one set for normal numbers
+};
+
+// m x 2^e, with `sticky` saying that nonzero bits lie below m, rounded once to nearest, ties to
+// even, into `format`, subnormals and overflow included.
+inline constexpr TRounded RoundToFormat(TUint128 m, std::int64_t e, bool sticky, TBinaryFormat format) {
+    if (m.IsZero()) {
+        return {0, 0};
+    }
+    const int leading = m.LeadingZeros();
+    m = m << leading;
+    e -= leading;
+    std::int64_t exponent = e + 127 + format.Bias;
+    std::int64_t shift = 128 - format.Precision;
+    if (exponent < 1) {
+        shift += 1 - exponent;
+        exponent = 0;
+    }
+    if (shift > 128) {
+        return {0, 0}; // below half the least subnormal
+    }
+    std::uint64_t significand = shift == 128 ? 0 : (m >> static_cast<int>(shift)).Lo;
+    const TUint128 rest = m & TUint128::LowMask(static_cast<int>(shift));
+    const TUint128 half = TUint128{0, 1} << static_cast<int>(shift - 1);
+    if (rest > half || (rest == half && (sticky || (significand & 1) != 0))) {
+        ++significand;
+        const std::uint64_t top = std::uint64_t{1} << (format.Precision - 1);
+        if (format.Precision == 64 ? significand == 0 : significand == (top << 1)) {
+            significand = top;
+            ++exponent;
+        } else if (exponent == 0 && significand == top) {
+            exponent = 1; // the largest subnormal rounded up to the least normal number
+        }
+    }
+    if (exponent >= format.InfiniteExponent) {
+        return {format.InfiniteExponent, 0};
+    }
+    return {exponent, significand};
+}
+
+} // namespace detail
+
+// The x87 80-bit extended type in software: a sign, a 15-bit biased exponent and a 64-bit
+// significand with its leading bit explicit, computed as the x87 unit computes with precision 64
+// and rounding to nearest even: signed zeros, subnormals, infinities, NaN and overflow alike. Every
+// operation is integer arithmetic, so no state of the FPU (rounding mode, precision, traps, flush
+// to zero) changes a result, and every platform gives the same bits.
+class TExtended {
+public:
+    static constexpr std::int32_t Bias = 16383;
+    static constexpr std::int32_t InfiniteExponent = 32767;
+
+    constexpr TExtended() = default;
+    static constexpr TExtended FromBits(bool negative, std::int32_t exponent, std::uint64_t significand) {
+        TExtended x;
+        x.m_negative = negative;
+        x.m_exponent = exponent;
+        x.m_significand = significand;
+        return x;
+    }
+    static constexpr TExtended Zero(bool negative = false) { return FromBits(negative, 0, 0); }
+    static constexpr TExtended Infinity(bool negative = false) {
+        return FromBits(negative, InfiniteExponent, std::uint64_t{1} << 63);
+    }
+    static constexpr TExtended QuietNaN() {
+        return FromBits(false, InfiniteExponent, std::uint64_t{3} << 62);
+    }
+
+    // Exact: every int64 fits the significand.
+    static constexpr TExtended FromInt64(std::int64_t value) {
+        if (value == 0) {
+            return Zero();
+        }
+        const bool negative = value < 0;
+        const std::uint64_t magnitude =
+            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+        return Rounded(negative, TUint128{0, magnitude}, 0, false);
+    }
+    // Exact; a NaN, signalling or not, becomes the quiet NaN.
+    static constexpr TExtended FromDouble(double value) {
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const bool negative = (bits >> 63) != 0;
+        const auto exponent = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
+        const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+        if (exponent == 0x7FF) {
+            return fraction == 0 ? Infinity(negative) : QuietNaN();
+        }
+        if (exponent == 0) {
+            return fraction == 0 ? Zero(negative) : Rounded(negative, TUint128{0, fraction}, -1074, false);
+        }
+        return Rounded(negative, TUint128{0, fraction | (std::uint64_t{1} << 52)}, exponent - 1075, false);
+    }
+    // value x 2^exponent2, rounded once.
+    static constexpr TExtended FromScaled(bool negative, TUint128 value, std::int64_t exponent2,
+                                          bool sticky) {
+        return value.IsZero() && !sticky ? Zero(negative) : Rounded(negative, value, exponent2, sticky);
+    }
+
+    constexpr bool Negative() const { return m_negative; }
+    constexpr std::int32_t Exponent() const { return m_exponent; }
+    constexpr std::uint64_t Significand() const { return m_significand; }
+    constexpr bool IsNaN() const {
+        return m_exponent == InfiniteExponent && m_significand != (std::uint64_t{1} << 63);
+    }
+    constexpr bool IsInfinity() const {
+        return m_exponent == InfiniteExponent && m_significand == (std::uint64_t{1} << 63);
+    }
+    constexpr bool IsZero() const { return m_exponent == 0 && m_significand == 0; }
+
+    constexpr TExtended operator-() const { return FromBits(!m_negative, m_exponent, m_significand); }
+
+    friend constexpr TExtended operator+(TExtended a, TExtended b) { return Add(a, b); }
+    friend constexpr TExtended operator-(TExtended a, TExtended b) { return Add(a, -b); }
+    friend constexpr TExtended operator*(TExtended a, TExtended b) {
+        if (a.IsNaN() || b.IsNaN()) {
+            return QuietNaN();
+        }
+        const bool negative = a.m_negative != b.m_negative;
+        if (a.IsInfinity() || b.IsInfinity()) {
+            return a.IsZero() || b.IsZero() ? QuietNaN() : Infinity(negative);
+        }
+        if (a.IsZero() || b.IsZero()) {
+            return Zero(negative);
+        }
+        return Rounded(negative, detail::Multiply64(a.m_significand, b.m_significand),
+                       a.LowExponent() + b.LowExponent(), false);
+    }
+    friend constexpr TExtended operator/(TExtended a, TExtended b) {
+        if (a.IsNaN() || b.IsNaN() || (a.IsInfinity() && b.IsInfinity()) || (a.IsZero() && b.IsZero())) {
+            return QuietNaN();
+        }
+        const bool negative = a.m_negative != b.m_negative;
+        if (a.IsInfinity() || b.IsZero()) {
+            return Infinity(negative);
+        }
+        if (b.IsInfinity() || a.IsZero()) {
+            return Zero(negative);
+        }
+        // Both significands normalised to [2^63, 2^64): the quotient has 64 or 65 bits before the
+        // point; 64 more after it and the remainder decide the rounding.
+        const int shiftA = std::countl_zero(a.m_significand);
+        const int shiftB = std::countl_zero(b.m_significand);
+        const std::uint64_t ma = a.m_significand << shiftA;
+        const std::uint64_t mb = b.m_significand << shiftB;
+        const std::int64_t exponent = (a.LowExponent() - shiftA) - (b.LowExponent() - shiftB);
+        const std::uint64_t whole = ma >= mb ? 1 : 0;
+        const detail::TQuotient64 first = detail::Divide128By64(ma - whole * mb, 0, mb);
+        const detail::TQuotient64 second = detail::Divide128By64(first.Remainder, 0, mb);
+        if (whole != 0) {
+            const TUint128 q =
+                TUint128{std::uint64_t{1} << 63, 0} | (TUint128{first.Quotient, second.Quotient} >> 1);
+            return Rounded(negative, q, exponent - 127, (second.Quotient & 1) != 0 || second.Remainder != 0);
+        }
+        return Rounded(negative, TUint128{first.Quotient, second.Quotient}, exponent - 128,
+                       second.Remainder != 0);
+    }
+
+    // NaN is unordered; the zeros are equal.
+    friend constexpr std::partial_ordering operator<=>(TExtended a, TExtended b) {
+        if (a.IsNaN() || b.IsNaN()) {
+            return std::partial_ordering::unordered;
+        }
+        if (a.IsZero() && b.IsZero()) {
+            return std::partial_ordering::equivalent;
+        }
+        if (a.m_negative != b.m_negative) {
+            return a.m_negative ? std::partial_ordering::less : std::partial_ordering::greater;
+        }
+        const auto magnitude = a.m_exponent != b.m_exponent ? a.m_exponent <=> b.m_exponent
+                                                            : a.m_significand <=> b.m_significand;
+        return a.m_negative ? 0 <=> magnitude : magnitude <=> 0;
+    }
+    friend constexpr bool operator==(TExtended a, TExtended b) { return (a <=> b) == 0; }
+
+    // The largest whole number not above the value.
+    constexpr TExtended Floor() const {
+        if (IsNaN() || IsInfinity() || IsZero()) {
+            return *this;
+        }
+        const std::int64_t low = LowExponent();
+        if (low >= 0) {
+            return *this; // whole already
+        }
+        if (m_exponent < Bias) {
+            return m_negative ? FromInt64(-1) : Zero(); // below 1 in magnitude
+        }
+        const int fractionBits = static_cast<int>(-low);
+        const std::uint64_t fraction = m_significand & ((std::uint64_t{1} << fractionBits) - 1);
+        TUint128 whole{0, m_significand - fraction};
+        if (m_negative && fraction != 0) {
+            whole = whole + TUint128{0, std::uint64_t{1} << fractionBits};
+        }
+        return Rounded(m_negative, whole, low, false);
+    }
+
+    // Toward zero; nothing for a NaN or beyond the int64 range.
+    constexpr std::optional<std::int64_t> ToInt64() const {
+        if (IsNaN() || IsInfinity()) {
+            return std::nullopt;
+        }
+        if (IsZero() || m_exponent < Bias) {
+            return 0;
+        }
+        const std::int64_t low = LowExponent();
+        if (low > 0) {
+            return std::nullopt; // 2^64 and beyond
+        }
+        const std::uint64_t magnitude = m_significand >> static_cast<int>(-low);
+        if (magnitude > (std::uint64_t{1} << 63) || (magnitude == (std::uint64_t{1} << 63) && !m_negative)) {
+            return std::nullopt;
+        }
+        return m_negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    }
+
+    // Rounded once to double, ties to even; nothing for a NaN, an infinity or a value that rounds
+    // beyond the double range (from half an ulp above the largest double).
+    constexpr std::optional<double> ToDouble() const {
+        if (IsNaN() || IsInfinity()) {
+            return std::nullopt;
+        }
+        const std::uint64_t sign = m_negative ? std::uint64_t{1} << 63 : 0;
+        if (IsZero()) {
+            return std::bit_cast<double>(sign);
+        }
+        const detail::TRounded r =
+            detail::RoundToFormat(TUint128{0, m_significand}, LowExponent(), false, detail::DoubleFormat);
+        if (r.Exponent >= detail::DoubleFormat.InfiniteExponent) {
+            return std::nullopt;
+        }
+        const std::uint64_t fraction = r.Significand & ((std::uint64_t{1} << 52) - 1);
+        return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(r.Exponent) << 52) | fraction);
+    }
+
+private:
+    // The exponent of the significand's lowest bit.
+    constexpr std::int64_t LowExponent() const {
+        return static_cast<std::int64_t>(m_exponent == 0 ? 1 : m_exponent) - Bias - 63;
+    }
+
+    static constexpr TExtended Rounded(bool negative, TUint128 m, std::int64_t e, bool sticky) {
+        const detail::TRounded r = detail::RoundToFormat(m, e, sticky, detail::ExtendedFormat);
+        if (r.Exponent >= InfiniteExponent) {
+            return Infinity(negative);
+        }
+        return FromBits(negative, static_cast<std::int32_t>(r.Exponent), r.Significand);
+    }
+
+    static constexpr TExtended Add(TExtended a, TExtended b) {
+        if (a.IsNaN() || b.IsNaN()) {
+            return QuietNaN();
+        }
+        if (a.IsInfinity() || b.IsInfinity()) {
+            if (a.IsInfinity() && b.IsInfinity() && a.m_negative != b.m_negative) {
+                return QuietNaN();
+            }
+            return a.IsInfinity() ? a : b;
+        }
+        if (a.IsZero() && b.IsZero()) {
+            return Zero(a.m_negative && b.m_negative);
+        }
+        if (a.IsZero()) {
+            return b;
+        }
+        if (b.IsZero()) {
+            return a;
+        }
+        if (a.LowExponent() < b.LowExponent()) {
+            std::swap(a, b);
+        }
+        // 63 guard bits keep the sum below 2^128; the bits of the smaller shifted out only say
+        // whether they were zero.
+        const std::int64_t e = a.LowExponent() - 63;
+        const TUint128 big = TUint128{0, a.m_significand} << 63;
+        const std::int64_t distance = a.LowExponent() - b.LowExponent();
+        TUint128 small;
+        bool sticky = false;
+        if (distance >= 127) {
+            sticky = true; // the smaller is below every guard bit, and not zero
+        } else {
+            const TUint128 placed = TUint128{0, b.m_significand} << 63;
+            small = placed >> static_cast<int>(distance);
+            sticky = distance > 0 && !(placed & TUint128::LowMask(static_cast<int>(distance))).IsZero();
+        }
+        if (a.m_negative == b.m_negative) {
+            return Rounded(a.m_negative, big + small, e, sticky);
+        }
+        if (distance == 0) {
+            if (big == small) {
+                return Zero(); // an exact zero difference is +0 when rounding to nearest
+            }
+            return big > small ? Rounded(a.m_negative, big - small, e, false)
+                               : Rounded(b.m_negative, small - big, e, false);
+        }
+        // The larger exponent is the larger magnitude. The part shifted out is taken as one unit
+        // less and a sticky bit: the difference lies strictly between.
+        return Rounded(a.m_negative, big - small - TUint128{0, sticky ? 1u : 0u}, e, sticky);
+    }
+
+    bool m_negative = false;
+    std::int32_t m_exponent = 0;
+    std::uint64_t m_significand = 0;
+};
+
+} // namespace tarnel

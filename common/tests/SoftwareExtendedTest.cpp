@@ -1,0 +1,205 @@
+#include "common/SoftwareExtended.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace tarnel {
+namespace {
+
+constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+
+TExtended D(double x) {
+    return TExtended::FromDouble(x);
+}
+
+// Bits compared, so that the zeros' signs count.
+void ExpectSame(TExtended actual, TExtended expected) {
+    if (expected.IsNaN()) {
+        EXPECT_TRUE(actual.IsNaN());
+        return;
+    }
+    EXPECT_EQ(actual.Negative(), expected.Negative());
+    EXPECT_EQ(actual.Exponent(), expected.Exponent());
+    EXPECT_EQ(actual.Significand(), expected.Significand())
+        << std::hex << actual.Significand() << " " << expected.Significand();
+}
+
+// Each operation at its edges, with values whose x87 results are known exactly.
+TEST(SoftwareExtended, EdgesOfEachOperation) {
+    // Ties to even: 1 + 2^-64 is half an ulp above 1, 1 + 3 x 2^-64 half an ulp below 1 + 2^-62.
+    ExpectSame(D(1) + D(0x1p-64), D(1));
+    ExpectSame(D(1) + D(0x1.8p-63), TExtended::FromBits(false, TExtended::Bias, kTop + 2));
+    ExpectSame(D(1) + D(0x1.0000000000001p-64), TExtended::FromBits(false, TExtended::Bias, kTop + 1));
+    // 0 - 0 signs.
+    ExpectSame(D(0.0) - D(0.0), D(0.0));
+    ExpectSame(D(-0.0) - D(0.0), D(-0.0));
+    ExpectSame(D(-0.0) + D(0.0), D(0.0));
+    ExpectSame(D(5) - D(5), D(0.0));
+    ExpectSame(D(-0.0) * D(3), D(-0.0));
+    // Subnormal results and underflow to a signed zero.
+    const TExtended least = TExtended::FromBits(false, 0, 1);
+    ExpectSame(least / D(2), TExtended::Zero());                  // a tie, to even
+    ExpectSame(least * D(1.5), TExtended::FromBits(false, 0, 2)); // a tie, to even
+    ExpectSame(-least / D(3), TExtended::Zero(true));
+    ExpectSame(TExtended::FromBits(false, 1, kTop) - least, TExtended::FromBits(false, 0, kTop - 1));
+    // Overflow to infinity, and the invalid operations.
+    const TExtended largest = TExtended::FromBits(false, TExtended::InfiniteExponent - 1, ~std::uint64_t{0});
+    ExpectSame(largest * D(2), TExtended::Infinity());
+    ExpectSame(largest + largest, TExtended::Infinity());
+    ExpectSame(D(1) / D(0.0), TExtended::Infinity());
+    ExpectSame(D(-1) / D(0.0), TExtended::Infinity(true));
+    EXPECT_TRUE((D(0.0) / D(0.0)).IsNaN());
+    EXPECT_TRUE((TExtended::Infinity() - TExtended::Infinity()).IsNaN());
+    EXPECT_TRUE((TExtended::Infinity() * D(0.0)).IsNaN());
+    // Floor of negative halves, and of values whole already.
+    ExpectSame(D(-0.5).Floor(), D(-1));
+    ExpectSame(D(-2.5).Floor(), D(-3));
+    ExpectSame(D(2.5).Floor(), D(2));
+    ExpectSame(D(0.5).Floor(), D(0.0));
+    ExpectSame(D(-0.0).Floor(), D(-0.0));
+    ExpectSame(D(0x1p70).Floor(), D(0x1p70));
+    ExpectSame(TExtended::FromBits(true, TExtended::Bias + 63, ~std::uint64_t{0}).Floor(),
+               TExtended::FromBits(true, TExtended::Bias + 63, ~std::uint64_t{0}));
+    // Conversions to int64 at 2^63 and beyond.
+    EXPECT_EQ(D(-0x1p63).ToInt64(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(D(0x1p63).ToInt64(), std::nullopt);
+    EXPECT_EQ(D(0x1p64).ToInt64(), std::nullopt);
+    EXPECT_EQ(D(-7.9).ToInt64(), -7);
+    EXPECT_EQ(TExtended::FromInt64(std::numeric_limits<std::int64_t>::max()).ToInt64(),
+              std::numeric_limits<std::int64_t>::max());
+    // Rounding to double: ties to even, subnormal doubles, and the overflow bound.
+    EXPECT_EQ((D(1) + D(0x1p-53)).ToDouble(), 1.0);
+    EXPECT_EQ((D(1) + D(0x1.8p-52)).ToDouble(), 1.0 + 0x1p-51);
+    EXPECT_EQ((D(0x1p-1074) / D(2)).ToDouble(), 0.0);
+    EXPECT_EQ((D(0x1p-1074) * D(1.5)).ToDouble(), 0x1p-1073);
+    const TExtended max = D(std::numeric_limits<double>::max());
+    EXPECT_EQ((max + D(0x1p969)).ToDouble(), std::numeric_limits<double>::max());
+    EXPECT_EQ((max + D(0x1p970)).ToDouble(), std::nullopt);
+    EXPECT_EQ(TExtended::QuietNaN().ToDouble(), std::nullopt);
+    // Order: NaN unordered, the zeros equal.
+    EXPECT_TRUE(D(-0.0) == D(0.0));
+    EXPECT_FALSE(TExtended::QuietNaN() == TExtended::QuietNaN());
+    EXPECT_TRUE(D(-3) < D(-2) && D(-2) < D(0.0) && least > D(0.0));
+    // A signalling NaN becomes a quiet one.
+    EXPECT_TRUE(D(std::numeric_limits<double>::signaling_NaN()).IsNaN());
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+long double Hardware(TExtended x) {
+    unsigned char bytes[sizeof(long double)]{};
+    const std::uint64_t significand = x.Significand();
+    const auto signExponent = static_cast<std::uint16_t>((x.Negative() ? 0x8000 : 0) | x.Exponent());
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(bytes + 8, &signExponent, 2);
+    long double value;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+TExtended Software(long double value) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof value);
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signExponent, bytes + 8, 2);
+    return TExtended::FromBits((signExponent & 0x8000) != 0, signExponent & 0x7FFF, significand);
+}
+
+// Operands that reach every path: subnormals, the top of the range, near neighbours that cancel,
+// specials, and ordinary values.
+TExtended RandomOperand(std::mt19937_64& random, TExtended other) {
+    const std::uint64_t bits = random();
+    const bool negative = (bits & 1) != 0;
+    switch (random() % 8) {
+    case 0:
+        return TExtended::FromBits(negative, 0, (random() >> (random() % 64)) & ~kTop); // subnormal or zero
+    case 1:
+        return TExtended::FromBits(negative,
+                                   TExtended::InfiniteExponent - 1 - static_cast<std::int32_t>(random() % 70),
+                                   random() | kTop);
+    case 2: // near the other operand, so that a difference cancels
+        return TExtended::FromBits(negative,
+                                   std::max(1, other.Exponent() - static_cast<std::int32_t>(random() % 3)),
+                                   (other.Significand() ^ (random() >> (random() % 64))) | kTop);
+    case 3: {
+        const TExtended specials[] = {TExtended::Zero(), TExtended::Infinity(), TExtended::QuietNaN(),
+                                      TExtended::FromInt64(1), TExtended::FromBits(false, 1, kTop)};
+        const TExtended s = specials[random() % std::size(specials)];
+        return negative ? -s : s;
+    }
+    case 4:
+        return TExtended::FromBits(negative, TExtended::Bias - 70 + static_cast<std::int32_t>(random() % 140),
+                                   kTop | (random() >> 40)); // few significant bits
+    default:
+        return TExtended::FromBits(
+            negative, TExtended::Bias - 200 + static_cast<std::int32_t>(random() % 400), random() | kTop);
+    }
+}
+
+// The x87 unit, at its default precision 64 and rounding to nearest, against the software type.
+TEST(SoftwareExtended, AgreesWithTheX87UnitOnRandomOperands) {
+    std::mt19937_64 random(9142);
+    for (int k = 0; k < 300'000; ++k) {
+        const TExtended a = RandomOperand(random, TExtended::FromInt64(1));
+        const TExtended b = RandomOperand(random, a);
+        const long double ha = Hardware(a);
+        const long double hb = Hardware(b);
+        SCOPED_TRACE(::testing::Message()
+                     << std::hexfloat << ha << " " << hb << std::hex << " a " << a.Exponent() << ":"
+                     << a.Significand() << " b " << b.Exponent() << ":" << b.Significand());
+        {
+            SCOPED_TRACE("sum");
+            ExpectSame(a + b, Software(ha + hb));
+        }
+        {
+            SCOPED_TRACE("difference");
+            ExpectSame(a - b, Software(ha - hb));
+        }
+        {
+            SCOPED_TRACE("product");
+            ExpectSame(a * b, Software(ha * hb));
+        }
+        {
+            SCOPED_TRACE("quotient");
+            ExpectSame(a / b, Software(ha / hb));
+        }
+        {
+            SCOPED_TRACE("floor");
+            ExpectSame(a.Floor(), Software(std::floor(ha)));
+        }
+        EXPECT_EQ(a < b, ha < hb);
+        EXPECT_EQ(a == b, ha == hb);
+        const std::optional<double> rounded = a.ToDouble();
+        const auto hardware = static_cast<double>(ha);
+        if (std::isfinite(hardware)) {
+            ASSERT_TRUE(rounded);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*rounded), std::bit_cast<std::uint64_t>(hardware));
+        } else {
+            EXPECT_FALSE(rounded);
+        }
+        if (!a.IsNaN() && !a.IsInfinity() && std::fabs(ha) < 0x1p63L) {
+            EXPECT_EQ(a.ToInt64(), static_cast<std::int64_t>(ha));
+        }
+        const auto integer = static_cast<std::int64_t>(random());
+        ExpectSame(TExtended::FromInt64(integer), Software(static_cast<long double>(integer)));
+        const double d = std::bit_cast<double>(random());
+        if (!std::isnan(d)) {
+            SCOPED_TRACE(::testing::Message() << std::hexfloat << d);
+            ExpectSame(TExtended::FromDouble(d), Software(static_cast<long double>(d)));
+        }
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
+#endif
+
+} // namespace
+} // namespace tarnel

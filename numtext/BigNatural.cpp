@@ -1,0 +1,238 @@
+#include "numtext/BigNatural.h"
+
+#include <algorithm>
+
+namespace tarnel::detail {
+
+namespace {
+
+constexpr std::uint64_t kTenTo19 = 10'000'000'000'000'000'000u;
+
+} // namespace
+
+TBigNatural::TBigNatural(std::uint64_t value) {
+    if (value != 0) {
+        m_limbs.push_back(value);
+    }
+}
+
+TBigNatural TBigNatural::FromDecimal(std::string_view digits) {
+    TBigNatural n;
+    std::size_t k = 0;
+    while (k < digits.size()) {
+        const std::size_t chunk = std::min<std::size_t>(19, digits.size() - k);
+        std::uint64_t value = 0;
+        std::uint64_t scale = 1;
+        for (std::size_t i = 0; i < chunk; ++i) {
+            value = value * 10 + static_cast<std::uint64_t>(digits[k + i] - '0');
+            scale *= 10;
+        }
+        n.MultiplySmall(scale);
+        n.AddSmall(value);
+        k += chunk;
+    }
+    return n;
+}
+
+TBigNatural TBigNatural::PowerOfTen(std::uint64_t exponent) {
+    TBigNatural n(1);
+    for (; exponent >= 19; exponent -= 19) {
+        n.MultiplySmall(kTenTo19);
+    }
+    std::uint64_t rest = 1;
+    for (; exponent > 0; --exponent) {
+        rest *= 10;
+    }
+    n.MultiplySmall(rest);
+    return n;
+}
+
+TBigNatural TBigNatural::PowerOfFive(std::uint64_t exponent) {
+    constexpr std::uint64_t fiveTo27 = 7'450'580'596'923'828'125u;
+    TBigNatural n(1);
+    for (; exponent >= 27; exponent -= 27) {
+        n.MultiplySmall(fiveTo27);
+    }
+    std::uint64_t rest = 1;
+    for (; exponent > 0; --exponent) {
+        rest *= 5;
+    }
+    n.MultiplySmall(rest);
+    return n;
+}
+
+std::uint64_t TBigNatural::BitLength() const {
+    if (m_limbs.empty()) {
+        return 0;
+    }
+    return 64 * m_limbs.size() - static_cast<std::uint64_t>(std::countl_zero(m_limbs.back()));
+}
+
+TUint128 TBigNatural::Bits(std::uint64_t from) const {
+    const auto limb = [this](std::uint64_t index) {
+        return index < m_limbs.size() ? m_limbs[index] : std::uint64_t{0};
+    };
+    const std::uint64_t index = from / 64;
+    const int shift = static_cast<int>(from % 64);
+    const std::uint64_t l0 = limb(index), l1 = limb(index + 1), l2 = limb(index + 2);
+    if (shift == 0) {
+        return {l1, l0};
+    }
+    return {(l1 >> shift) | (l2 << (64 - shift)), (l0 >> shift) | (l1 << (64 - shift))};
+}
+
+bool TBigNatural::AnyBitBelow(std::uint64_t bit) const {
+    const std::uint64_t whole = std::min<std::uint64_t>(bit / 64, m_limbs.size());
+    for (std::uint64_t k = 0; k < whole; ++k) {
+        if (m_limbs[k] != 0) {
+            return true;
+        }
+    }
+    const int rest = static_cast<int>(bit % 64);
+    return whole < m_limbs.size() && rest != 0 && (m_limbs[whole] & ((std::uint64_t{1} << rest) - 1)) != 0;
+}
+
+void TBigNatural::MultiplySmall(std::uint64_t factor) {
+    std::uint64_t carry = 0;
+    for (std::uint64_t& limb : m_limbs) {
+        const TUint128 p = Multiply64(limb, factor) + TUint128{0, carry};
+        limb = p.Lo;
+        carry = p.Hi;
+    }
+    if (carry != 0) {
+        m_limbs.push_back(carry);
+    }
+    Trim();
+}
+
+void TBigNatural::AddSmall(std::uint64_t addend) {
+    for (std::uint64_t& limb : m_limbs) {
+        limb += addend;
+        if (limb >= addend) {
+            return;
+        }
+        addend = 1;
+    }
+    if (addend != 0) {
+        m_limbs.push_back(addend);
+    }
+}
+
+std::uint64_t TBigNatural::DivideSmall(std::uint64_t divisor) {
+    std::uint64_t remainder = 0;
+    for (auto limb = m_limbs.rbegin(); limb != m_limbs.rend(); ++limb) {
+        const TQuotient64 q = Divide128By64(remainder, *limb, divisor);
+        *limb = q.Quotient;
+        remainder = q.Remainder;
+    }
+    Trim();
+    return remainder;
+}
+
+void TBigNatural::Multiply(const TBigNatural& factor) {
+    std::vector<std::uint64_t> product(m_limbs.size() + factor.m_limbs.size(), 0);
+    for (std::size_t i = 0; i < m_limbs.size(); ++i) {
+        std::uint64_t carry = 0;
+        for (std::size_t j = 0; j < factor.m_limbs.size(); ++j) {
+            const TUint128 p =
+                Multiply64(m_limbs[i], factor.m_limbs[j]) + TUint128{0, product[i + j]} + TUint128{0, carry};
+            product[i + j] = p.Lo;
+            carry = p.Hi;
+        }
+        product[i + factor.m_limbs.size()] = carry;
+    }
+    m_limbs = std::move(product);
+    Trim();
+}
+
+void TBigNatural::ShiftLeft(std::uint64_t bits) {
+    if (m_limbs.empty()) {
+        return;
+    }
+    const int shift = static_cast<int>(bits % 64);
+    if (shift != 0) {
+        std::uint64_t carry = 0;
+        for (std::uint64_t& limb : m_limbs) {
+            const std::uint64_t next = limb >> (64 - shift);
+            limb = (limb << shift) | carry;
+            carry = next;
+        }
+        if (carry != 0) {
+            m_limbs.push_back(carry);
+        }
+    }
+    m_limbs.insert(m_limbs.begin(), bits / 64, 0);
+}
+
+void TBigNatural::Subtract(const TBigNatural& b) {
+    std::uint64_t borrow = 0;
+    for (std::size_t k = 0; k < m_limbs.size(); ++k) {
+        const std::uint64_t sub = k < b.m_limbs.size() ? b.m_limbs[k] : 0;
+        const std::uint64_t before = m_limbs[k];
+        m_limbs[k] = before - sub - borrow;
+        borrow = (before < sub || (before == sub && borrow != 0)) ? 1 : 0;
+    }
+    Trim();
+}
+
+TUint128 TBigNatural::DivideWithRemainder(const TBigNatural& divisor) {
+    // Restoring division, one quotient bit at a time from the highest possible: the quotient is
+    // short (at most 128 bits) however long the operands are.
+    TUint128 quotient;
+    if (*this < divisor) {
+        return quotient;
+    }
+    const std::uint64_t top = BitLength() - divisor.BitLength(); // the quotient is below 2^(top+1)
+    TBigNatural shifted = divisor;
+    shifted.ShiftLeft(top);
+    for (std::uint64_t bit = top + 1; bit-- > 0;) {
+        if (*this >= shifted) {
+            Subtract(shifted);
+            quotient = quotient | (TUint128{0, 1} << static_cast<int>(bit));
+        }
+        // shifted >>= 1
+        for (std::size_t k = 0; k < shifted.m_limbs.size(); ++k) {
+            const std::uint64_t high = k + 1 < shifted.m_limbs.size() ? shifted.m_limbs[k + 1] : 0;
+            shifted.m_limbs[k] = (shifted.m_limbs[k] >> 1) | (high << 63);
+        }
+        shifted.Trim();
+    }
+    return quotient;
+}
+
+std::string TBigNatural::Decimal() const {
+    if (m_limbs.empty()) {
+        return "0";
+    }
+    TBigNatural rest = *this;
+    std::vector<std::uint64_t> chunks; // base 10^19, least significant first
+    while (!rest.IsZero()) {
+        chunks.push_back(rest.DivideSmall(kTenTo19));
+    }
+    std::string text = std::to_string(chunks.back());
+    for (auto chunk = chunks.rbegin() + 1; chunk != chunks.rend(); ++chunk) {
+        const std::string digits = std::to_string(*chunk);
+        text.append(19 - digits.size(), '0').append(digits);
+    }
+    return text;
+}
+
+std::strong_ordering operator<=>(const TBigNatural& a, const TBigNatural& b) {
+    if (a.m_limbs.size() != b.m_limbs.size()) {
+        return a.m_limbs.size() <=> b.m_limbs.size();
+    }
+    for (std::size_t k = a.m_limbs.size(); k-- > 0;) {
+        if (a.m_limbs[k] != b.m_limbs[k]) {
+            return a.m_limbs[k] <=> b.m_limbs[k];
+        }
+    }
+    return std::strong_ordering::equal;
+}
+
+void TBigNatural::Trim() {
+    while (!m_limbs.empty() && m_limbs.back() == 0) {
+        m_limbs.pop_back();
+    }
+}
+
+} // namespace tarnel::detail

@@ -1,0 +1,75 @@
+#include "numtext/DecimalToDouble.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+namespace tarnel::detail {
+namespace {
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+
+TExtended Software(long double value) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof value);
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, bytes, 8);
+    std::memcpy(&signExponent, bytes + 8, 2);
+    return TExtended::FromBits((signExponent & 0x8000) != 0, signExponent & 0x7FFF, significand);
+}
+
+// The C library's strtold, correctly rounded on glibc, against the reader on texts of every length
+// and exponents across the whole extended range, many of them near a midpoint between two values.
+TEST(DecimalToExtended, AgreesWithStrtold) {
+    std::mt19937_64 random(4932);
+    for (int k = 0; k < 40'000; ++k) {
+        std::string digits;
+        const std::size_t length = 1 + random() % (k % 10 == 0 ? 400 : 30);
+        for (std::size_t i = 0; i < length; ++i) {
+            digits += static_cast<char>('0' + random() % 10);
+        }
+        if (k % 3 == 0) {
+            // A long run of zeros or nines after a few digits puts the value near a midpoint.
+            digits.append(20 + random() % 30, random() % 2 == 0 ? '0' : '9');
+            digits += static_cast<char>('0' + random() % 10);
+        }
+        const std::int64_t exponent = static_cast<std::int64_t>(random() % 10'000) - 5000;
+        const std::string text = digits + "e" + std::to_string(exponent);
+        const TExtended expected = Software(std::strtold(text.c_str(), nullptr));
+        const TExtended actual = DecimalToExtended(false, digits, exponent);
+        ASSERT_EQ(actual.Exponent(), expected.Exponent()) << text;
+        ASSERT_EQ(actual.Significand(), expected.Significand()) << text;
+    }
+}
+
+// Midpoints exactly: a value halfway between two neighbours, written out in full, rounds to even;
+// one more digit far down tips it.
+TEST(DecimalToExtended, ExactMidpointsRoundToEven) {
+    for (const char* text : {"18446744073709551617", "18446744073709551619", "36893488147419103233",
+                             "1.00000000000000000005421010862427522170037264004349708557128906250",
+                             "1.000000000000000000054210108624275221700372640043497085571289062500001"}) {
+        std::string digits;
+        std::int64_t exponent = 0;
+        for (const char* c = text; *c != '\0'; ++c) {
+            if (*c == '.') {
+                exponent = -static_cast<std::int64_t>(std::strlen(c + 1));
+            } else {
+                digits += *c;
+            }
+        }
+        const TExtended expected = Software(std::strtold(text, nullptr));
+        const TExtended actual = DecimalToExtended(false, digits, exponent);
+        EXPECT_EQ(actual.Exponent(), expected.Exponent()) << text;
+        EXPECT_EQ(actual.Significand(), expected.Significand()) << text;
+    }
+}
+
+#endif
+
+} // namespace
+} // namespace tarnel::detail
