@@ -24,12 +24,12 @@ bool IsKnown(TBoardType type) {
 }
 
 // Rounds a finished extended value to double; sets the fault when it cannot be stored.
-std::optional<double> Finish(long double value, TFault& fault) {
-    if (std::isnan(value)) {
+std::optional<double> Finish(TExtended value, TFault& fault) {
+    if (value.IsNaN()) {
         fault = TFault::InvalidOperation;
         return std::nullopt;
     }
-    const std::optional<double> rounded = RoundToDouble(value);
+    const std::optional<double> rounded = value.ToDouble();
     if (!rounded) {
         fault = TFault::Overflow;
     }
@@ -37,33 +37,32 @@ std::optional<double> Finish(long double value, TFault& fault) {
 }
 
 // The divisions of the shape factor fault before they run, in the order the formula meets them.
-TFault ShapeFactorFault(long double length, long double width, long double height) {
-    if (detail::Add(length, width) == 0) {
-        return length == 0 && width == 0 ? TFault::InvalidOperation : TFault::DivisionByZero;
+TFault ShapeFactorFault(TExtended length, TExtended width, TExtended height) {
+    const TExtended zero;
+    if (length + width == zero) {
+        return length == zero && width == zero ? TFault::InvalidOperation : TFault::DivisionByZero;
     }
-    if (width == 0 || height == 0) {
+    if (width == zero || height == zero) {
         return TFault::DivisionByZero;
     }
     return TFault::None;
 }
 
 // ((L x W) / (2 (L + W))) / 10 + L / W + W / H, in this order.
-long double ShapeFactor(long double length, long double width, long double height) {
-    using detail::Add, detail::Divide, detail::Multiply;
-    const long double perimeterTerm =
-        Divide(Divide(Multiply(length, width), Multiply(2, Add(length, width))), 10);
-    return Add(Add(perimeterTerm, Divide(length, width)), Divide(width, height));
+TExtended ShapeFactor(TExtended length, TExtended width, TExtended height) {
+    const TExtended perimeterTerm =
+        ((length * width) / (TExtended::FromInt64(2) * (length + width))) / TExtended::FromInt64(10);
+    return (perimeterTerm + length / width) + width / height;
 }
 
-// Extended and compared quietly, so that a NaN input, signalling or not, raises nothing.
 TNotices InputNotices(const TBoxInput& input) {
-    using detail::Extend;
+    using detail::IsGreater, detail::IsGreaterOrEqual;
     TNotices notices;
-    if (std::islessequal(Extend(input.Length), 0.0L) || std::islessequal(Extend(input.Width), 0.0L) ||
-        std::islessequal(Extend(input.Height), 0.0L)) {
+    if (IsGreaterOrEqual(0, input.Length) || IsGreaterOrEqual(0, input.Width) ||
+        IsGreaterOrEqual(0, input.Height)) {
         notices.Add(TNotice::DimensionNotPositive);
     }
-    if (std::isless(Extend(input.NetMass), 0.0L)) {
+    if (IsGreater(0, input.NetMass)) {
         notices.Add(TNotice::MassNegative);
     }
     if (input.StackCount < 1) {
@@ -73,8 +72,9 @@ TNotices InputNotices(const TBoxInput& input) {
 }
 
 double SmallestDimension(double length, double width, double height) {
-    const double smallerSide = width >= height ? height : width;
-    return length >= smallerSide ? smallerSide : length;
+    using detail::IsGreaterOrEqual;
+    const double smallerSide = IsGreaterOrEqual(width, height) ? height : width;
+    return IsGreaterOrEqual(length, smallerSide) ? smallerSide : length;
 }
 
 } // namespace
@@ -86,10 +86,10 @@ std::optional<double> CompressionForce(const TBoxInput& input, std::int32_t stac
         fault = TFault::InvalidOperation;
         return std::nullopt;
     }
-    const long double k = StorageFactor[static_cast<std::size_t>(input.StorageTerm)];
+    const TExtended k = detail::Extend(StorageFactor[static_cast<std::size_t>(input.StorageTerm)]);
     // Wider than 32 bits, so that StackCount - 1 cannot overflow.
     const std::int64_t stackBelow = std::int64_t{stackCount} - 1;
-    return Finish(Multiply(Multiply(9.81L * k, Extend(input.NetMass)), static_cast<long double>(stackBelow)),
+    return Finish(detail::kGravity * k * detail::Extend(input.NetMass) * TExtended::FromInt64(stackBelow),
                   fault);
 }
 
@@ -104,16 +104,17 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
     result.Produced = step::CompressionForce;
 
     // 0.082 kg per newton, as the standard gives it, not 1/9.81.
-    const std::optional<double> stackLoad = Finish(0.082L * *force, result.Fault);
+    const std::optional<double> stackLoad =
+        Finish(detail::kKilogramsPerNewton * detail::Extend(*force), result.Fault);
     if (!stackLoad) {
         return result;
     }
     result.StackLoad = *stackLoad;
     result.Produced = step::StackLoad;
 
-    const long double length = Extend(input.Length);
-    const long double width = Extend(input.Width);
-    const long double height = Extend(input.Height);
+    const TExtended length = detail::Extend(input.Length);
+    const TExtended width = detail::Extend(input.Width);
+    const TExtended height = detail::Extend(input.Height);
     result.Fault = ShapeFactorFault(length, width, height);
     if (result.Fault != TFault::None) {
         return result;
@@ -125,7 +126,7 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
     trace.ShapeFactor = *shapeFactor;
     result.EdgeCrush = LookupEdgeCrush(*force, *shapeFactor);
     result.Produced = step::EdgeCrush;
-    if (*force > EdgeCrushLastForceKey) {
+    if (detail::IsGreater(*force, EdgeCrushLastForceKey)) {
         result.Notices.Add(TNotice::ForceBeyondTable);
     }
 
@@ -133,7 +134,7 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
     trace.SmallestDimension = smallest;
     result.Burst = LookupBurst(input.NetMass, smallest);
     result.Produced = step::Burst;
-    if (std::isgreater(detail::Extend(input.NetMass), static_cast<long double>(BurstTearLastMassKey))) {
+    if (detail::IsGreater(input.NetMass, BurstTearLastMassKey)) {
         result.Notices.Add(TNotice::MassBeyondTable);
     }
     result.CreaseTear = LookupCreaseTear(input.NetMass, smallest);
@@ -147,7 +148,6 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
 } // namespace detail
 
 TBoardResult CalculateBoard(const TBoxInput& input) {
-    const TExtendedPrecisionScope extended;
     detail::TCalculationTrace unused;
     return detail::CalculateBoard(input, unused);
 }

@@ -1,9 +1,8 @@
 #include "engine/ExplainBoard.h"
 
-#include "common/ExtendedPrecision.h"
-
 #include "engine/CalculateBoard.h"
 #include "engine/CalculationTrace.h"
+#include "engine/Extended.h"
 #include "engine/RequirementTables.h"
 
 #include <limits>
@@ -50,11 +49,11 @@ TOneBox CalculateOneBox(const TBoxInput& input) {
     one.StackCount = 1;
     TOneBox box;
     box.Result = detail::CalculateBoard(one, box.Trace);
-    if (box.Result.Fault == TFault::None && input.NetMass > 0) {
+    if (box.Result.Fault == TFault::None && detail::IsGreater(input.NetMass, 0)) {
         // One box has no load above it, so its force of 0 is always within the table.
         box.LastWithinTable = Largest(kMostBoxes, [&input](std::int32_t n) {
             const std::optional<double> force = Force(input, n);
-            return force && *force <= EdgeCrushLastForceKey;
+            return force && !detail::IsGreater(*force, EdgeCrushLastForceKey);
         });
         box.TableEnds = box.LastWithinTable < kMostBoxes && Force(input, box.LastWithinTable + 1).has_value();
     }
@@ -70,7 +69,7 @@ TStackLimit LargestStack(const TBoxInput& input, const TBoardGrade& grade, const
     if (!MeetsAll(grade, first.Burst, first.CreaseTear, first.EdgeCrush)) {
         return {TStackLimit::TKind::Count, 0, TFault::None};
     }
-    if (!(input.NetMass > 0)) {
+    if (!detail::IsGreater(input.NetMass, 0)) {
         return {TStackLimit::TKind::NoLimit, 0, TFault::None};
     }
     const auto passes = [&](std::int32_t n) {
@@ -88,12 +87,10 @@ TStackLimit LargestStack(const TBoxInput& input, const TBoardGrade& grade, const
 } // namespace
 
 TStackLimit LargestStackCount(const TBoxInput& input, const TBoardGrade& grade) {
-    const TExtendedPrecisionScope extended;
     return LargestStack(input, grade, CalculateOneBox(input));
 }
 
 TBoardExplanation ExplainBoard(const TBoxInput& input) {
-    const TExtendedPrecisionScope extended;
     TBoardExplanation explanation;
     detail::TCalculationTrace trace;
     explanation.Result = detail::CalculateBoard(input, trace);

@@ -1,17 +1,20 @@
 #include "engine/RequirementTables.h"
 
+#include "engine/Extended.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 namespace tarnel {
 
-std::int64_t RoundHalfEven(long double x) {
-    // floor and the subtraction are exact, so the tie test does not depend on the rounding mode.
-    const long double below = std::floor(x);
-    const long double fraction = x - below;
-    auto result = static_cast<std::int64_t>(below);
-    if (fraction > 0.5L || (fraction == 0.5L && result % 2 != 0)) {
+std::int64_t RoundHalfEven(TExtended x) {
+    // floor and the subtraction are exact, so the tie test is exact too.
+    const TExtended below = x.Floor();
+    const TExtended fraction = x - below;
+    std::int64_t result = below.ToInt64().value_or(0);
+    const TExtended half = TExtended::FromDouble(0.5);
+    if (fraction > half || (fraction == half && result % 2 != 0)) {
         ++result;
     }
     return result;
@@ -19,18 +22,20 @@ std::int64_t RoundHalfEven(long double x) {
 
 namespace {
 
-// Row or column number, from 1, of a class scale whose first class ends at `firstKey`.
-// Comparisons are on doubles; the class number itself is computed in extended precision.
-std::size_t ClassNumber(double value, double firstKey, double lastKey, long double step, long double offset,
+// Row or column number, from 1, of a class scale whose first class ends at `firstKey`. The class
+// number is computed in extended precision.
+std::size_t ClassNumber(double value, double firstKey, double lastKey, double step, double offset,
                         std::size_t count) {
+    using detail::Extend;
     // Written so that a NaN also falls into the first class.
-    if (!(value > firstKey)) {
+    if (!detail::IsGreater(value, firstKey)) {
         return 1;
     }
-    if (value > lastKey) {
+    if (detail::IsGreater(value, lastKey)) {
         return count;
     }
-    const std::int64_t rounded = RoundHalfEven((value - offset) / step + 2);
+    const std::int64_t rounded =
+        RoundHalfEven((Extend(value) - Extend(offset)) / Extend(step) + TExtended::FromInt64(2));
     return static_cast<std::size_t>(std::clamp<std::int64_t>(rounded, 1, static_cast<std::int64_t>(count)));
 }
 
@@ -42,13 +47,13 @@ std::size_t EdgeCrushRow(double force) {
 }
 
 std::size_t EdgeCrushColumn(double shapeFactor) {
-    if (!(shapeFactor >= EdgeCrushFirstShapeKey)) {
+    if (!detail::IsGreaterOrEqual(shapeFactor, EdgeCrushFirstShapeKey)) {
         return 1;
     }
-    if (shapeFactor > EdgeCrushLastShapeKey) {
+    if (detail::IsGreater(shapeFactor, EdgeCrushLastShapeKey)) {
         return EdgeCrushTable[0].size();
     }
-    return static_cast<std::size_t>(RoundHalfEven(shapeFactor) - 5);
+    return static_cast<std::size_t>(RoundHalfEven(detail::Extend(shapeFactor)) - 5);
 }
 
 std::size_t BurstTearRow(double netMass) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SoftwareExtended.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -8,7 +10,7 @@ namespace tarnel {
 
 // Nearest integer, ties to the even one (2.5 -> 2, 3.5 -> 4) whatever the FPU rounding mode.
 // The caller keeps |x| below 2^62; the lookups only pass small class numbers.
-std::int64_t RoundHalfEven(long double x);
+std::int64_t RoundHalfEven(TExtended x);
 
 // Edge crush resistance along the flute, kN/m. Rows: compression force keys 1000, 1250, ... 5000 N;
 // columns: shape factor keys 6, 7, ... 20.

@@ -12,14 +12,14 @@ namespace {
 
 TEST(RoundHalfEven, TiesGoToEvenInEveryRoundingMode) {
     struct {
-        long double X;
+        double X;
         std::int64_t Expected;
-    } const cases[] = {{2.5L, 2},   {3.5L, 4},    {17.5L, 18},  {0.5L, 0},   {-0.5L, 0}, {-1.5L, -2},
-                       {-2.5L, -2}, {2.4999L, 2}, {2.5001L, 3}, {-2.6L, -3}, {7, 7},     {-0.0L, 0}};
+    } const cases[] = {{2.5, 2},   {3.5, 4},    {17.5, 18},  {0.5, 0},   {-0.5, 0}, {-1.5, -2},
+                       {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-2.6, -3}, {7, 7},    {-0.0, 0}};
     for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         std::fesetround(mode);
         for (const auto& c : cases) {
-            EXPECT_EQ(RoundHalfEven(c.X), c.Expected) << "x=" << static_cast<double>(c.X) << " mode=" << mode;
+            EXPECT_EQ(RoundHalfEven(TExtended::FromDouble(c.X)), c.Expected) << "x=" << c.X << " mode=" << mode;
         }
     }
     std::fesetround(FE_TONEAREST);
