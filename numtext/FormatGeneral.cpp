@@ -1,8 +1,12 @@
 #include "numtext/NumberText.h"
 
+#include "numtext/ScientificDigits.h"
+
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
-#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace tarnel {
@@ -20,22 +24,10 @@ struct TDecimalDigits {
 };
 
 TDecimalDigits RoundedDigits(double magnitude) {
-    // d.ddddddddddddddddde±x: the 18 correctly rounded digits.
-    char text[40];
-    const auto result =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kExactDigits - 1);
+    const detail::TScientificDigits exact = detail::ScientificDigits(magnitude, kExactDigits);
     TDecimalDigits d{};
-    d.Digits[0] = text[0];
-    for (int k = 1; k < kExactDigits; ++k) {
-        d.Digits[static_cast<std::size_t>(k)] = text[k + 1];
-    }
-    const char* exponentText = text + kExactDigits + 2; // after "d." , 17 digits and 'e'
-    if (*exponentText == '+') {
-        ++exponentText;
-    }
-    int exponent = 0;
-    std::from_chars(exponentText, result.ptr, exponent);
-    d.Exponent = exponent + 1;
+    std::copy_n(exact.Digits.begin(), kExactDigits, d.Digits.begin());
+    d.Exponent = exact.Exponent10 + 1;
 
     // Half up on the 18-digit decimal, not half even on the value.
     d.Count = kSignificantDigits;
@@ -68,19 +60,24 @@ void AppendDigits(std::u16string& out, const TDecimalDigits& d, int from, int to
 } // namespace
 
 std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
-    if (std::isnan(value)) {
+    // Told apart by their bits: a comparison under denormals-are-zero would take a subnormal for 0.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
+    constexpr std::uint64_t infinityBits = 0x7FF0'0000'0000'0000;
+    if (magnitudeBits > infinityBits) {
         return u"NAN";
     }
-    if (std::isinf(value)) {
-        return value < 0 ? u"-INF" : u"INF";
+    if (magnitudeBits == infinityBits) {
+        return negative ? u"-INF" : u"INF";
     }
-    if (value == 0) {
+    if (magnitudeBits == 0) {
         return u"0";
     }
-    const TDecimalDigits d = RoundedDigits(std::fabs(value));
+    const TDecimalDigits d = RoundedDigits(std::bit_cast<double>(magnitudeBits));
     std::u16string out;
     out.reserve(32);
-    if (value < 0) {
+    if (negative) {
         out += u'-';
     }
     if (d.Exponent >= -3 && d.Exponent <= kSignificantDigits) {
