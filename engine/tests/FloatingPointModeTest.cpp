@@ -1,19 +1,13 @@
-// The figures need the x87 unit in extended precision and rounding to nearest. Whatever rounding
-// mode or precision the caller set, the engine gives the same results, and the caller's setting is
-// left as it was.
+// Whatever state the caller left the floating-point unit in, the engine gives the same bits.
 #include "engine/CalculateBoard.h"
 #include "engine/ExplainBoard.h"
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
+#include "common/tests/FloatingPointStates.h"
+
 #include <random>
 #include <vector>
-
-#if defined(__GLIBC__) && (defined(__i386__) || defined(__x86_64__))
-#include <fpu_control.h>
-#define TARNEL_HAS_FPU_CONTROL 1
-#endif
 
 namespace tarnel {
 namespace {
@@ -54,42 +48,32 @@ void ExpectSame(const std::vector<TBoardResult>& actual, const std::vector<TBoar
     }
 }
 
-TEST(CalculateBoard, EveryRoundingModeGivesTheSameResults) {
-    const std::vector<TBoxInput> boxes = Boxes();
+TEST(CalculateBoard, EveryFloatingPointStateGivesTheSameResults) {
+    std::vector<TBoxInput> boxes = Boxes();
+    // Subnormal inputs, which flush-to-zero or denormals-are-zero would read as 0.
+    boxes.push_back({400, 300, 250, 1e-320, TStorageTerm::NotSpecified, 8, TBoardType::ThreeLayer});
+    boxes.push_back({5e-324, 300, 250, 3, TStorageTerm::NotSpecified, 8, TBoardType::ThreeLayer});
+    // Inputs that fault: 0 + 0, a division by zero, a product past the double range.
+    boxes.push_back({0, 400, 400, 1e307, TStorageTerm::NotSpecified, 1, TBoardType::ThreeLayer});
+    boxes.push_back({0, 0, 400, 3, TStorageTerm::NotSpecified, 8, TBoardType::ThreeLayer});
+    boxes.push_back({400, 300, 0, 3, TStorageTerm::NotSpecified, 8, TBoardType::ThreeLayer});
+    boxes.push_back({400, 300, 250, 1e308, TStorageTerm::NotSpecified, 100, TBoardType::ThreeLayer});
     const std::vector<TBoardResult> expected = CalculateAll(boxes);
-    // The worked example's force, in extended precision then rounded to double once.
-    EXPECT_EQ(expected[0].CompressionForce,
-              static_cast<double>(9.81L * static_cast<long double>(StorageFactor[2]) * 3 * 7));
-    for (const auto& [mode, name] : {std::pair{FE_UPWARD, "upward"}, std::pair{FE_DOWNWARD, "downward"},
-                                     std::pair{FE_TOWARDZERO, "toward zero"}}) {
-        ASSERT_EQ(std::fesetround(mode), 0);
+    const TBoxInput tiny = boxes[boxes.size() - 6];
+    const TStackLimit tinyLimit = LargestStackCount(tiny, GradeCatalogue[0]);
+    // Every count stays within the table: not "no limit", as a net mass read as 0 would give.
+    EXPECT_EQ(tinyLimit.Kind, TStackLimit::TKind::Count);
+    EXPECT_EQ(tinyLimit.Count, 2147483647);
+    // The worked example's force: 9.81 x 1.85 x 3 x 7 in extended precision, rounded once.
+    EXPECT_EQ(expected[0].CompressionForce, 0x1.7d1e560418938p+8);
+    for (const test::TFloatingPointState& state : test::FloatingPointStates()) {
+        state.Set();
         const std::vector<TBoardResult> actual = CalculateAll(boxes);
-        const int after = std::fegetround();
-        std::fesetround(FE_TONEAREST);
-        EXPECT_EQ(after, mode) << "the caller's rounding mode was not left as it was";
-        ExpectSame(actual, expected, name);
+        const TStackLimit limit = LargestStackCount(tiny, GradeCatalogue[0]);
+        state.Restore();
+        ExpectSame(actual, expected, state.Name.c_str());
+        EXPECT_EQ(limit, tinyLimit) << state.Name;
     }
-}
-
-TEST(CalculateBoard, DoublePrecisionControlGivesTheSameResults) {
-#ifndef TARNEL_HAS_FPU_CONTROL
-    GTEST_SKIP() << "needs glibc's x87 control word access";
-#else
-    const std::vector<TBoxInput> boxes = Boxes();
-    const std::vector<TBoardResult> expected = CalculateAll(boxes);
-    fpu_control_t original = 0;
-    _FPU_GETCW(original);
-    const fpu_control_t doublePrecision = (original & ~_FPU_EXTENDED) | _FPU_DOUBLE;
-    _FPU_SETCW(doublePrecision);
-    const std::vector<TBoardResult> actual = CalculateAll(boxes);
-    const TStackLimit limit = LargestStackCount(boxes[0], GradeCatalogue[0]);
-    fpu_control_t after = 0;
-    _FPU_GETCW(after);
-    _FPU_SETCW(original);
-    EXPECT_EQ(after, doublePrecision) << "the caller's precision was not left as it was";
-    ExpectSame(actual, expected, "53-bit precision");
-    EXPECT_EQ(limit.Count, 21);
-#endif
 }
 
 } // namespace

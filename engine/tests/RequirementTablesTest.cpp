@@ -19,7 +19,8 @@ TEST(RoundHalfEven, TiesGoToEvenInEveryRoundingMode) {
     for (const int mode : {FE_TONEAREST, FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
         std::fesetround(mode);
         for (const auto& c : cases) {
-            EXPECT_EQ(RoundHalfEven(TExtended::FromDouble(c.X)), c.Expected) << "x=" << c.X << " mode=" << mode;
+            EXPECT_EQ(RoundHalfEven(TExtended::FromDouble(c.X)), c.Expected)
+                << "x=" << c.X << " mode=" << mode;
         }
     }
     std::fesetround(FE_TONEAREST);
