@@ -41,8 +41,8 @@ TEST_P(CalculateBoardExample, ProducesAllSixResults) {
     const TBoardResult r = CalculateBoard(e.Input);
     EXPECT_EQ(r.Fault, TFault::None);
     EXPECT_EQ(r.Produced, 6);
-    EXPECT_DOUBLE_EQ(r.CompressionForce, e.Force);
-    EXPECT_DOUBLE_EQ(r.StackLoad, e.Load);
+    EXPECT_EQ(r.CompressionForce, e.Force);
+    EXPECT_EQ(r.StackLoad, e.Load);
     EXPECT_EQ(r.EdgeCrush, e.EdgeCrush);
     EXPECT_EQ(r.Burst, e.Burst);
     EXPECT_EQ(r.CreaseTear, e.Tear);
@@ -52,18 +52,33 @@ TEST_P(CalculateBoardExample, ProducesAllSixResults) {
 INSTANTIATE_TEST_SUITE_P(
     Examples, CalculateBoardExample,
     testing::Values(
-        TExample{"Worked", Box(400, 300, 250, 3, 2, 8, 0), 381.1185, 31.251717, 2.2, 0.7, 4, u"Т-21"},
-        TExample{"FiveLayerLarge", Box(600, 400, 300, 12, 0, 10, 1), 1695.168, 139.003776, 2.6, 0.7, 4,
-                 u"П-31"},
-        TExample{"ThreeLayerHeavy", Box(380, 280, 160, 20, 1, 12, 0), 3561.03, 292.00446, 6.7, 1.3, 10,
-                 u"Т-27"},
-        TExample{"FiveLayerHeavy", Box(500, 400, 300, 25, 2, 15, 1), 6351.975, 520.86195, 7, 0.9, 6, u"П-33"},
+        // Exact values, written in hexadecimal: 381.1185 is 0x1.7d1e560418938p+8 and 31.251717
+        // 0x1.f4070867ad8e5p+4.
+        TExample{"Worked", Box(400, 300, 250, 3, 2, 8, 0), 0x1.7d1e560418938p+8, 0x1.f4070867ad8e5p+4, 2.2,
+                 0.7, 4, u"Т-21"},
+        TExample{"FiveLayerLarge", Box(600, 400, 300, 12, 0, 10, 1), 0x1.a7cac083126eap+10,
+                 0x1.1601eeed8905p+7, 2.6, 0.7, 4, u"П-31"},
+        TExample{"ThreeLayerHeavy", Box(380, 280, 160, 20, 1, 12, 0), 0x1.bd20f5c28f5c2p+11,
+                 0x1.2401244a6223ep+8, 6.7, 1.3, 10, u"Т-27"},
+        TExample{"FiveLayerHeavy", Box(500, 400, 300, 25, 2, 15, 1), 0x1.8cff99999999ap+12,
+                 0x1.046e5460aa64cp+9, 7, 0.9, 6, u"П-33"},
         // One box: nothing stands on it, so no force and the first edge crush row.
         TExample{"SingleBox", Box(400, 300, 250, 3, 2, 1, 0), 0, 0, 2.2, 0.7, 4, u"Т-21"},
         // An empty stack count gives a negative force, shown as it is.
-        TExample{"NoBoxes", Box(400, 300, 250, 3, 2, 0, 0), -54.4455, -4.464531, 2.2, 0.7, 4, u"Т-21"},
-        TExample{"NegativeMassNoBoxes", Box(400, 300, 250, -3, 2, 0, 0), 54.4455, 4.464531, 2.2, 0.7, 4,
-                 u"Т-21"}),
+        TExample{"NoBoxes", Box(400, 300, 250, 3, 2, 0, 0), -0x1.b390624dd2f1bp+5, -0x1.1dbae03b3e9a7p+2, 2.2,
+                 0.7, 4, u"Т-21"},
+        TExample{"NegativeMassNoBoxes", Box(400, 300, 250, -3, 2, 0, 0), 0x1.b390624dd2f1bp+5,
+                 0x1.1dbae03b3e9a7p+2, 2.2, 0.7, 4, u"Т-21"},
+        // Where extended, quad and double precision part: a force a hair below 2875 N (2874.9999999999995)
+        // that double arithmetic rounds to 2875, a grade up.
+        TExample{"ForceJustBelowARow", Box(764, 1168, 279, 7.5435855252369, 2, 22, 0), 0x1.675ffffffffffp+11,
+                 0x1.d77ffffffffffp+7, 3, 0.7, 4, u"Т-22"},
+        // F exactly 12.5, rounded half to even; quad precision gives 12.500000000000002 and П-33.
+        TExample{"ShapeFactorOnAHalf", Box(441, 455, 1364.303090368498, 16, 2, 35, 1), 0x1.348645a1cac08p+13,
+                 0x1.94c8bda9435acp+9, 8.2, 0.7, 4, u"П-34"},
+        // 0 + 400 and a product near the top of the double range: double arithmetic faults here.
+        TExample{"ZeroLengthHugeMass", Box(0, 400, 400, 1e307, 2, 1, 0), 0, 0, 3.3, 2, 16,
+                 u"нет подходящей"}),
     [](const testing::TestParamInfo<TExample>& info) { return std::string(info.param.Name); });
 
 TEST(CalculateBoard, SmallestDimensionIsTheSameWhicheverEqualSideIsTaken) {
@@ -80,7 +95,7 @@ TEST(CalculateBoard, StackCountDifferenceDoesNotOverflow) {
     const TBoardResult r =
         CalculateBoard(Box(400, 300, 250, 1, 2, std::numeric_limits<std::int32_t>::min(), 0));
     ASSERT_EQ(r.Produced, 6);
-    EXPECT_DOUBLE_EQ(r.CompressionForce, -9.81 * 1.85 * 2147483649.0);
+    EXPECT_EQ(r.CompressionForce, -0x1.2260418b7c0c5p+35); // -9.81 x 1.85 x 2147483649
 }
 
 struct TFaultCase {
@@ -102,8 +117,8 @@ TEST_P(CalculateBoardFault, StopsWithThePartialResults) {
     EXPECT_EQ(r.Fault, c.Fault);
     EXPECT_EQ(r.Produced, c.Produced);
     if (r.Produced >= 2) {
-        EXPECT_DOUBLE_EQ(r.CompressionForce, 381.1185);
-        EXPECT_DOUBLE_EQ(r.StackLoad, 31.251717);
+        EXPECT_EQ(r.CompressionForce, 0x1.7d1e560418938p+8);
+        EXPECT_EQ(r.StackLoad, 0x1.f4070867ad8e5p+4);
     }
     // Results past the fault stay empty.
     EXPECT_EQ(r.EdgeCrush, 0);

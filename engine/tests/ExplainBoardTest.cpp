@@ -70,7 +70,7 @@ TEST(ExplainBoard, ShowsTheWorkedExample) {
     const TBoardExplanation e = ExplainBoard(Box(400, 300, 250, 3, 8));
     EXPECT_EQ(e.Result.Produced, 6);
     EXPECT_EQ(GradeName(e.Result.Grade), u"Т-21");
-    EXPECT_DOUBLE_EQ(e.ShapeFactor, 11.104761904761904);
+    EXPECT_EQ(e.ShapeFactor, 0x1.635a35a35a35ap+3); // 11.104761904761904
     EXPECT_EQ(e.SmallestDimension, 250);
     EXPECT_EQ(e.EdgeCrushRow, 1u);
     EXPECT_EQ(e.EdgeCrushColumn, 6u);

@@ -91,20 +91,43 @@ TEST(ParseLocaleNumber, BeyondTheDoubleRangeOverflows) {
     }
 }
 
-TEST(ParseLocaleNumber, TheFastPathGivesWhatStrtoldGives) {
-    // Up to 19 digits and 10^27 one exact operation; beyond either, strtold itself. Both round to
-    // extended first, then to double.
-    for (const char* text :
-         {"9999999999999999999e27", "9999999999999999999e-27", "1234567890123456789e-27", "1e27", "1e-27",
-          "12345678901234567891e-28", "1e28", "7e-28", "0.1e-26", "3.0000000000000000001", "0.3", "2.5e-7",
-          "123456.789e-5", "9007199254740993", "9007199254740993e10", "4.35679e-10", "1.0000000000000002"}) {
+TEST(ParseLocaleNumber, RoundsOnceToExtendedThenToDouble) {
+    // Up to 19 digits and 10^27, one exact operation; beyond either, the exact reading. The values
+    // are the x87 unit's, rounded to extended then to double, and the same bits on every platform.
+    const struct {
+        const char* Text;
+        double Expected;
+    } cases[] = {
+        {"9999999999999999999e27", 0x1.c06a5ec5433c6p+152},
+        {"9999999999999999999e-27", 0x1.5798ee2308c3ap-27},
+        {"1234567890123456789e-27", 0x1.535afdf5ae86ep-30},
+        {"1e27", 0x1.9d971e4fe8402p+89},
+        {"1e-27", 0x1.3ce9a36f23c1p-90},
+        {"12345678901234567891e-28", 0x1.535afdf5ae86ep-30},
+        {"1e28", 0x1.027e72f1f1281p+93},
+        {"7e-28", 0x1.bbad7e6865416p-91},
+        {"0.1e-26", 0x1.3ce9a36f23c1p-90},
+        {"3.0000000000000000001", 0x1.8p+1},
+        {"0.3", 0x1.3333333333333p-2},
+        {"2.5e-7", 0x1.0c6f7a0b5ed8dp-22},
+        {"123456.789e-5", 0x1.3c0ca4283de1bp+0},
+        {"9007199254740993", 0x1p+53},
+        {"9007199254740993e10", 0x1.2a05f20000001p+86},
+        {"4.35679e-10", 0x1.df08bc834a2ap-32},
+        {"1.0000000000000002", 0x1.0000000000001p+0},
+        // Plain double arithmetic gives 3.0000000000000003e+26 here.
+        {"3e26", 0x1.f04ef12cb04cfp+87},
+        // Rounded twice, so not the nearest double (1e+126) that quad precision gives.
+        {"1e126", 0x1.7a2ecc414a04p+418},
+    };
+    for (const auto& c : cases) {
         std::u16string wide;
-        for (const char* c = text; *c != 0; ++c) {
-            wide += static_cast<char16_t>(*c);
+        for (const char* k = c.Text; *k != 0; ++k) {
+            wide += static_cast<char16_t>(*k);
         }
         const TParsedNumber number = ParseLocaleNumber(wide, u'.');
-        ASSERT_EQ(number.Status, TNumberStatus::Ok) << text;
-        EXPECT_EQ(number.Value, static_cast<double>(std::strtold(text, nullptr))) << text;
+        ASSERT_EQ(number.Status, TNumberStatus::Ok) << c.Text;
+        EXPECT_EQ(number.Value, c.Expected) << c.Text;
     }
 }
 
