@@ -28,12 +28,13 @@ endfunction()
 
 # GoogleTest for the target system: Debian's build for this machine, or, when cross-compiling, one
 # built here from the sources Debian's libgtest-dev ships (which define GTest::gtest themselves).
+option(TARNEL_GTEST_FROM_SOURCE "Build GoogleTest from Debian's sources, for an ABI of the build's own" OFF)
 macro(tarnel_find_gtest)
-  if(CMAKE_CROSSCOMPILING AND NOT TARGET GTest::gtest)
+  if((CMAKE_CROSSCOMPILING OR TARNEL_GTEST_FROM_SOURCE) AND NOT TARGET GTest::gtest)
     set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  elseif(NOT CMAKE_CROSSCOMPILING)
+  elseif(NOT CMAKE_CROSSCOMPILING AND NOT TARNEL_GTEST_FROM_SOURCE)
     find_package(GTest REQUIRED)
   endif()
 endmacro()

@@ -26,17 +26,19 @@ struct TFloatingPointState {
 
 inline std::vector<TFloatingPointState> FloatingPointStates() {
     std::vector<TFloatingPointState> states;
-    for (const auto& [mode, name] : {std::pair{FE_UPWARD, "upward"}, std::pair{FE_DOWNWARD, "downward"},
-                                     std::pair{FE_TOWARDZERO, "toward zero"}}) {
-        states.push_back({name, [mode] { std::fesetround(mode); },
+    for (const auto& rounding : {std::pair{FE_UPWARD, "upward"}, std::pair{FE_DOWNWARD, "downward"},
+                                 std::pair{FE_TOWARDZERO, "toward zero"}}) {
+        const int mode = rounding.first;
+        states.push_back({rounding.second, [mode] { std::fesetround(mode); },
                           [] {
                               std::fesetround(FE_TONEAREST);
                           }});
     }
 #ifdef TARNEL_X86_GLIBC
-    for (const auto& [precision, name] :
+    for (const auto& control :
          {std::pair{_FPU_DOUBLE, "x87 53-bit precision"}, std::pair{_FPU_SINGLE, "x87 24-bit precision"}}) {
-        states.push_back({name,
+        const fpu_control_t precision = control.first;
+        states.push_back({control.second,
                           [precision] {
                               fpu_control_t word = 0;
                               _FPU_GETCW(word);
