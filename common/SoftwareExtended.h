@@ -51,9 +51,13 @@ struct TUint128 {
 
 namespace detail {
 
+#if defined(__SIZEOF_INT128__) && !defined(TARNEL_PORTABLE_UINT128)
+__extension__ typedef unsigned __int128 TNativeUint128; // a GCC and Clang extension, said so
+#endif
+
 inline constexpr TUint128 Multiply64(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__) && !defined(TARNEL_PORTABLE_UINT128)
-    const unsigned __int128 p = static_cast<unsigned __int128>(a) * b;
+    const TNativeUint128 p = static_cast<TNativeUint128>(a) * b;
     return {static_cast<std::uint64_t>(p >> 64), static_cast<std::uint64_t>(p)};
 #else
     const std::uint64_t a1 = a >> 32, a0 = a & 0xFFFF'FFFF, b1 = b >> 32, b0 = b & 0xFFFF'FFFF;
@@ -71,7 +75,7 @@ struct TQuotient64 {
 // (high:low) / divisor, where high < divisor so that the quotient fits 64 bits.
 inline constexpr TQuotient64 Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
 #if defined(__SIZEOF_INT128__) && !defined(TARNEL_PORTABLE_UINT128)
-    const unsigned __int128 n = (static_cast<unsigned __int128>(high) << 64) | low;
+    const TNativeUint128 n = (static_cast<TNativeUint128>(high) << 64) | low;
     return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
 #else
     // Two steps of schoolbook division in 32-bit digits, after Hacker's Delight (divlu).
