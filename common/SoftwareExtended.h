@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/BitCast.h"
+
 #include <bit>
 #include <compare>
 #include <cstdint>
@@ -201,7 +203,7 @@ public:
     }
     // Exact; a NaN, signalling or not, becomes the quiet NaN.
     static constexpr TExtended FromDouble(double value) {
-        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const auto bits = BitCast<std::uint64_t>(value);
         const bool negative = (bits >> 63) != 0;
         const auto exponent = static_cast<std::int64_t>((bits >> 52) & 0x7FF);
         const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
@@ -343,7 +345,7 @@ public:
         }
         const std::uint64_t sign = m_negative ? std::uint64_t{1} << 63 : 0;
         if (IsZero()) {
-            return std::bit_cast<double>(sign);
+            return BitCast<double>(sign);
         }
         const detail::TRounded r =
             detail::RoundToFormat(TUint128{0, m_significand}, LowExponent(), false, detail::DoubleFormat);
@@ -351,7 +353,7 @@ public:
             return std::nullopt;
         }
         const std::uint64_t fraction = r.Significand & ((std::uint64_t{1} << 52) - 1);
-        return std::bit_cast<double>(sign | (static_cast<std::uint64_t>(r.Exponent) << 52) | fraction);
+        return BitCast<double>(sign | (static_cast<std::uint64_t>(r.Exponent) << 52) | fraction);
     }
 
 private:

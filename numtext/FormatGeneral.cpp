@@ -1,3 +1,4 @@
+#include "common/BitCast.h"
 #include "numtext/NumberText.h"
 
 #include "numtext/ScientificDigits.h"
@@ -61,7 +62,7 @@ void AppendDigits(std::u16string& out, const TDecimalDigits& d, int from, int to
 
 std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
     // Told apart by their bits: a comparison under denormals-are-zero would take a subnormal for 0.
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
     constexpr std::uint64_t infinityBits = 0x7FF0'0000'0000'0000;
@@ -74,7 +75,7 @@ std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
     if (magnitudeBits == 0) {
         return u"0";
     }
-    const TDecimalDigits d = RoundedDigits(std::bit_cast<double>(magnitudeBits));
+    const TDecimalDigits d = RoundedDigits(BitCast<double>(magnitudeBits));
     std::u16string out;
     out.reserve(32);
     if (negative) {

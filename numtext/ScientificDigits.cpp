@@ -1,4 +1,5 @@
 #include "numtext/ScientificDigits.h"
+#include "common/BitCast.h"
 
 #include "numtext/BigNatural.h"
 
@@ -11,7 +12,7 @@ namespace tarnel::detail {
 
 TScientificDigits ScientificDigitsByHand(double magnitude, int count) {
     // magnitude = m x 2^e exactly, so m x 2^e or m x 5^-e x 10^e is an exact decimal.
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto bits = BitCast<std::uint64_t>(magnitude);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
     int e = -1074;
@@ -64,7 +65,7 @@ TScientificDigits ScientificDigits(double magnitude, int count) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(TARNEL_DIGITS_BY_HAND)
     // Subnormals by hand: the library's conversion does arithmetic on them, which a
     // denormals-are-zero setting of the caller would read as 0.
-    if ((std::bit_cast<std::uint64_t>(magnitude) >> 52) == 0) {
+    if ((BitCast<std::uint64_t>(magnitude) >> 52) == 0) {
         return ScientificDigitsByHand(magnitude, count);
     }
     // d.ddde±x from the library's correctly rounded conversion.

@@ -179,7 +179,7 @@ TEST(SoftwareExtended, AgreesWithTheX87UnitOnRandomOperands) {
         const auto hardware = static_cast<double>(ha);
         if (std::isfinite(hardware)) {
             ASSERT_TRUE(rounded);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(*rounded), std::bit_cast<std::uint64_t>(hardware));
+            EXPECT_EQ(BitCast<std::uint64_t>(*rounded), BitCast<std::uint64_t>(hardware));
         } else {
             EXPECT_FALSE(rounded);
         }
@@ -188,7 +188,7 @@ TEST(SoftwareExtended, AgreesWithTheX87UnitOnRandomOperands) {
         }
         const auto integer = static_cast<std::int64_t>(random());
         ExpectSame(TExtended::FromInt64(integer), Software(static_cast<long double>(integer)));
-        const double d = std::bit_cast<double>(random());
+        const double d = BitCast<double>(random());
         if (!std::isnan(d)) {
             SCOPED_TRACE(::testing::Message() << std::hexfloat << d);
             ExpectSame(TExtended::FromDouble(d), Software(static_cast<long double>(d)));

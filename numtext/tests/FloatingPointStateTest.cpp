@@ -1,4 +1,5 @@
 // Whatever state the caller left the floating-point unit in, numbers read and write the same.
+#include "common/BitCast.h"
 #include "common/tests/FloatingPointStates.h"
 #include "numtext/NumberText.h"
 
@@ -44,7 +45,7 @@ TOutcome ReadAndWrite() {
     TOutcome outcome;
     for (const std::u16string& text : kTexts) {
         const TParsedNumber number = ParseLocaleNumber(text, u'.');
-        outcome.Parsed.push_back(std::bit_cast<std::uint64_t>(number.Value));
+        outcome.Parsed.push_back(BitCast<std::uint64_t>(number.Value));
         outcome.Statuses.push_back(static_cast<int>(number.Status));
     }
     for (const double value : kValues) {

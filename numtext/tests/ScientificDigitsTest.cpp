@@ -1,4 +1,5 @@
 #include "numtext/ScientificDigits.h"
+#include "common/BitCast.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,23 @@ std::string Text(const TScientificDigits& d, int count) {
     return std::string(d.Digits.data(), static_cast<std::size_t>(count)) + "e" + std::to_string(d.Exponent10);
 }
 
+TEST(ScientificDigits, ByHandRoundsTiesToEven) {
+    EXPECT_EQ(Text(ScientificDigitsByHand(5e-324, 3), 3), "494e-324");
+    EXPECT_EQ(Text(ScientificDigitsByHand(0.125, 2), 2), "12e-1");
+    EXPECT_EQ(Text(ScientificDigitsByHand(0.375, 2), 2), "38e-1");
+    EXPECT_EQ(Text(ScientificDigitsByHand(9.96, 2), 2), "10e1");
+    EXPECT_EQ(Text(ScientificDigitsByHand(1.7976931348623157e308, 18), 18), "179769313486231571e308");
+    EXPECT_EQ(Text(ScientificDigits(381.1185, 18), 18), "381118499999999983e2");
+}
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+
 // The hand-made digits, used where the library has no floating-point to_chars, against the
 // library's own on doubles of every exponent and on values with short exact expansions (ties).
 TEST(ScientificDigits, ByHandAgreesWithTheLibrary) {
     std::mt19937_64 random(18);
     for (int k = 0; k < 20'000; ++k) {
-        double value = std::bit_cast<double>(random() & ~(std::uint64_t{1} << 63));
+        double value = BitCast<double>(random() & ~(std::uint64_t{1} << 63));
         if (k % 4 == 0) {
             value = static_cast<double>(random() % 1'000'000) / 1024.0; // exact and short
         }
@@ -44,10 +56,9 @@ TEST(ScientificDigits, ByHandAgreesWithTheLibrary) {
                 << expected;
         }
     }
-    EXPECT_EQ(Text(ScientificDigitsByHand(5e-324, 3), 3), "494e-324");
-    EXPECT_EQ(Text(ScientificDigitsByHand(0.125, 2), 2), "12e-1"); // a tie, to even
-    EXPECT_EQ(Text(ScientificDigitsByHand(9.96, 2), 2), "10e1");
 }
+
+#endif
 
 } // namespace
 } // namespace tarnel::detail
