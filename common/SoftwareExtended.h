@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace tarnel {
@@ -76,6 +77,15 @@ struct TQuotient64 {
 
 // (high:low) / divisor, where high < divisor so that the quotient fits 64 bits.
 inline constexpr TQuotient64 Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(TARNEL_PORTABLE_UINT128)
+    // One divq: the compiler's 128-bit division is a library call for a 128-bit divisor.
+    if (!std::is_constant_evaluated()) {
+        std::uint64_t quotient = 0;
+        std::uint64_t remainder = 0;
+        __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
+        return {quotient, remainder};
+    }
+#endif
 #if defined(__SIZEOF_INT128__) && !defined(TARNEL_PORTABLE_UINT128)
     const TNativeUint128 n = (static_cast<TNativeUint128>(high) << 64) | low;
     return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
@@ -199,7 +209,8 @@ public:
         const bool negative = value < 0;
         const std::uint64_t magnitude =
             negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        return Rounded(negative, TUint128{0, magnitude}, 0, false);
+        const int shift = std::countl_zero(magnitude);
+        return FromBits(negative, Bias + 63 - shift, magnitude << shift);
     }
     // Exact; a NaN, signalling or not, becomes the quiet NaN.
     static constexpr TExtended FromDouble(double value) {
@@ -210,10 +221,18 @@ public:
         if (exponent == 0x7FF) {
             return fraction == 0 ? Infinity(negative) : QuietNaN();
         }
+        // Exact, and normalised here: every double is a normal extended value.
+        std::uint64_t significand = fraction | (std::uint64_t{1} << 52);
+        std::int64_t unbiased = exponent - 1023;
         if (exponent == 0) {
-            return fraction == 0 ? Zero(negative) : Rounded(negative, TUint128{0, fraction}, -1074, false);
+            if (fraction == 0) {
+                return Zero(negative);
+            }
+            const int shift = std::countl_zero(fraction) - 11; // to the implicit bit's place
+            significand = fraction << shift;
+            unbiased = -1022 - shift;
         }
-        return Rounded(negative, TUint128{0, fraction | (std::uint64_t{1} << 52)}, exponent - 1075, false);
+        return FromBits(negative, static_cast<std::int32_t>(unbiased + Bias), significand << 11);
     }
     // value x 2^exponent2, rounded once.
     static constexpr TExtended FromScaled(bool negative, TUint128 value, std::int64_t exponent2,

@@ -4,6 +4,7 @@
 #   install-deps.sh test   also run every test (adds the test frameworks, Xvfb and xclip)
 #   install-deps.sh ci     also the sanitizer, fuzzing and formatting checks
 #   install-deps.sh windows  the MinGW-w64 cross build and Wine, for scripts/test-windows.sh
+#   install-deps.sh platforms  the ARM64, plain-double and WebAssembly builds, for scripts/test-platforms.sh
 set -euo pipefail
 
 purpose=${1:-test}
@@ -13,8 +14,9 @@ run) ;;
 test) packages+=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian man-db) ;;
 ci) packages+=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian man-db clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev pkgconf) ;;
 windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
+platforms) packages=(cmake ninja-build g++ clang libgtest-dev man-db g++-aarch64-linux-gnu qemu-user emscripten nodejs) ;;
 *)
-    echo "usage: $0 run|test|ci|windows" >&2
+    echo "usage: $0 run|test|ci|windows|platforms" >&2
     exit 2
     ;;
 esac
