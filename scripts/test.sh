@@ -11,9 +11,14 @@ scripts/install-deps.sh "${TARNEL_DEPS:-test}"
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"
+# Under the sanitizers a failed test runs once more: LeakSanitizer's tracer now and then crashes at a
+# test program's exit under load ("Tracer caught signal 11"), after every test function passed. A
+# real fault fails both runs.
+repeat=()
+[ "$preset" = asan ] && repeat=(--repeat until-pass:2)
 # A server of our own, so that the tests neither need nor disturb a desktop session.
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --preset "$preset" --timeout 300 -j "$(nproc)"
+    ctest --preset "$preset" --timeout 300 -j "$(nproc)" "${repeat[@]}"
 # The storms' seeds, the changing one included, so that any run can be replayed.
 build_dir=build
 [ "$preset" = asan ] && build_dir=build-asan
