@@ -10,8 +10,8 @@ elseif(TARNEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# The engine and the number parser compute in the x87 80-bit extended type; nothing may relax IEEE
-# semantics, so fast-math style flags are never added here.
+# The engine and the number parser compute in a software extended type and compare doubles exactly;
+# nothing may relax IEEE semantics, so fast-math style flags are never added here.
 function(tarnel_warnings target)
   cmake_parse_arguments(ARG "CONVERSION" "" "" ${ARGN})
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")

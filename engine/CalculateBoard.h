@@ -15,13 +15,12 @@ inline constexpr std::array<double, 3> StorageFactor{
 };
 
 // Computes the six results in order: compression force, stack load, edge crush, burst, crease tear,
-// grade. Formulas run in 80-bit extended precision, rounding to nearest, whatever precision and
-// rounding the caller set (the x87 control word is set for the call and restored); the force, the
-// stack load and the shape factor are rounded to double when complete.
+// grade. Formulas run in the software 80-bit extended type, rounding to nearest, so the results are
+// the same bits on every platform and whatever the caller set in the FPU; the force, the stack
+// load and the shape factor are rounded to double when complete.
 //
-// Never throws, and gives the same results whether or not the FPU traps invalid operation, division
-// by zero and overflow: NaN and infinite inputs (signalling NaNs too) and zero divisors are
-// classified before any instruction could raise. A fault stops the calculation and is returned
+// Never throws, and raises no floating-point exception: NaN and infinite inputs (signalling NaNs
+// too) and zero divisors are classified by the type's own results. A fault stops the calculation and is returned
 // in `Fault`, with `Produced` counting the results made before it:
 //  - a force, stack load or shape factor beyond the double range: Overflow at that step;
 //  - Length + Width = 0 in the shape factor: InvalidOperation when both are 0, else DivisionByZero;

@@ -8,7 +8,7 @@
 
 namespace tarnel {
 
-// Nearest integer, ties to the even one (2.5 -> 2, 3.5 -> 4) whatever the FPU rounding mode.
+// Nearest integer, ties to the even one (2.5 -> 2, 3.5 -> 4), in integer arithmetic.
 // The caller keeps |x| below 2^62; the lookups only pass small class numbers.
 std::int64_t RoundHalfEven(TExtended x);
 
