@@ -20,8 +20,8 @@ inline constexpr std::array<double, 3> StorageFactor{
 // load and the shape factor are rounded to double when complete.
 //
 // Never throws, and raises no floating-point exception: NaN and infinite inputs (signalling NaNs
-// too) and zero divisors are classified by the type's own results. A fault stops the calculation and is returned
-// in `Fault`, with `Produced` counting the results made before it:
+// too) and zero divisors are classified by the type's own results. A fault stops the calculation and is
+// returned in `Fault`, with `Produced` counting the results made before it:
 //  - a force, stack load or shape factor beyond the double range: Overflow at that step;
 //  - Length + Width = 0 in the shape factor: InvalidOperation when both are 0, else DivisionByZero;
 //    Width = 0 or Height = 0: DivisionByZero (Produced is step::StackLoad in these cases);
