@@ -77,8 +77,20 @@ INSTANTIATE_TEST_SUITE_P(
         TExample{"ShapeFactorOnAHalf", Box(441, 455, 1364.303090368498, 16, 2, 35, 1), 0x1.348645a1cac08p+13,
                  0x1.94c8bda9435acp+9, 8.2, 0.7, 4, u"П-34"},
         // 0 + 400 and a product near the top of the double range: double arithmetic faults here.
-        TExample{"ZeroLengthHugeMass", Box(0, 400, 400, 1e307, 2, 1, 0), 0, 0, 3.3, 2, 16,
-                 u"нет подходящей"}),
+        TExample{"ZeroLengthHugeMass", Box(0, 400, 400, 1e307, 2, 1, 0), 0, 0, 3.3, 2, 16, u"нет подходящей"},
+        // Found by a search against the same formulas in binary128 and in double: each gets another
+        // grade there.
+        TExample{
+            "QuadGradeDiffersA",
+            Box(152.92837100705594, 192.48668163619456, 133.25917736543002, 25.415766020865458, 1, 34, 1),
+            0x1.a83f90fade28fp+13, 0x1.164e904243e9bp+10, 16.4, 1.7, 14, u"П-37"},
+        TExample{"QuadGradeDiffersB",
+                 Box(430.4104580851789, 727.56434297787825, 524.59180269081844, 35.698917205121042, 0, 13, 0),
+                 0x1.a43f66358e65ap+12, 0x1.13aeb5bcbb9edp+9, 6.1, 0.9, 6, u"Т-26"},
+        TExample{
+            "DoubleGradeDiffers",
+            Box(192.20438100254569, 1042.1828405494043, 248.03557964336471, 30.305022772068149, 0, 79, 1),
+            0x1.21dc26c4b727bp+15, 0x1.7c4bd8c08dfedp+11, 7.6, 1.1, 8, u"П-33"}),
     [](const testing::TestParamInfo<TExample>& info) { return std::string(info.param.Name); });
 
 TEST(CalculateBoard, SmallestDimensionIsTheSameWhicheverEqualSideIsTaken) {
