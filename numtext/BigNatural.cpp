@@ -69,10 +69,10 @@ std::uint64_t TBigNatural::BitLength() const {
 }
 
 TUint128 TBigNatural::Bits(std::uint64_t from) const {
-    const auto limb = [this](std::uint64_t index) {
+    const auto limb = [this](std::size_t index) {
         return index < m_limbs.size() ? m_limbs[index] : std::uint64_t{0};
     };
-    const std::uint64_t index = from / 64;
+    const auto index = static_cast<std::size_t>(from / 64);
     const int shift = static_cast<int>(from % 64);
     const std::uint64_t l0 = limb(index), l1 = limb(index + 1), l2 = limb(index + 2);
     if (shift == 0) {
@@ -82,8 +82,8 @@ TUint128 TBigNatural::Bits(std::uint64_t from) const {
 }
 
 bool TBigNatural::AnyBitBelow(std::uint64_t bit) const {
-    const std::uint64_t whole = std::min<std::uint64_t>(bit / 64, m_limbs.size());
-    for (std::uint64_t k = 0; k < whole; ++k) {
+    const auto whole = static_cast<std::size_t>(std::min<std::uint64_t>(bit / 64, m_limbs.size()));
+    for (std::size_t k = 0; k < whole; ++k) {
         if (m_limbs[k] != 0) {
             return true;
         }
@@ -161,7 +161,7 @@ void TBigNatural::ShiftLeft(std::uint64_t bits) {
             m_limbs.push_back(carry);
         }
     }
-    m_limbs.insert(m_limbs.begin(), bits / 64, 0);
+    m_limbs.insert(m_limbs.begin(), static_cast<std::size_t>(bits / 64), 0);
 }
 
 void TBigNatural::Subtract(const TBigNatural& b) {
