@@ -17,9 +17,29 @@ export NODE_PATH=/usr/share/nodejs
 
 platforms=("$@")
 [ ${#platforms[@]} -eq 0 ] && platforms=(arm64 double wasm portable)
+# tarnel-batch on the spreadsheet fixtures, byte for byte as on x86-64: the whole program's figures.
+check_batch() {
+    local program=$1
+    shift
+    local out
+    out=$(mktemp -d)
+    for fixture in ru-cp1251 bom-utf8 blank-rows-mixed-case precision-edges; do
+        local status=0
+        "$@" "$program" -o "$out/$fixture.csv" "batch/tests/fixtures/$fixture.csv" </dev/null 2>/dev/null || status=$?
+        [ "$status" -le 1 ] || { echo "tarnel-batch on $fixture: status $status" >&2; exit 1; }
+        cmp "$out/$fixture.csv" "batch/tests/fixtures/$fixture.expected.csv"
+    done
+    rm -rf "$out"
+    echo "tarnel-batch: the fixtures' output is the same bytes"
+}
+
 for platform in "${platforms[@]}"; do
     echo "== $platform"
     cmake --preset "$platform"
     cmake --build --preset "$platform"
     ctest --preset "$platform" -j "$(nproc)" --timeout 600
+    case "$platform" in
+    arm64) check_batch "build-arm64/batch/tarnel-batch" qemu-aarch64 ;;
+    double | portable) check_batch "build-$platform/batch/tarnel-batch" ;;
+    esac
 done

@@ -430,6 +430,8 @@ TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
         {"ru-cp1251", SomeRowsFailed, "4 rows, 1 with an error, 1 empty row skipped"},
         {"bom-utf8", AllRowsCalculated, "2 rows, 0 with an error"},
         {"blank-rows-mixed-case", AllRowsCalculated, "2 rows, 0 with an error, 2 empty rows skipped"},
+        // Boxes where plain double or quad precision would give other figures or grades.
+        {"precision-edges", AllRowsCalculated, "8 rows, 0 with an error"},
     };
     for (const auto& c : cases) {
         const TRun run = RunTool({kFixtures + "/" + c.Fixture + ".csv"});
