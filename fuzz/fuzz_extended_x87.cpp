@@ -1,6 +1,7 @@
 // The software extended type against the x87 unit on arbitrary operands, for every operation, and
 // the exact decimal reader against strtold.
 #include "common/SoftwareExtended.h"
+#include "common/tests/X87Bits.h"
 #include "numtext/DecimalToDouble.h"
 
 #include <cmath>
@@ -12,17 +13,7 @@
 namespace {
 
 using tarnel::TExtended;
-
-long double Hardware(TExtended x) {
-    unsigned char bytes[sizeof(long double)]{};
-    const std::uint64_t significand = x.Significand();
-    const auto signExponent = static_cast<std::uint16_t>((x.Negative() ? 0x8000 : 0) | x.Exponent());
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &signExponent, 2);
-    long double value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
+using tarnel::test::Hardware;
 
 bool Same(TExtended x, long double hardware) {
     if (std::isnan(hardware)) {

@@ -34,31 +34,32 @@ TBigNatural TBigNatural::FromDecimal(std::string_view digits) {
     return n;
 }
 
-TBigNatural TBigNatural::PowerOfTen(std::uint64_t exponent) {
+namespace {
+
+// base^exponent, multiplied in by the largest power of base that one limb holds (`chunk` =
+// base^chunkExponent), then the rest.
+TBigNatural Power(std::uint64_t base, std::uint64_t chunk, std::uint64_t chunkExponent,
+                  std::uint64_t exponent) {
     TBigNatural n(1);
-    for (; exponent >= 19; exponent -= 19) {
-        n.MultiplySmall(kTenTo19);
+    for (; exponent >= chunkExponent; exponent -= chunkExponent) {
+        n.MultiplySmall(chunk);
     }
     std::uint64_t rest = 1;
     for (; exponent > 0; --exponent) {
-        rest *= 10;
+        rest *= base;
     }
     n.MultiplySmall(rest);
     return n;
 }
 
+} // namespace
+
+TBigNatural TBigNatural::PowerOfTen(std::uint64_t exponent) {
+    return Power(10, kTenTo19, 19, exponent);
+}
+
 TBigNatural TBigNatural::PowerOfFive(std::uint64_t exponent) {
-    constexpr std::uint64_t fiveTo27 = 7'450'580'596'923'828'125u;
-    TBigNatural n(1);
-    for (; exponent >= 27; exponent -= 27) {
-        n.MultiplySmall(fiveTo27);
-    }
-    std::uint64_t rest = 1;
-    for (; exponent > 0; --exponent) {
-        rest *= 5;
-    }
-    n.MultiplySmall(rest);
-    return n;
+    return Power(5, 7'450'580'596'923'828'125u, 27, exponent); // 5^27
 }
 
 std::uint64_t TBigNatural::BitLength() const {

@@ -36,6 +36,14 @@ QByteArray Bytes(const std::string& text) {
     return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The folder the file goes in, made if it is not there. Empty on success, else why not.
+QString MakeFolderOf(const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    return QDir().mkpath(folder)
+               ? QString()
+               : QStringLiteral("cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
+}
+
 } // namespace
 
 QString TJournal::DefaultPath() {
@@ -132,9 +140,8 @@ QString TJournal::Append(const TJournalEntry& entry) {
         }
         m_fileLines = lines > 0 ? lines - 1 : 0; // the header
     }
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        return QStringLiteral("cannot make the folder %1")
-            .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
+    if (const QString failure = MakeFolderOf(m_path); !failure.isEmpty()) {
+        return failure;
     }
     // A line torn by a crash goes, so that the new one starts on a line of its own.
     if (m_completeBytes >= 0) {
@@ -186,9 +193,8 @@ QString TJournal::Remove(std::vector<std::size_t> indexes) {
 }
 
 QString TJournal::Rewrite(const std::vector<TJournalEntry>& entries) {
-    if (!QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        return QStringLiteral("cannot make the folder %1")
-            .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath()));
+    if (const QString failure = MakeFolderOf(m_path); !failure.isEmpty()) {
+        return failure;
     }
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -4,6 +4,7 @@
 #include "window/ErrorDisplay.h"
 #include "window/Journal.h"
 #include "window/JournalModel.h"
+#include "window/SaveFolder.h"
 #include "window/WorkbookModule.h"
 
 #include <QDir>
@@ -195,23 +196,16 @@ void TJournalDialog::RemoveSelected() {
 }
 
 void TJournalDialog::Export(bool selectedOnly) {
-    QSettings settings;
-    QString folder = settings.value(QStringLiteral("journal/folder")).toString();
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    }
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
+    const QString key = QStringLiteral("journal/folder");
     QString filters = QStringLiteral("CSV (*.csv)");
     if (CanExportWorkbooks()) {
         filters += QStringLiteral(";;Книга Excel (*.xlsx)");
     }
     const QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт журнала"),
-                                     QDir(folder).filePath(QStringLiteral("журнал.csv")), filters);
+                                     QDir(SaveFolder(key)).filePath(QStringLiteral("журнал.csv")), filters);
     if (!path.isEmpty() && ExportTo(path, selectedOnly)) {
-        settings.setValue(QStringLiteral("journal/folder"), QFileInfo(path).absolutePath());
+        RememberSaveFolder(key, path);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "window/PrintModule.h"
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
+#include "window/SaveFolder.h"
 #include "window/UpDown.h"
 #include "window/WindowLayout.h"
 
@@ -525,20 +526,13 @@ void MainWindow::SaveSheet() {
     if (!m_last) {
         return;
     }
-    // The folder last saved in, else the documents folder, else the home folder.
-    QSettings settings;
-    QString folder = settings.value(QStringLiteral("sheets/folder")).toString();
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    }
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = QDir::homePath();
-    }
+    const QString key = QStringLiteral("sheets/folder");
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Сохранить расчёт в PDF"),
-        QDir(folder).filePath(SheetFileName(*m_last, m_decimalSeparator)), QStringLiteral("PDF (*.pdf)"));
+        QDir(SaveFolder(key)).filePath(SheetFileName(*m_last, m_decimalSeparator)),
+        QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty() && SaveSheetTo(path)) {
-        settings.setValue(QStringLiteral("sheets/folder"), QFileInfo(path).absolutePath());
+        RememberSaveFolder(key, path);
     }
 }
 

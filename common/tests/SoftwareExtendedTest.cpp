@@ -1,4 +1,5 @@
 #include "common/SoftwareExtended.h"
+#include "common/tests/X87Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -88,28 +89,10 @@ TEST(SoftwareExtended, EdgesOfEachOperation) {
     EXPECT_TRUE(D(std::numeric_limits<double>::signaling_NaN()).IsNaN());
 }
 
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#ifdef TARNEL_HAS_X87_LONG_DOUBLE
 
-long double Hardware(TExtended x) {
-    unsigned char bytes[sizeof(long double)]{};
-    const std::uint64_t significand = x.Significand();
-    const auto signExponent = static_cast<std::uint16_t>((x.Negative() ? 0x8000 : 0) | x.Exponent());
-    std::memcpy(bytes, &significand, 8);
-    std::memcpy(bytes + 8, &signExponent, 2);
-    long double value;
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
-}
-
-TExtended Software(long double value) {
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &value, sizeof value);
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signExponent, bytes + 8, 2);
-    return TExtended::FromBits((signExponent & 0x8000) != 0, signExponent & 0x7FFF, significand);
-}
+using test::Hardware;
+using test::Software;
 
 // Operands that reach every path: subnormals, the top of the range, near neighbours that cancel,
 // specials, and ordinary values.

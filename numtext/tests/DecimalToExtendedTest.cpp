@@ -1,5 +1,7 @@
 #include "numtext/DecimalToDouble.h"
 
+#include "common/tests/X87Bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -11,17 +13,9 @@
 namespace tarnel::detail {
 namespace {
 
-#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+#ifdef TARNEL_HAS_X87_LONG_DOUBLE
 
-TExtended Software(long double value) {
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &value, sizeof value);
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, bytes, 8);
-    std::memcpy(&signExponent, bytes + 8, 2);
-    return TExtended::FromBits((signExponent & 0x8000) != 0, signExponent & 0x7FFF, significand);
-}
+using test::Software;
 
 // The C library's strtold, correctly rounded on glibc, against the reader on texts of every length
 // and exponents across the whole extended range, many of them near a midpoint between two values.
