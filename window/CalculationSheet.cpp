@@ -23,10 +23,12 @@ QString GradesTable(const TGradeTable& table) {
                                  .arg(kChosenColour.name())
                            : QStringLiteral("<tr>");
         for (const TGradeCell& cell : row.Cells) {
-            html += (cell.BelowRequirement
-                         ? QStringLiteral("<td align='center' bgcolor='%1'>%2</td>").arg(kBelowColour.name())
-                         : QStringLiteral("<td align='center'>%1</td>"))
-                        .arg(cell.Text.toHtmlEscaped());
+            html +=
+                (cell.BelowRequirement
+                     ? QStringLiteral("<td align='center' style='white-space:nowrap' bgcolor='%1'>%2</td>")
+                           .arg(kBelowColour.name())
+                     : QStringLiteral("<td align='center' style='white-space:nowrap'>%1</td>"))
+                    .arg(cell.Text.toHtmlEscaped());
         }
         html += QStringLiteral("</tr>");
     }
@@ -58,6 +60,10 @@ std::unique_ptr<QTextDocument> CalculationSheet(const TCalculationRecord& record
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSizeF(9.5);
     sheet->setDefaultFont(font);
+    // Paragraphs and headings closer than Qt's defaults, so that the longest sheet (five-layer
+    // grades, both tables' notices) stays on one page.
+    sheet->setDefaultStyleSheet(QStringLiteral("p { margin-top: 3px; margin-bottom: 3px; } "
+                                               "h3 { margin-top: 8px; margin-bottom: 3px; }"));
     sheet->setHtml(html);
     return sheet;
 }

@@ -1,6 +1,7 @@
 // The last calculation taken out of the window: copy, the details dialog, the PDF sheet, printing, About.
 #include "WindowFixture.h"
 #include "common/Version.h"
+#include "window/RadioGroup.h"
 
 #include "window/CalculationSheet.h"
 #include "window/DetailsDialog.h"
@@ -220,6 +221,19 @@ private slots:
                      QStringLiteral("Нет подходящей марки: ни одна марка этого типа не обеспечивает")),
                  qPrintable(w.Details()->Verdict()->text()));
         w.Details()->close();
+    }
+
+    // The longest sheet: five-layer grades, both tables' notices, and the other type's line.
+    void aLongSheetStaysOnePage() {
+        MainWindow& w = m_fixture.Window();
+        Enter("1200", "1000", "900", "60");
+        w.Controls().BoardTypeGroup->SetItemIndex(1);
+        QVERIFY(Calculate().isEmpty());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("long.pdf"));
+        QVERIFY(w.SaveSheetTo(path));
+        const QString info = Run("pdfinfo", {path});
+        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     }
 
     void sheetIsOneSearchableA4Page() {
