@@ -27,4 +27,13 @@ inline std::string NotValid(std::string_view text, std::string_view what) {
     return message;
 }
 
+// The message as an error display shows it: with a full stop, unless its last character is one
+// already or another mark at or below U+002E (UTF-8's last byte of a longer character is above it).
+inline std::string WithFullStop(std::string message) {
+    if (message.empty() || static_cast<unsigned char>(message.back()) > '.') {
+        message += '.';
+    }
+    return message;
+}
+
 } // namespace tarnel::messages

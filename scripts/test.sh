@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (the window tests on their own Xvfb server).
+# Installs what is missing, builds, and runs every test (the window tests on their own Xvfb server,
+# the web page's in headless Chromium).
 #   scripts/test.sh [preset]   default, or ci where CI=true (warnings as errors); asan: the sanitizers
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +20,11 @@ repeat=()
 # A server of our own, so that the tests neither need nor disturb a desktop session.
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     ctest --preset "$preset" --timeout 300 -j "$(nproc)" "${repeat[@]}"
+# The web page in Debian's Chromium, its figures against this build's tarnel-batch (not again under
+# the sanitizers: the page's module is built by emscripten either way).
+if [ "$preset" != asan ]; then
+    TARNEL_BATCH=build/batch/tarnel-batch scripts/web.sh test
+fi
 # The storms' seeds, the changing one included, so that any run can be replayed.
 build_dir=build
 [ "$preset" = asan ] && build_dir=build-asan

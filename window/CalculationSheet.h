@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/CalculationRecord.h"
+#include "report/CalculationReport.h"
 
 #include <QDate>
 #include <QString>
@@ -13,11 +13,11 @@ namespace tarnel::window {
 
 // The calculation sheet, one A4 portrait page: the title, the date, the inputs, the six results,
 // the grade table, the grade rule, and the program's name and version.
-std::unique_ptr<QTextDocument> CalculationSheet(const TCalculationRecord& record, char16_t decimalSeparator,
-                                                const QDate& date);
+std::unique_ptr<QTextDocument> CalculationSheet(const report::TCalculationRecord& record,
+                                                char16_t decimalSeparator, const QDate& date);
 
 // "Расчет 400x300x250.pdf", with the dimensions used.
-QString SheetFileName(const TCalculationRecord& record, char16_t decimalSeparator);
+QString SheetFileName(const report::TCalculationRecord& record, char16_t decimalSeparator);
 
 // Writes the sheet as PDF (real text, fonts embedded) to `path`, through a temporary file beside it
 // that is renamed only when complete. Empty on success, else the system's message; no partial file

@@ -1,5 +1,8 @@
 #include "window/DetailsDialog.h"
 
+#include "window/GradeColours.h"
+#include "window/QtText.h"
+
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -34,28 +37,35 @@ TDetailsDialog::TDetailsDialog(QWidget* parent)
     layout->addWidget(buttons);
 }
 
-void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) {
+void TDetailsDialog::Show(const report::TCalculationRecord& record, char16_t separator) {
     QStringList summary;
-    const TCalculationItems items = CalculationItems(record, separator);
-    for (const TLabelledValue& item : items.Inputs) {
-        summary << item.Label + QStringLiteral(": ") + item.Value;
+    const report::TCalculationItems items = CalculationItems(record, separator);
+    for (const report::TLabelledValue& item : items.Inputs) {
+        summary << ToQString(item.Label) + QStringLiteral(": ") + ToQString(item.Value);
     }
-    summary << ReasoningLines(record, separator) << OtherTypeLine(record);
-    for (const TLabelledValue& note : items.Notes) {
-        summary << note.Label + QStringLiteral(": ") + note.Value;
+    for (const std::u16string& line : ReasoningLines(record, separator)) {
+        summary << ToQString(line);
+    }
+    summary << ToQString(OtherTypeLine(record));
+    for (const report::TLabelledValue& note : items.Notes) {
+        summary << ToQString(note.Label) + QStringLiteral(": ") + ToQString(note.Value);
     }
     m_summary->setText(summary.join(u'\n'));
 
-    const TGradeTable table = GradeTable(record, separator);
+    const report::TGradeTable table = GradeTable(record, separator);
     m_grades->clear();
     m_grades->setColumnCount(static_cast<int>(table.Header.size()));
     m_grades->setRowCount(static_cast<int>(table.Rows.size()));
-    m_grades->setHorizontalHeaderLabels(table.Header);
-    for (int row = 0; row < table.Rows.size(); ++row) {
-        const TGradeRow& gradeRow = table.Rows[row];
-        for (int column = 0; column < gradeRow.Cells.size(); ++column) {
-            const TGradeCell& cell = gradeRow.Cells[column];
-            auto* item = new QTableWidgetItem(cell.Text);
+    QStringList header;
+    for (const std::u16string& title : table.Header) {
+        header << ToQString(title);
+    }
+    m_grades->setHorizontalHeaderLabels(header);
+    for (int row = 0; row < m_grades->rowCount(); ++row) {
+        const report::TGradeRow& gradeRow = table.Rows[static_cast<std::size_t>(row)];
+        for (int column = 0; column < static_cast<int>(gradeRow.Cells.size()); ++column) {
+            const report::TGradeCell& cell = gradeRow.Cells[static_cast<std::size_t>(column)];
+            auto* item = new QTableWidgetItem(ToQString(cell.Text));
             if (cell.BelowRequirement) {
                 item->setBackground(kBelowColour);
                 item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("ниже требуемого"));
@@ -74,7 +84,7 @@ void TDetailsDialog::Show(const TCalculationRecord& record, char16_t separator) 
             m_grades->setItem(row, column, item);
         }
     }
-    m_verdict->setText(VerdictText(record, separator));
+    m_verdict->setText(ToQString(VerdictText(record, separator)));
     // As large as the content, at most the screen's working area; the table scrolls past that.
     m_grades->resizeColumnsToContents();
     const int tableHeight = m_grades->horizontalHeader()->sizeHint().height() +

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/CalculationRecord.h"
+#include "report/CalculationReport.h"
 
 #include <QDialog>
 
@@ -16,7 +16,7 @@ class TDetailsDialog : public QDialog {
 public:
     explicit TDetailsDialog(QWidget* parent);
 
-    void Show(const TCalculationRecord& record, char16_t decimalSeparator);
+    void Show(const report::TCalculationRecord& record, char16_t decimalSeparator);
 
     QLabel* Summary() const { return m_summary; }
     QTableWidget* Grades() const { return m_grades; }

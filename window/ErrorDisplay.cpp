@@ -1,5 +1,7 @@
 #include "window/ErrorDisplay.h"
 
+#include "common/Messages.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -14,10 +16,7 @@ QString ApplicationTitle(const QString& executablePath) {
 }
 
 QString WithFullStop(const QString& message) {
-    if (!message.isEmpty() && message.back().unicode() <= u'.') {
-        return message;
-    }
-    return message + u'.';
+    return QString::fromStdString(messages::WithFullStop(message.toStdString()));
 }
 
 void ShowError(const QString& message) {

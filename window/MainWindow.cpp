@@ -82,8 +82,7 @@ template <typename Command> void Guarded(Command command) {
     }
 }
 
-const QString kPasteHint =
-    QStringLiteral("Для вставки размеров ящика в буфере должен быть текст формата: длина х ширина х высота");
+const QString kPasteHint = ToQString(texts::PasteHint);
 
 // The paste hint: centred on the working area of the screen nearest the active window.
 class THintBox : public QMessageBox {
@@ -398,11 +397,9 @@ void MainWindow::RunCalculation() {
     input.StorageTerm = static_cast<tarnel::TStorageTerm>(c.StorageTermList->currentIndex());
     input.StackCount = stackCount;
     input.BoardType = static_cast<tarnel::TBoardType>(c.BoardTypeGroup->ItemIndex());
-    QStringList windowNotices;
+    std::vector<std::u16string> windowNotices;
     if (const std::optional<QString> rejected = c.StackCountSpin->TakeRejectedText()) {
-        windowNotices << QStringLiteral("Число ящиков «%1» не принято: использовано %2.")
-                             .arg(rejected->left(20))
-                             .arg(stackCount);
+        windowNotices.push_back(report::StackCountRejected(Utf16View(*rejected), stackCount));
     }
 
     // The explanation carries the result exactly as CalculateBoard gives it, so the calculation runs once.
@@ -415,7 +412,8 @@ void MainWindow::RunCalculation() {
         if (const QString failure =
                 m_journal->Append(tarnel::journal::MakeJournalEntry(input, result, time.toStdString()));
             !failure.isEmpty()) {
-            windowNotices << QStringLiteral("Расчёт не записан в журнал: %1.").arg(failure);
+            windowNotices.emplace_back(
+                Utf16View(QStringLiteral("Расчёт не записан в журнал: %1.").arg(failure)));
         }
     }
     // A result not produced shows "-", never a value of an earlier calculation.
@@ -432,13 +430,13 @@ void MainWindow::RunCalculation() {
     for (QLabel* label : c.ResultValues) {
         label->setEnabled(true);
     }
-    TCalculationRecord record{input, std::move(explanation), windowNotices};
-    QStringList status = NoticeLines(record);
-    if (const QString suggestion = OtherTypeSuggestion(record.Input, record.Explanation);
-        !suggestion.isEmpty()) {
-        status << suggestion;
+    report::TCalculationRecord record{input, std::move(explanation), std::move(windowNotices)};
+    std::vector<std::u16string> status = NoticeLines(record);
+    if (std::u16string suggestion = report::OtherTypeSuggestion(record.Input, record.Explanation);
+        !suggestion.empty()) {
+        status.push_back(std::move(suggestion));
     }
-    ShowStatus(status.join(u' '));
+    ShowStatus(ToQString(report::Joined(status, u" ")));
     const tarnel::TFault fault = record.Explanation.Result.Fault;
     SetLastCalculation(GradeProduced(record.Explanation.Result) ? std::optional(std::move(record))
                                                                 : std::nullopt);
@@ -487,7 +485,7 @@ void MainWindow::ShowBox(const tarnel::TBoxReading& box) {
     m_controls.HeightEntry->setText(FormatNumber(box.Height, m_decimalSeparator));
 }
 
-void MainWindow::SetLastCalculation(std::optional<TCalculationRecord> record) {
+void MainWindow::SetLastCalculation(std::optional<report::TCalculationRecord> record) {
     m_last = std::move(record);
     const TMainWindowControls& c = m_controls;
     for (QAction* action : {c.CopyResultsAction, c.DetailsAction, c.SavePdfAction, c.PrintAction}) {
@@ -495,8 +493,8 @@ void MainWindow::SetLastCalculation(std::optional<TCalculationRecord> record) {
     }
 }
 
-TCalculationRecord MainWindow::DescribedCalculation() const {
-    TCalculationRecord record = *m_last;
+report::TCalculationRecord MainWindow::DescribedCalculation() const {
+    report::TCalculationRecord record = *m_last;
     record.InputsChangedSince = m_outOfDate;
     return record;
 }
@@ -505,10 +503,10 @@ void MainWindow::CopyResults() {
     if (!m_last) {
         return;
     }
-    const QList<TLabelledValue> items = CalculationItems(DescribedCalculation(), m_decimalSeparator).All();
+    const report::TLabelledValues items = CalculationItems(DescribedCalculation(), m_decimalSeparator).All();
     auto* data = new QMimeData;
-    data->setText(ItemsAsText(items));
-    data->setHtml(ItemsAsHtml(items));
+    data->setText(ToQString(report::ItemsAsText(items)));
+    data->setHtml(ToQString(report::ItemsAsHtml(items)));
     QGuiApplication::clipboard()->setMimeData(data);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "numtext/DimensionReader.h"
-#include "window/CalculationRecord.h"
+#include "report/CalculationReport.h"
 #include "window/Journal.h"
 #include "window/WindowLayout.h"
 
@@ -89,7 +89,7 @@ public:
     // The controls, for the tests that drive the window as a user would.
     const TMainWindowControls& Controls() const { return m_controls; }
     // The calculation that the result items describe, if any.
-    const std::optional<TCalculationRecord>& LastCalculation() const { return m_last; }
+    const std::optional<report::TCalculationRecord>& LastCalculation() const { return m_last; }
     // Whether an input changed after the results shown were calculated.
     bool ResultsOutOfDate() const { return m_outOfDate; }
     // The details dialog, once it has been opened.
@@ -136,15 +136,15 @@ private:
     bool PasteBoxIntoEntry(const QString& text);
     void ShowBox(const tarnel::TBoxReading& box);
     void ShowHeaderPicture();
-    void SetLastCalculation(std::optional<TCalculationRecord> record);
+    void SetLastCalculation(std::optional<report::TCalculationRecord> record);
     // The last calculation as the result commands describe it: saying whether the inputs changed.
-    TCalculationRecord DescribedCalculation() const;
+    report::TCalculationRecord DescribedCalculation() const;
     void ShowStatus(const QString& text);
     // Any change to an input after a calculation: the results are drawn as out of date.
     void MarkResultsOutOfDate();
 
     TMainWindowControls m_controls;
-    std::optional<TCalculationRecord> m_last;
+    std::optional<report::TCalculationRecord> m_last;
     TDetailsDialog* m_details = nullptr;
     std::function<char16_t()> m_readDecimalSeparator;
     char16_t m_decimalSeparator;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/WindowTexts.h"
+#include "report/FormTexts.h"
 
 #include <array>
 #include <string_view>

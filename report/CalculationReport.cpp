@@ -1,0 +1,319 @@
+#include "report/CalculationReport.h"
+#include "common/Version.h"
+
+#include "engine/GradeCatalogue.h"
+#include "numtext/ChoiceTexts.h"
+#include "numtext/NoticeTexts.h"
+#include "numtext/NumberText.h"
+#include "report/FormTexts.h"
+
+#include <array>
+#include <string>
+
+namespace tarnel::report {
+
+namespace {
+
+std::u16string Integer(long long value) {
+    const std::string digits = std::to_string(value);
+    return {digits.begin(), digits.end()};
+}
+
+std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
+    std::u16string text;
+    for (const std::u16string_view part : parts) {
+        text += part;
+    }
+    return text;
+}
+
+std::u16string StackLimitText(const TStackLimit& limit) {
+    switch (limit.Kind) {
+    case TStackLimit::TKind::Count:
+        return Integer(limit.Count);
+    case TStackLimit::TKind::TableLimit:
+        return Integer(limit.Count) + u" (предел таблицы)";
+    case TStackLimit::TKind::NoLimit:
+        return u"без ограничения";
+    case TStackLimit::TKind::NotComputable:
+        break;
+    }
+    return u"не определяется";
+}
+
+// The text of a choice, as its list shows it; empty for an index outside the list.
+template <std::size_t N>
+std::u16string ChoiceText(const std::array<std::u16string_view, N>& texts, auto choice) {
+    const auto index = static_cast<std::size_t>(choice);
+    return index < N ? std::u16string(texts[index]) : std::u16string();
+}
+
+TLabelledValues NoteItems(const TCalculationRecord& record) {
+    TLabelledValues notes;
+    for (std::u16string& line : NoticeLines(record)) {
+        notes.push_back({u"Замечание", std::move(line)});
+    }
+    if (record.InputsChangedSince) {
+        notes.push_back({u"Внимание", std::u16string(InputsChangedLine)});
+    }
+    return notes;
+}
+
+bool IsThreeLayer(const TBoxInput& input) {
+    return input.BoardType == TBoardType::ThreeLayer;
+}
+
+} // namespace
+
+std::vector<std::u16string> NoticeLines(const TCalculationRecord& record) {
+    std::vector<std::u16string> lines;
+    const TNotices notices = record.Explanation.Result.Notices;
+    for (std::size_t k = 0; k < NoticeTexts.size(); ++k) {
+        if (notices.Has(static_cast<TNotice>(k))) {
+            lines.emplace_back(NoticeTexts[k]);
+        }
+    }
+    lines.insert(lines.end(), record.OwnNotices.begin(), record.OwnNotices.end());
+    return lines;
+}
+
+std::u16string StackCountRejected(std::u16string_view typed, int used) {
+    // Twenty UTF-16 units, the pair of a character beyond the basic plane never split.
+    std::size_t length = std::min<std::size_t>(typed.size(), 20);
+    if (length > 0 && length < typed.size() && typed[length - 1] >= 0xD800 && typed[length - 1] < 0xDC00) {
+        --length;
+    }
+    return Concat(
+        {u"Число ящиков «", typed.substr(0, length), u"» не принято: использовано ", Integer(used), u"."});
+}
+
+TLabelledValues TCalculationItems::All() const {
+    TLabelledValues all{Method};
+    for (const TLabelledValues* part : {&Inputs, &Results, &Notes}) {
+        all.insert(all.end(), part->begin(), part->end());
+    }
+    return all;
+}
+
+TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t separator) {
+    const TBoxInput& in = record.Input;
+    const TBoardResult& r = record.Explanation.Result;
+    const auto number = [separator](double value) {
+        return FormatGeneral(value, separator);
+    };
+    const auto millimetres = [](std::u16string_view label) {
+        return Concat({label, u", мм"});
+    };
+    return {
+        {u"Метод", u"ГОСТ 9142-90"},
+        {
+            {millimetres(texts::Length), number(in.Length)},
+            {millimetres(texts::Width), number(in.Width)},
+            {millimetres(texts::Height), number(in.Height)},
+            {std::u16string(texts::NetMass.substr(0, texts::NetMass.size() - 1)),
+             number(in.NetMass)}, // without the label's full stop
+            {std::u16string(texts::StorageTerm), ChoiceText(StorageTermTexts, in.StorageTerm)},
+            {std::u16string(texts::BoardType), ChoiceText(BoardTypeTexts, in.BoardType)},
+            {std::u16string(texts::StackCount), Integer(in.StackCount)},
+        },
+        {
+            {std::u16string(texts::CompressionForce), number(r.CompressionForce)},
+            {std::u16string(texts::StackLoad), number(r.StackLoad)},
+            {std::u16string(texts::EdgeCrush), number(r.EdgeCrush)},
+            {std::u16string(texts::Burst), number(r.Burst)},
+            {std::u16string(texts::CreaseTear), number(r.CreaseTear)},
+            {std::u16string(texts::Grade), std::u16string(GradeName(r.Grade))},
+        },
+        NoteItems(record),
+    };
+}
+
+std::u16string ItemsAsText(const TLabelledValues& items) {
+    std::u16string text;
+    for (const TLabelledValue& item : items) {
+        text += Concat({item.Label, u"\t", item.Value, u"\n"});
+    }
+    return text;
+}
+
+std::u16string HtmlEscaped(std::u16string_view text) {
+    std::u16string escaped;
+    escaped.reserve(text.size());
+    for (const char16_t c : text) {
+        switch (c) {
+        case u'&':
+            escaped += u"&amp;";
+            break;
+        case u'<':
+            escaped += u"&lt;";
+            break;
+        case u'>':
+            escaped += u"&gt;";
+            break;
+        case u'"':
+            escaped += u"&quot;";
+            break;
+        default:
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::u16string ItemsAsHtml(const TLabelledValues& items, TTableStyle style) {
+    const bool sheet = style == TTableStyle::Sheet;
+    std::u16string html = sheet ? u"<table cellspacing='0' cellpadding='2'>" : u"<table>";
+    for (const TLabelledValue& item : items) {
+        html += Concat({sheet ? u"<tr><td width='75%'>" : u"<tr><td>", HtmlEscaped(item.Label),
+                        sheet ? u"</td><td><b>" : u"</td><td>", HtmlEscaped(item.Value),
+                        sheet ? u"</b></td></tr>" : u"</td></tr>"});
+    }
+    return html + u"</table>";
+}
+
+TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
+    const TBoardResult& r = record.Explanation.Result;
+    TGradeTable table;
+    table.Header = {u"Марка", u"Продавливание (МПа)", u"Разрыв по линии рилевки (кН/м)",
+                    u"Торцевое сжатие (кН/м)", u"Наибольшее число ящиков в штабеле"};
+    table.Rows.push_back(TGradeRow{{{u"Требуется"},
+                                    {FormatGeneral(r.Burst, separator)},
+                                    {FormatGeneral(r.CreaseTear, separator)},
+                                    {FormatGeneral(r.EdgeCrush, separator)},
+                                    {Integer(record.Input.StackCount)}},
+                                   false});
+    for (const TGradeCheck& check : record.Explanation.Grades) {
+        const auto property = [&](double value, bool meets) {
+            const std::u16string text = FormatGeneral(value, separator);
+            return TGradeCell{meets ? text : Concat({text, u" ", BelowSign}), !meets};
+        };
+        table.Rows.push_back(TGradeRow{{{std::u16string(check.Grade.Name)},
+                                        property(check.Grade.Burst, check.BurstMeets),
+                                        property(check.Grade.CreaseTear, check.CreaseTearMeets),
+                                        property(check.Grade.EdgeCrush, check.EdgeCrushMeets),
+                                        {StackLimitText(check.LargestStack)}},
+                                       r.Grade == check.Index});
+    }
+    return table;
+}
+
+std::vector<std::u16string> ReasoningLines(const TCalculationRecord& record, char16_t separator) {
+    const TBoardExplanation& e = record.Explanation;
+    const auto index = [](std::size_t value) {
+        return Integer(static_cast<long long>(value));
+    };
+    return {
+        Concat({u"Коэффициент формы F = ", FormatGeneral(e.ShapeFactor, separator),
+                u"; торцевое сжатие: строка ", index(e.EdgeCrushRow), u" (по усилию), столбец ",
+                index(e.EdgeCrushColumn), u" (по F)"}),
+        Concat({u"Наименьший размер D = ", FormatGeneral(e.SmallestDimension, separator),
+                u" мм; продавливание и разрыв: строка ", index(e.BurstTearRow), u" (по массе), столбец ",
+                index(e.BurstTearColumn), u" (по D)"}),
+    };
+}
+
+std::u16string NoSuitableGradeSentence(const TCalculationRecord& record, char16_t separator) {
+    const TBoardExplanation& e = record.Explanation;
+    const TUnmetRequirements& unmet = e.UnmetByEveryGrade;
+    if (!unmet.Any()) {
+        return u"Нет подходящей марки: каждое требование выполняет какая-то марка, но ни одна — все три "
+               u"сразу.";
+    }
+    std::vector<std::u16string> named;
+    if (unmet.Burst) {
+        named.push_back(Concat({u"продавливание ", FormatGeneral(e.Result.Burst, separator), u" МПа"}));
+    }
+    if (unmet.CreaseTear) {
+        named.push_back(
+            Concat({u"разрыв по линии рилевки ", FormatGeneral(e.Result.CreaseTear, separator), u" кН/м"}));
+    }
+    if (unmet.EdgeCrush) {
+        named.push_back(
+            Concat({u"торцевое сжатие ", FormatGeneral(e.Result.EdgeCrush, separator), u" кН/м"}));
+    }
+    return Concat(
+        {u"Нет подходящей марки: ни одна марка этого типа не обеспечивает ", Joined(named, u", "), u"."});
+}
+
+std::u16string OtherTypeLine(const TCalculationRecord& record) {
+    return Concat({IsThreeLayer(record.Input) ? u"Пятислойный" : u"Трехслойный", u" картон: ",
+                   GradeName(record.Explanation.OtherTypeGrade)});
+}
+
+std::u16string OtherTypeSuggestion(const TBoxInput& input, const TBoardExplanation& explanation) {
+    if (!explanation.NoGradeSuits() || !explanation.OtherTypeGrade) {
+        return {};
+    }
+    return Concat({IsThreeLayer(input) ? u"Трехслойного" : u"Пятислойного",
+                   u" картона с такими свойствами нет; ",
+                   IsThreeLayer(input) ? u"пятислойный" : u"трехслойный", u": ",
+                   GradeName(explanation.OtherTypeGrade), u"."});
+}
+
+std::u16string VerdictText(const TCalculationRecord& record, char16_t separator) {
+    const std::u16string rule = Concat({GradeSelectionRule, u" Знак ", BelowSign, u" — ниже требуемого."});
+    return record.Explanation.NoGradeSuits()
+               ? Concat({NoSuitableGradeSentence(record, separator), u" ", rule})
+               : rule;
+}
+
+namespace {
+
+std::u16string GradeTableHtml(const TGradeTable& table) {
+    std::u16string html = u"<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>";
+    for (const std::u16string& title : table.Header) {
+        html += Concat({u"<th>", HtmlEscaped(title), u"</th>"});
+    }
+    html += u"</tr>";
+    for (const TGradeRow& row : table.Rows) {
+        html += row.Chosen ? Concat({u"<tr class='chosen' style='font-weight:bold; background-color:",
+                                     ChosenColour, u"'>"})
+                           : u"<tr>";
+        for (const TGradeCell& cell : row.Cells) {
+            html += cell.BelowRequirement
+                        ? Concat({u"<td align='center' style='white-space:nowrap' bgcolor='", BelowColour,
+                                  u"' class='below'>"})
+                        : u"<td align='center' style='white-space:nowrap'>";
+            html += Concat({HtmlEscaped(cell.Text), u"</td>"});
+        }
+        html += u"</tr>";
+    }
+    return html + u"</table>";
+}
+
+std::u16string Paragraph(std::u16string_view text) {
+    return Concat({u"<p>", HtmlEscaped(text), u"</p>"});
+}
+
+} // namespace
+
+std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, std::u16string_view date) {
+    const TCalculationItems items = CalculationItems(record, separator);
+    std::u16string html =
+        Concat({u"<h2>", HtmlEscaped(MethodTitle), u"</h2><p>Дата расчёта: ", HtmlEscaped(date), u"</p>"});
+    html += Concat({u"<h3>Исходные данные</h3>", ItemsAsHtml(items.Inputs, TTableStyle::Sheet)});
+    html += Concat({u"<h3>Результаты</h3>", ItemsAsHtml(items.Results, TTableStyle::Sheet)});
+    for (const TLabelledValue& note : items.Notes) {
+        html += Concat({u"<p><b>", HtmlEscaped(note.Label), u":</b> ", HtmlEscaped(note.Value), u"</p>"});
+    }
+    html +=
+        Concat({u"<h3>Обоснование марки</h3>", Paragraph(Joined(ReasoningLines(record, separator), u"; "))});
+    html += GradeTableHtml(GradeTable(record, separator));
+    html += Paragraph(OtherTypeLine(record));
+    html += Paragraph(VerdictText(record, separator));
+    const std::string_view version = TARNEL_VERSION;
+    html += Concat({u"<p style='color:#555555'>tarnel ", std::u16string(version.begin(), version.end()),
+                    u" — расчёт гофрокартона по ГОСТ 9142-90</p>"});
+    return html;
+}
+
+std::u16string Joined(const std::vector<std::u16string>& texts, std::u16string_view separator) {
+    std::u16string joined;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        joined += k == 0 ? u"" : separator;
+        joined += texts[k];
+    }
+    return joined;
+}
+
+} // namespace tarnel::report

@@ -1,0 +1,78 @@
+#include "report/CalculationReport.h"
+
+#include "engine/ExplainBoard.h"
+
+#include <gtest/gtest.h>
+
+namespace tarnel::report {
+namespace {
+
+TCalculationRecord Record(TBoxInput input, std::vector<std::u16string> ownNotices = {}) {
+    return {input, ExplainBoard(input), std::move(ownNotices)};
+}
+
+const TBoxInput kBox{400, 300, 250, 3, TStorageTerm::NotSpecified, 8, TBoardType::ThreeLayer};
+
+TEST(CalculationReport, ItemsAsTheClipboardTakesThem) {
+    EXPECT_EQ(ItemsAsText(CalculationItems(Record(kBox), u',').All()),
+              u"Метод\tГОСТ 9142-90\n"
+              u"Длина, мм\t400\nШирина, мм\t300\nВысота, мм\t250\nПредельная масса нетто, кг\t3\n"
+              u"Срок хранения продукции\tне оговорен\nТип гофрокартона\tТрехслойный\n"
+              u"Число ящиков в штабеле, шт\t8\n"
+              u"Усилие сопротивления сжатию ящика, Н\t381,1185\n"
+              u"Масса груза, которую может выдержать ящик при штабелировании, кг\t31,251717\n"
+              u"Сопротивление торцевому сжатию гофрокартона вдоль гофра, кН/м\t2,2\n"
+              u"Сопротивление продавливанию, МПа\t0,7\n"
+              u"Удельное сопротивление разрыву по линии рилевки в поперечном направлении кН/м\t4\n"
+              u"Марка гофрокартона\tТ-21\n");
+}
+
+TEST(CalculationReport, NotesComeAfterTheResultsAndTheInputsChangedLineLast) {
+    TBoxInput heavy = kBox;
+    heavy.NetMass = 55;
+    TCalculationRecord record = Record(heavy, {StackCountRejected(u"150", 8)});
+    record.InputsChangedSince = true;
+    const TLabelledValues notes = CalculationItems(record, u'.').Notes;
+    ASSERT_EQ(notes.size(), 4u); // the force and the mass beyond the tables, the count, the change
+    EXPECT_EQ(notes[0].Label, u"Замечание");
+    EXPECT_EQ(notes[2].Value, u"Число ящиков «150» не принято: использовано 8.");
+    EXPECT_EQ(notes[3].Label + u": " + notes[3].Value, u"Внимание: " + std::u16string(InputsChangedLine));
+}
+
+TEST(CalculationReport, ARejectedCountIsCutAtTwentyUnitsWithoutSplittingAPair) {
+    EXPECT_EQ(StackCountRejected(u"123456789012345678901234", 8),
+              u"Число ящиков «12345678901234567890» не принято: использовано 8.");
+    EXPECT_EQ(StackCountRejected(u"1234567890123456789\U0001F4E6", 0),
+              u"Число ящиков «1234567890123456789» не принято: использовано 0.");
+}
+
+TEST(CalculationReport, HtmlEscapesEveryText) {
+    EXPECT_EQ(HtmlEscaped(u"<b>\"A&B\"</b>'"), u"&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;'");
+    EXPECT_EQ(ItemsAsHtml({{u"a<b", u"1&2"}}), u"<table><tr><td>a&lt;b</td><td>1&amp;2</td></tr></table>");
+    const std::u16string sheet = SheetHtml(Record(kBox), u',', u"<15.12.2026>");
+    EXPECT_NE(sheet.find(u"Дата расчёта: &lt;15.12.2026&gt;"), std::u16string::npos);
+    EXPECT_NE(sheet.find(u"<tr class='chosen'"), std::u16string::npos);
+}
+
+TEST(CalculationReport, TheGradeTableMarksWhatFallsShortAndTheChosenGrade) {
+    TBoxInput five = kBox;
+    five.BoardType = TBoardType::FiveLayer;
+    five.StackCount = 100;
+    five.NetMass = 15;
+    const TGradeTable table = GradeTable(Record(five), u',');
+    ASSERT_GE(table.Rows.size(), 2u);
+    EXPECT_EQ(table.Rows[0].Cells[0].Text, u"Требуется");
+    std::size_t chosen = 0;
+    for (const TGradeRow& row : table.Rows) {
+        chosen += row.Chosen ? 1 : 0;
+        for (const TGradeCell& cell : row.Cells) {
+            EXPECT_EQ(cell.BelowRequirement, cell.Text.ends_with(u" ↓"))
+                << std::string(cell.Text.begin(), cell.Text.end());
+        }
+    }
+    EXPECT_EQ(chosen, 1u);
+    EXPECT_EQ(OtherTypeLine(Record(five)).substr(0, 19), u"Трехслойный картон:");
+}
+
+} // namespace
+} // namespace tarnel::report

@@ -1,0 +1,16 @@
+cmake_minimum_required(VERSION 3.25)
+# Puts the style, the page's script and the module's script into the page, so that one file holds
+# everything and the browser requests nothing.
+file(READ ${PAGE_DIR}/tarnel.html page)
+file(READ ${PAGE_DIR}/page.css style)
+file(READ ${PAGE_DIR}/page.js script)
+file(READ ${MODULE} module)
+string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
+# A closing tag inside a script or a style would end it early.
+string(REPLACE "</style" "<\\/style" style "${style}")
+string(REPLACE "</script" "<\\/script" script "${script}")
+string(REPLACE "</script" "<\\/script" module "${module}")
+string(REPLACE "/*STYLE*/" "${style}" page "${page}")
+string(REPLACE "/*MODULE*/" "${module}" page "${page}")
+string(REPLACE "/*SCRIPT*/" "${script}" page "${page}")
+file(WRITE ${OUTPUT} "${page}")

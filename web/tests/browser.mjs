@@ -1,0 +1,86 @@
+// Debian's Chromium, headless, opening the built page from its file and refusing every other
+// request: the page must need nothing from any server.
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+
+export const pagePath = resolve(process.env.TARNEL_PAGE ?? "build-web/web/tarnel.html");
+export const pageUrl = pathToFileURL(pagePath).href;
+
+export async function launchBrowser() {
+  const profile = mkdtempSync(join(tmpdir(), "tarnel-chromium-"));
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    userDataDir: profile,
+    // No sandbox as root (CI); no background services, whose requests this machine's closed network
+    // refuses.
+    args: ["--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
+           "--disable-component-update", "--disable-sync", "--disable-dev-shm-usage", "--lang=ru-RU"],
+  });
+  return { browser, profile };
+}
+
+export async function closeBrowser({ browser, profile }) {
+  await browser.close();
+  rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+}
+
+// A page with the calculator open and ready; `blocked` collects every request other than the file.
+export async function openPage(browser, { width = 1280, height = 900, language } = {}) {
+  const page = await browser.newPage();
+  const blocked = [];
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(String(error)));
+  await page.setRequestInterception(true);
+  page.on("request", (request) => {
+    if (request.url() === pageUrl) {
+      request.continue();
+    } else {
+      blocked.push(request.url());
+      request.abort();
+    }
+  });
+  if (language) {
+    await page.evaluateOnNewDocument((value) => {
+      Object.defineProperty(navigator, "language", { get: () => value });
+    }, language);
+  }
+  await page.setViewport({ width, height });
+  await page.goto(pageUrl, { waitUntil: "load" });
+  await page.waitForSelector("html[data-ready=true]", { timeout: 10000 });
+  return { page, blocked, errors };
+}
+
+// Fills the form as a user leaves it: the entries' texts, the choices, the stack count.
+export async function fillForm(page, row) {
+  await page.evaluate((row) => {
+    const set = (id, value) => {
+      const element = document.getElementById(id);
+      element.value = value;
+      element.dispatchEvent(new Event("input", { bubbles: true }));
+    };
+    set("length", row.length);
+    set("width", row.width);
+    set("height", row.height);
+    set("netMass", row.netMass);
+    set("storageTerm", String(row.storageTerm));
+    set("stackCount", String(row.stackCount));
+    document.querySelector(`input[name=boardType][value="${row.boardType}"]`).click();
+  }, row);
+}
+
+export async function setSeparator(page, separator) {
+  await page.click(`input[name=separator][value="${separator}"]`);
+}
+
+// What the page shows: the six results, the alert and the status line.
+export async function shown(page) {
+  return page.evaluate(() => ({
+    results: [...document.querySelectorAll("#results dd")].map((dd) => dd.textContent),
+    error: document.getElementById("error").textContent,
+    status: document.getElementById("status").textContent,
+  }));
+}

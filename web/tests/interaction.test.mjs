@@ -1,0 +1,221 @@
+// The keyboard, the clipboard, the stack count, the details and copying, as a user meets them.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { launchBrowser, closeBrowser, openPage, fillForm, setSeparator, shown } from "./browser.mjs";
+
+const box = { length: "400", width: "300", height: "250", netMass: "3", storageTerm: 2, stackCount: 8, boardType: 0 };
+const plainResults = ["381,1185", "31,251717", "2,2", "0,7", "4", "Т-21"];
+
+let launched;
+let browser;
+before(async () => { launched = await launchBrowser(); browser = launched.browser; });
+after(async () => { if (launched) await closeBrowser(launched); });
+
+async function freshPage() {
+  const opened = await openPage(browser);
+  await setSeparator(opened.page, ",");
+  return opened;
+}
+
+test("the form starts as the window does", async () => {
+  const { page, blocked } = await openPage(browser, { language: "ru-RU" });
+  const form = await page.evaluate(() => ({
+    entries: ["length", "width", "height", "netMass", "stackCount"].map((id) => document.getElementById(id).value),
+    term: document.getElementById("storageTerm").selectedOptions[0].textContent,
+    type: document.querySelector("input[name=boardType]:checked").parentElement.textContent.trim(),
+    separator: document.querySelector("input[name=separator]:checked").value,
+    results: [...document.querySelectorAll("#results dd")].map((dd) => dd.textContent),
+    labels: [...document.querySelectorAll("label[for]")].map((label) => label.textContent),
+    disabled: ["copy", "details", "print"].map((id) => document.getElementById(id).disabled),
+  }));
+  assert.deepEqual(form, {
+    entries: ["", "", "", "3", "8"], term: "не оговорен", type: "Трехслойный", separator: ",",
+    results: ["0", "0", "0", "0", "0", "-"],
+    labels: ["Длина", "Ширина", "Высота", "Предельная масса нетто, кг.", "Срок хранения продукции",
+             "Число ящиков в штабеле, шт"],
+    disabled: [true, true, true],
+  });
+  assert.deepEqual(blocked, []);
+  await page.close();
+  const english = await openPage(browser, { language: "en-US" });
+  assert.equal(await english.page.$eval("input[name=separator]:checked", (radio) => radio.value), ".");
+  await english.page.close();
+});
+
+test("Enter in any entry, F9 and Ctrl+Enter calculate", async () => {
+  const { page } = await freshPage();
+  await fillForm(page, box);
+  await page.focus("#height");
+  await page.keyboard.press("Enter");
+  assert.deepEqual((await shown(page)).results, plainResults);
+
+  await fillForm(page, { ...box, boardType: 1 });
+  await page.focus("input[name=boardType][value='1']");
+  await page.keyboard.press("F9");
+  assert.equal((await shown(page)).results[5], "П-31");
+
+  await fillForm(page, { ...box, storageTerm: 0 });
+  await page.focus("#storageTerm");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("Enter");
+  await page.keyboard.up("Control");
+  assert.deepEqual((await shown(page)).results.slice(0, 2), ["329,616", "27,028512"]);
+  await page.close();
+});
+
+test("the stack count steps within 0-100, and a count it does not take is a notice", async () => {
+  const { page } = await freshPage();
+  await fillForm(page, box);
+  await page.focus("#stackCount");
+  await page.keyboard.press("ArrowUp");
+  await page.keyboard.press("ArrowUp");
+  assert.equal(await page.$eval("#stackCount", (entry) => entry.value), "10");
+  await page.click("#stackDown");
+  assert.equal(await page.$eval("#stackCount", (entry) => entry.getAttribute("aria-valuenow")), "9");
+
+  await page.$eval("#stackCount", (entry) => { entry.value = ""; });
+  await page.type("#stackCount", "150");
+  await page.keyboard.press("Enter");
+  const state = await shown(page);
+  assert.equal(state.status, "Число ящиков «150» не принято: использовано 9.");
+  assert.equal(await page.$eval("#stackCount", (entry) => entry.value), "9");
+  await page.close();
+});
+
+// Puts text on Chromium's own clipboard, as another program's copy would.
+async function copyToClipboard(page, text) {
+  await page.browserContext().overridePermissions("file://", ["clipboard-read", "clipboard-sanitized-write"]);
+  await page.evaluate((text) => navigator.clipboard.writeText(text), text);
+}
+
+async function pressPaste(page) {
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyV", { commands: ["Paste"] });
+  await page.keyboard.up("Control");
+}
+
+test("a box pasted into Длина fills the three entries; one number pastes as typed", async () => {
+  const { page } = await freshPage();
+  const entries = () => page.evaluate(() => ["length", "width", "height"].map((id) => document.getElementById(id).value));
+  await copyToClipboard(page, "Ящик 600х400х300 мм");
+  await page.focus("#length");
+  await pressPaste(page);
+  assert.deepEqual(await entries(), ["600", "400", "300"]);
+  await copyToClipboard(page, "0,6 x 0,45 x 0,3 м");
+  await page.focus("#width");
+  await pressPaste(page);
+  assert.deepEqual(await entries(), ["600", "450", "300"]);
+  await copyToClipboard(page, "250,5");
+  await page.$eval("#height", (entry) => { entry.value = ""; entry.focus(); });
+  await pressPaste(page);
+  assert.deepEqual(await entries(), ["600", "450", "250,5"]);
+  await page.close();
+});
+
+test("Вставить ящик reads the clipboard where allowed, and otherwise says how to paste", async () => {
+  const { page } = await freshPage();
+  const pressWith = async (clipboard) => {
+    await copyToClipboard(page, clipboard);
+    await page.click("#pasteBox");
+    await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+  };
+  await pressWith("ГОСТ 9142-90, ящик 380х290х210 мм");
+  assert.deepEqual(await page.evaluate(() => ["length", "width", "height"].map((id) => document.getElementById(id).value)),
+                   ["380", "290", "210"]);
+  await pressWith("600 на 400");
+  assert.equal((await shown(page)).status,
+               "Для вставки размеров ящика в буфере должен быть текст формата: длина х ширина х высота");
+  await pressWith("1e999 x 1 x 1");
+  assert.equal((await shown(page)).error, "Floating point overflow.");
+  // A browser that keeps the clipboard to itself.
+  await page.evaluate(() => {
+    navigator.clipboard.readText = () => Promise.reject(new DOMException("denied", "NotAllowedError"));
+  });
+  await page.click("#pasteBox");
+  await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+  assert.match((await shown(page)).status, /вставьте ящик прямо в поле «Длина» \(Ctrl\+V\)/);
+  await page.close();
+});
+
+test("changed inputs mark the results out of date until the next calculation", async () => {
+  const { page } = await freshPage();
+  await fillForm(page, box);
+  await page.click("#calculate");
+  await page.type("#netMass", "0");
+  const stale = await page.evaluate(() => ({
+    stale: document.getElementById("results").classList.contains("stale"),
+    status: document.getElementById("status").textContent,
+    sheet: document.getElementById("sheet").textContent.includes("Исходные данные в окне изменены после этого расчёта."),
+  }));
+  assert.deepEqual(stale, { stale: true, status: "Исходные данные изменены — нажмите Расчет (F9).", sheet: true });
+  await page.keyboard.press("F9");
+  assert.equal(await page.$eval("#results", (results) => results.classList.contains("stale")), false);
+  await page.close();
+});
+
+test("Копировать результаты puts text and HTML on the clipboard", async () => {
+  const { page } = await freshPage();
+  await fillForm(page, box);
+  await page.click("#calculate");
+  await page.evaluate(() => {
+    window.copied = null;
+    window.addEventListener("copy", (event) => {
+      window.copied = { text: event.clipboardData.getData("text/plain"), html: event.clipboardData.getData("text/html") };
+    });
+  });
+  await page.click("#copy");
+  const copied = await page.evaluate(() => window.copied);
+  assert.ok(copied.text.startsWith("Метод\tГОСТ 9142-90\nДлина, мм\t400\n"), copied.text);
+  assert.ok(copied.text.includes("Усилие сопротивления сжатию ящика, Н\t381,1185\n"));
+  assert.ok(copied.text.endsWith("Марка гофрокартона\tТ-21\n"));
+  assert.ok(copied.html.startsWith("<table><tr><td>Метод</td><td>ГОСТ 9142-90</td></tr>"), copied.html);
+  await page.close();
+});
+
+test("Обоснование марки shows the grade table in a dialog, and a fault offers no details", async () => {
+  const { page } = await freshPage();
+  await fillForm(page, box);
+  await page.click("#calculate");
+  await page.keyboard.down("Control");
+  await page.keyboard.press("KeyI");
+  await page.keyboard.up("Control");
+  const details = await page.evaluate(() => {
+    const table = document.getElementById("gradeTable");
+    return {
+      open: document.getElementById("detailsDialog").open,
+      header: [...table.tHead.rows[0].cells].map((cell) => cell.textContent),
+      required: [...table.tBodies[0].rows[0].cells].map((cell) => cell.textContent),
+      chosen: [...table.querySelectorAll("tr.chosen td:first-child")].map((cell) => cell.textContent),
+      below: table.querySelectorAll("td.below").length,
+      summary: document.getElementById("detailsSummary").textContent,
+      verdict: document.getElementById("detailsVerdict").textContent,
+    };
+  });
+  assert.equal(details.open, true);
+  assert.deepEqual(details.header, ["Марка", "Продавливание (МПа)", "Разрыв по линии рилевки (кН/м)",
+                                    "Торцевое сжатие (кН/м)", "Наибольшее число ящиков в штабеле"]);
+  assert.deepEqual(details.required, ["Требуется", "0,7", "4", "2,2", "8"]);
+  assert.deepEqual(details.chosen, ["Т-21 (выбранная марка)"]);
+  assert.ok(details.summary.includes("Пятислойный картон: П-31"));
+  assert.match(details.verdict, /^Марка — самая слабая марка выбранного типа/);
+  await page.keyboard.press("Escape");
+  assert.equal(await page.$eval("#detailsDialog", (dialog) => dialog.open), false);
+
+  await fillForm(page, { ...box, length: "0", width: "0", height: "0" });
+  await page.click("#calculate");
+  const faulted = await shown(page);
+  assert.equal(faulted.error, "Invalid floating point operation.");
+  assert.deepEqual(faulted.results.slice(2), ["-", "-", "-", "-"]);
+  assert.deepEqual(await page.evaluate(() => ["copy", "details", "print"].map((id) => document.getElementById(id).disabled)),
+                   [true, true, true]);
+  await page.close();
+});
+
+test("switching the separator shows the same figures in the other format", async () => {
+  const { page } = await freshPage();
+  await fillForm(page, box);
+  await page.click("#calculate");
+  await setSeparator(page, ".");
+  assert.deepEqual((await shown(page)).results, ["381.1185", "31.251717", "2.2", "0.7", "4", "Т-21"]);
+  await page.close();
+});

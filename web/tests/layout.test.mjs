@@ -1,0 +1,122 @@
+// The page's size, its layout at 1280 px, 360 px and 200 % zoom, its labels and contrast, and the
+// printed sheet on one A4 page.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { launchBrowser, closeBrowser, openPage, fillForm, setSeparator, pagePath } from "./browser.mjs";
+
+const screenshots = resolve(process.env.TARNEL_SCREENSHOTS ?? "build-web/screenshots");
+const box = { length: "400", width: "300", height: "250", netMass: "3", storageTerm: 2, stackCount: 8, boardType: 0 };
+// Five-layer, both tables' notices and the other type's line: the longest sheet.
+const longest = { length: "600", width: "400", height: "300", netMass: "55", storageTerm: 0, stackCount: 100,
+                  boardType: 1 };
+
+let launched;
+let browser;
+before(async () => {
+  launched = await launchBrowser();
+  browser = launched.browser;
+  mkdirSync(screenshots, { recursive: true });
+});
+after(async () => { if (launched) await closeBrowser(launched); });
+
+test("one file under 400 kB", () => {
+  assert.ok(statSync(pagePath).size < 400 * 1024, `${statSync(pagePath).size} bytes`);
+});
+
+for (const { name, width, scale } of [
+  { name: "1280", width: 1280, scale: 1 },
+  { name: "360", width: 360, scale: 1 },
+  { name: "zoom-200", width: 640, scale: 2 }, // a 1280 px window at 200 %
+]) {
+  test(`laid out at ${name} without sideways scrolling`, async () => {
+    const { page, blocked } = await openPage(browser, { width, height: 900 });
+    await page.setViewport({ width, height: 900, deviceScaleFactor: scale });
+    await setSeparator(page, ",");
+    await fillForm(page, longest);
+    await page.click("#calculate");
+    const layout = await page.evaluate(() => {
+      const top = (selector) => document.querySelector(selector).getBoundingClientRect().top;
+      return {
+        overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+        resultsBelowForm: top(".results") > top("#calculate"),
+      };
+    });
+    assert.equal(layout.overflow, 0);
+    assert.equal(layout.resultsBelowForm, width < 768, "one column on narrow screens, two on wide ones");
+    await page.screenshot({ path: join(screenshots, `page-${name}.png`), fullPage: true });
+    if (name === "1280") {
+      await page.click("#details");
+      await page.screenshot({ path: join(screenshots, "details-1280.png") });
+    }
+    assert.deepEqual(blocked, []);
+    await page.close();
+  });
+}
+
+test("every control is labelled, the results are a live region, and the texts meet AA contrast", async () => {
+  const { page } = await openPage(browser);
+  await fillForm(page, box);
+  await page.click("#calculate");
+  await page.type("#netMass", "1"); // the out-of-date grey must still be readable
+  const report = await page.evaluate(() => {
+    const unlabelled = [...document.querySelectorAll("input, select, button")]
+      .filter((control) => !(control.labels?.length || control.getAttribute("aria-label") || control.textContent.trim()))
+      .map((control) => control.outerHTML);
+    const channels = (colour) => colour.match(/[\d.]+/g).slice(0, 3).map(Number);
+    const luminance = (colour) => {
+      const [r, g, b] = channels(colour).map((c) => c / 255).map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+      return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const background = (element) => {
+      for (let e = element; e; e = e.parentElement) {
+        const colour = getComputedStyle(e).backgroundColor;
+        if (!colour.endsWith(", 0)") && colour !== "transparent") return colour;
+      }
+      return "rgb(255, 255, 255)";
+    };
+    const contrast = (element) => {
+      const [a, b] = [luminance(getComputedStyle(element).color), luminance(background(element))];
+      return (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+    };
+    const lowContrast = [...document.querySelectorAll("h1, p, label, legend, dt, dd, button, .error, .status, footer")]
+      .filter((element) => element.textContent.trim() && contrast(element) < 4.5)
+      .map((element) => `${element.tagName}#${element.id}: ${contrast(element).toFixed(2)}`);
+    return { unlabelled, lowContrast, live: document.getElementById("results").getAttribute("aria-live") };
+  });
+  assert.deepEqual(report, { unlabelled: [], lowContrast: [], live: "polite" });
+  await page.close();
+});
+
+test("the printed sheet is one A4 page with the figures", async () => {
+  const folder = mkdtempSync(join(tmpdir(), "tarnel-sheet-"));
+  try {
+    for (const [name, row, figures] of [
+      ["plain", box, ["381,1185", "31,251717", "Т-21", "Дата расчёта"]],
+      ["longest", longest, ["П-33", "Замечание", "Трехслойный картон"]],
+    ]) {
+      const { page } = await openPage(browser);
+      await setSeparator(page, ",");
+      await fillForm(page, row);
+      await page.click("#calculate");
+      const pdf = join(folder, `${name}.pdf`);
+      writeFileSync(pdf, await page.pdf({ format: "A4", printBackground: true, preferCSSPageSize: true }));
+      const info = execFileSync("pdfinfo", [pdf], { encoding: "utf8" });
+      assert.match(info, /^Pages:\s+1$/m, `${name}: ${info}`);
+      const text = execFileSync("pdftotext", ["-layout", pdf, "-"], { encoding: "utf8" });
+      for (const figure of ["Расчёт характеристик гофрокартона по ГОСТ 9142-90", ...figures]) {
+        assert.ok(text.includes(figure), `${name}: ${figure} missing from\n${text}`);
+      }
+      assert.ok(!text.includes("Копировать результаты"), "the form is not printed");
+      if (name === "longest") {
+        execFileSync("pdftoppm", ["-png", "-r", "60", "-singlefile", pdf, join(screenshots, "sheet-longest")]);
+      }
+      await page.close();
+    }
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
