@@ -146,6 +146,7 @@ function browserSeparator() {
   $("form").addEventListener("submit", (event) => { event.preventDefault(); calculate(); });
 
   document.addEventListener("keydown", (event) => {
+    if ($("detailsDialog").open) return; // the dialog is modal: the form waits behind it
     const plain = !event.altKey && !event.metaKey;
     if (plain && ((event.key === "F9" && !event.ctrlKey) || (event.key === "Enter" && event.ctrlKey))) {
       event.preventDefault();
