@@ -8,6 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 what=${1:-open}
+case "$what" in
+open | test | bench) ;;
+*)
+    echo "usage: $0 [open|test|bench [RUNS]]" >&2
+    exit 2
+    ;;
+esac
 scripts/install-deps.sh web
 # emscripten's own tools find Debian's JavaScript modules here whichever node runs them.
 export NODE_PATH=/usr/share/nodejs
@@ -50,9 +57,5 @@ test)
 bench)
     node_packages
     TARNEL_PAGE=$page node web/bench/first-calculation.mjs "${2:-20}"
-    ;;
-*)
-    echo "usage: $0 [open|test|bench [RUNS]]" >&2
-    exit 2
     ;;
 esac
