@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarnel {
 
@@ -18,14 +19,23 @@ inline constexpr std::array<std::u16string_view, 5> NoticeTexts{
     u"Число ящиков в штабеле меньше 1: усилие не имеет смысла.",
 };
 
-// The texts of the notices whose bits are set, in order, joined by a space; empty for none.
-inline std::u16string JoinedNoticeTexts(std::uint32_t bits) {
-    std::u16string text;
+// The texts of the notices whose bits are set, in order.
+inline std::vector<std::u16string_view> NoticeTextsOf(std::uint32_t bits) {
+    std::vector<std::u16string_view> texts;
     for (std::size_t k = 0; k < NoticeTexts.size(); ++k) {
         if ((bits >> k & 1u) != 0) {
-            text += text.empty() ? u"" : u" ";
-            text += NoticeTexts[k];
+            texts.push_back(NoticeTexts[k]);
         }
+    }
+    return texts;
+}
+
+// The same texts joined by a space; empty for none.
+inline std::u16string JoinedNoticeTexts(std::uint32_t bits) {
+    std::u16string text;
+    for (const std::u16string_view notice : NoticeTextsOf(bits)) {
+        text += text.empty() ? u"" : u" ";
+        text += notice;
     }
     return text;
 }

@@ -67,11 +67,8 @@ bool IsThreeLayer(const TBoxInput& input) {
 
 std::vector<std::u16string> NoticeLines(const TCalculationRecord& record) {
     std::vector<std::u16string> lines;
-    const TNotices notices = record.Explanation.Result.Notices;
-    for (std::size_t k = 0; k < NoticeTexts.size(); ++k) {
-        if (notices.Has(static_cast<TNotice>(k))) {
-            lines.emplace_back(NoticeTexts[k]);
-        }
+    for (const std::u16string_view notice : NoticeTextsOf(record.Explanation.Result.Notices.Bits)) {
+        lines.emplace_back(notice);
     }
     lines.insert(lines.end(), record.OwnNotices.begin(), record.OwnNotices.end());
     return lines;
@@ -212,6 +209,24 @@ std::vector<std::u16string> ReasoningLines(const TCalculationRecord& record, cha
     };
 }
 
+std::u16string OtherTypeLine(const TCalculationRecord& record) {
+    return Concat({IsThreeLayer(record.Input) ? u"Пятислойный" : u"Трехслойный", u" картон: ",
+                   GradeName(record.Explanation.OtherTypeGrade)});
+}
+
+std::u16string OtherTypeSuggestion(const TBoxInput& input, const TBoardExplanation& explanation) {
+    if (!explanation.NoGradeSuits() || !explanation.OtherTypeGrade) {
+        return {};
+    }
+    return Concat({IsThreeLayer(input) ? u"Трехслойного" : u"Пятислойного",
+                   u" картона с такими свойствами нет; ",
+                   IsThreeLayer(input) ? u"пятислойный" : u"трехслойный", u": ",
+                   GradeName(explanation.OtherTypeGrade), u"."});
+}
+
+namespace {
+
+// When no grade qualifies, which requirements no grade meets.
 std::u16string NoSuitableGradeSentence(const TCalculationRecord& record, char16_t separator) {
     const TBoardExplanation& e = record.Explanation;
     const TUnmetRequirements& unmet = e.UnmetByEveryGrade;
@@ -235,19 +250,15 @@ std::u16string NoSuitableGradeSentence(const TCalculationRecord& record, char16_
         {u"Нет подходящей марки: ни одна марка этого типа не обеспечивает ", Joined(named, u", "), u"."});
 }
 
-std::u16string OtherTypeLine(const TCalculationRecord& record) {
-    return Concat({IsThreeLayer(record.Input) ? u"Пятислойный" : u"Трехслойный", u" картон: ",
-                   GradeName(record.Explanation.OtherTypeGrade)});
-}
+} // namespace
 
-std::u16string OtherTypeSuggestion(const TBoxInput& input, const TBoardExplanation& explanation) {
-    if (!explanation.NoGradeSuits() || !explanation.OtherTypeGrade) {
-        return {};
+std::u16string StatusLine(const TCalculationRecord& record) {
+    std::vector<std::u16string> status = NoticeLines(record);
+    if (std::u16string suggestion = OtherTypeSuggestion(record.Input, record.Explanation);
+        !suggestion.empty()) {
+        status.push_back(std::move(suggestion));
     }
-    return Concat({IsThreeLayer(input) ? u"Трехслойного" : u"Пятислойного",
-                   u" картона с такими свойствами нет; ",
-                   IsThreeLayer(input) ? u"пятислойный" : u"трехслойный", u": ",
-                   GradeName(explanation.OtherTypeGrade), u"."});
+    return Joined(status, u" ");
 }
 
 std::u16string VerdictText(const TCalculationRecord& record, char16_t separator) {

@@ -82,13 +82,15 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t decimalSeparat
 // How the calculation used the tables: F, D and the rows and columns read, one line each.
 std::vector<std::u16string> ReasoningLines(const TCalculationRecord& record, char16_t decimalSeparator);
 
-// When no grade qualifies, which requirements no grade meets.
-std::u16string NoSuitableGradeSentence(const TCalculationRecord& record, char16_t decimalSeparator);
 // The grade the other board type would get: "Пятислойный картон: П-31".
 std::u16string OtherTypeLine(const TCalculationRecord& record);
 // When the chosen type has no suitable grade and the other has one, the sentence that says so:
 // "Трехслойного картона с такими свойствами нет; пятислойный: П-34."; else empty.
 std::u16string OtherTypeSuggestion(const TBoxInput& input, const TBoardExplanation& explanation);
+
+// What the status line says after the calculation: its notices, then the other type's suggestion,
+// joined by spaces.
+std::u16string StatusLine(const TCalculationRecord& record);
 
 // What the details and the sheet say under the grade table: why no grade suits (when none does),
 // the grade rule, and what the sign below a requirement means.

@@ -95,38 +95,30 @@ std::string TPageCalculator::Calculate(const TPageEntries& entries, char16_t sep
         pageNotices.push_back(report::StackCountRejected(entries.RejectedStackCount, entries.StackCount));
     }
 
-    TBoardExplanation explanation = ExplainBoard(input);
-    const TBoardResult result = explanation.Result;
-    m_shown = result;
+    m_last = report::TCalculationRecord{input, ExplainBoard(input), std::move(pageNotices)};
+    const TBoardResult& result = m_last->Explanation.Result;
     WriteResults(json, result, separator);
-    report::TCalculationRecord record{input, std::move(explanation), std::move(pageNotices)};
-    std::vector<std::u16string> status = report::NoticeLines(record);
-    if (std::u16string suggestion = report::OtherTypeSuggestion(record.Input, record.Explanation);
-        !suggestion.empty()) {
-        status.push_back(std::move(suggestion));
-    }
-    json.Key("status").String(report::Joined(status, u" "));
+    json.Key("status").String(report::StatusLine(*m_last));
     json.Key("error").Utf8String(result.Fault != TFault::None
                                      ? messages::WithFullStop(std::string(FaultMessage(result.Fault)))
                                      : std::string());
     json.Key("errorField").Utf8String("");
-    m_last = GradeProduced(result) ? std::optional(std::move(record)) : std::nullopt;
-    json.Key("described").Boolean(m_last.has_value());
+    json.Key("described").Boolean(GradeProduced(result));
     return json.EndObject().Text();
 }
 
 std::string TPageCalculator::ShownResults(char16_t separator) const {
     TJsonWriter json;
     json.BeginObject();
-    if (m_shown) {
-        WriteResults(json, *m_shown, separator);
+    if (m_last) {
+        WriteResults(json, m_last->Explanation.Result, separator);
     }
     return json.EndObject().Text();
 }
 
 std::string TPageCalculator::Describe(bool inputsChangedSince, char16_t separator,
                                       std::u16string_view date) const {
-    if (!m_last) {
+    if (!m_last || !GradeProduced(m_last->Explanation.Result)) {
         return "null";
     }
     report::TCalculationRecord record = *m_last;

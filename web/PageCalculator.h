@@ -40,7 +40,8 @@ public:
     std::string Describe(bool inputsChangedSince, char16_t decimalSeparator, std::u16string_view date) const;
 
 private:
-    std::optional<TBoardResult> m_shown;
+    // The last calculation that got past the entries, faulted or not; it is described only when it
+    // produced all six results.
     std::optional<report::TCalculationRecord> m_last;
 };
 

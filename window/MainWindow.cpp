@@ -431,12 +431,7 @@ void MainWindow::RunCalculation() {
         label->setEnabled(true);
     }
     report::TCalculationRecord record{input, std::move(explanation), std::move(windowNotices)};
-    std::vector<std::u16string> status = NoticeLines(record);
-    if (std::u16string suggestion = report::OtherTypeSuggestion(record.Input, record.Explanation);
-        !suggestion.empty()) {
-        status.push_back(std::move(suggestion));
-    }
-    ShowStatus(ToQString(report::Joined(status, u" ")));
+    ShowStatus(ToQString(report::StatusLine(record)));
     const tarnel::TFault fault = record.Explanation.Result.Fault;
     SetLastCalculation(GradeProduced(record.Explanation.Result) ? std::optional(std::move(record))
                                                                 : std::nullopt);

@@ -158,7 +158,7 @@ function browserSeparator() {
     } else if (plain && event.ctrlKey && event.shiftKey && event.code === "KeyV") {
       event.preventDefault();
       pasteBoxFromClipboard();
-    } else if (plain && event.ctrlKey && !event.shiftKey && event.code === "KeyI" && !describedButtons[1].disabled) {
+    } else if (plain && event.ctrlKey && !event.shiftKey && event.code === "KeyI" && !$("details").disabled) {
       event.preventDefault();
       showDetails();
     }
