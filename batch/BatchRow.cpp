@@ -3,8 +3,8 @@
 #include "common/Messages.h"
 #include "engine/CalculateBoard.h"
 #include "engine/GradeCatalogue.h"
-#include "numtext/ChoiceTexts.h"
-#include "numtext/NoticeTexts.h"
+#include "texts/ChoiceTexts.h"
+#include "texts/NoticeTexts.h"
 #include "numtext/NumberScanner.h"
 #include "numtext/NumberText.h"
 #include "numtext/TextExcerpt.h"
@@ -16,8 +16,6 @@
 #include <stdexcept>
 
 namespace tarnel::batch {
-
-static_assert(NoticeTexts.size() == NoticeCount);
 
 namespace {
 
@@ -122,7 +120,7 @@ std::string JoinedNotices(TNotices notices) {
     std::string joined;
     for (std::size_t k = 0; k < NoticeCount; ++k) {
         if (notices.Has(static_cast<TNotice>(k))) {
-            joined.append(joined.empty() ? "" : " ").append(texts[k]);
+            AppendNotice<char>(joined, texts[k]);
         }
     }
     return joined;

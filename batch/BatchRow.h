@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/BoardTypes.h"
+#include "texts/Quantities.h"
 
 #include <array>
 #include <optional>
@@ -16,25 +17,43 @@ struct TColumnNames {
     std::array<std::string_view, 2> Russian;
 };
 
+namespace detail {
+constexpr TColumnNames ColumnNames(texts::TQuantity quantity) {
+    return {texts::Quantity(quantity).CsvName, texts::Quantity(quantity).RussianCsvNames};
+}
+} // namespace detail
+
 // The input columns a row needs, in the order they are converted (the window's order). Headers are
 // matched without regard to case or surrounding spaces.
-inline constexpr std::array<TColumnNames, 7> InputColumns{{
-    {"length", {"длина"}},
-    {"width", {"ширина"}},
-    {"height", {"высота"}},
-    {"net_mass", {"масса", "масса нетто"}},
-    {"storage_term", {"срок", "срок хранения"}},
-    {"stack_count", {"число ящиков", "штабель"}},
-    {"board_type", {"тип картона", "тип"}},
-}};
+inline constexpr std::array<TColumnNames, texts::InputQuantityCount> InputColumns = [] {
+    std::array<TColumnNames, texts::InputQuantityCount> columns{};
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        columns[k] = detail::ColumnNames(static_cast<texts::TQuantity>(k));
+    }
+    return columns;
+}();
 
 // The columns appended to each row, in the language of the input's header: the six results, the
 // error that stopped the row, and the notices of its calculation.
-inline constexpr std::array<std::string_view, 8> ResultColumns{
-    "compression_force", "stack_load", "edge_crush", "burst", "crease_tear", "grade", "error", "notice"};
-inline constexpr std::array<std::string_view, 8> RussianResultColumns{
-    "усилие сжатия", "масса груза", "торцевое сжатие", "продавливание",
-    "разрыв",        "марка",       "ошибка",          "замечание"};
+inline constexpr std::size_t ResultColumnCount = texts::ResultQuantityCount + 2;
+inline constexpr std::array<std::string_view, ResultColumnCount> ResultColumns = [] {
+    std::array<std::string_view, ResultColumnCount> names{};
+    for (std::size_t k = 0; k < texts::ResultQuantityCount; ++k) {
+        names[k] = texts::Quantity(texts::ResultQuantity(k)).CsvName;
+    }
+    names[texts::ResultQuantityCount] = "error";
+    names[texts::ResultQuantityCount + 1] = "notice";
+    return names;
+}();
+inline constexpr std::array<std::string_view, ResultColumnCount> RussianResultColumns = [] {
+    std::array<std::string_view, ResultColumnCount> names{};
+    for (std::size_t k = 0; k < texts::ResultQuantityCount; ++k) {
+        names[k] = texts::Quantity(texts::ResultQuantity(k)).RussianCsvNames[0];
+    }
+    names[texts::ResultQuantityCount] = "ошибка";
+    names[texts::ResultQuantityCount + 1] = "замечание";
+    return names;
+}();
 inline constexpr std::size_t GradeColumn = 5;
 inline constexpr std::size_t ErrorColumn = 6;
 inline constexpr std::size_t NoticeColumn = 7;

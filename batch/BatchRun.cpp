@@ -8,7 +8,7 @@
 #include "batch/SystemMessage.h"
 #include "batch/TextEncoding.h"
 #include "batch/WorkbookWriter.h"
-#include "numtext/ChoiceTexts.h"
+#include "texts/ChoiceTexts.h"
 #include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
 #include "numtext/WholeNumber.h"

@@ -109,6 +109,7 @@ TNumberSyntax ClipboardSyntax(char16_t decimalSeparator) {
             .FullStopToo = true,
             .MarkBetweenDigitsOnly = true,
             .NoBreakSpaceGroups = true,
+            .SpaceGroupsOfThree = true,
             .Exponent = TNumberSyntax::TExponent::NeedsDigit};
 }
 

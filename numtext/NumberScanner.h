@@ -53,8 +53,9 @@ struct TScannedNumber {
 // The spellings in use, each with the user's (or the file's) decimal separator:
 // a window entry: the separator only, a lone separator reads as 0, an exponent's digits optional;
 TNumberSyntax EntrySyntax(char16_t decimalSeparator);
-// a number inside clipboard text: the full stop too, the separator only between digits, no-break
-// spaces grouping thousands, an exponent only with digits;
+// a number inside clipboard text: the full stop too, the separator only between digits, spaces
+// grouping thousands in threes and no-break spaces grouping any digits, an exponent only with
+// digits;
 TNumberSyntax ClipboardSyntax(char16_t decimalSeparator);
 // a field of a CSV list, as spreadsheets write it: the full stop, or the comma between two digits,
 // marks decimals; spaces (ordinary or no-break) group thousands in threes.

@@ -32,4 +32,12 @@ TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syn
 // ("1,5E-7", "2,5E300"). Zero of either sign is "0"; infinities "INF" and "-INF"; NaN "NAN".
 std::u16string FormatGeneral(double value, char16_t decimalSeparator);
 
+// The fewest significant digits (never more than 17) that ParseLocaleNumber reads back as exactly
+// `value`: what an entry is given when a number is put back into it (a journal entry, a pasted box),
+// so that calculating again calculates the same. The reader rounds to the extended type first, so the
+// shortest digits of a direct rounding to double are not always enough. Fixed notation for
+// 1e-5 <= |v| < 1e21, else scientific ("1,5E-7"); -0 is "-0". Not for infinities and NaN, which no
+// entry holds: those give FormatGeneral's text.
+std::u16string RoundTripText(double value, char16_t decimalSeparator);
+
 } // namespace tarnel

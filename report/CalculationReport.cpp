@@ -2,10 +2,11 @@
 #include "common/Version.h"
 
 #include "engine/GradeCatalogue.h"
-#include "numtext/ChoiceTexts.h"
-#include "numtext/NoticeTexts.h"
+#include "texts/ChoiceTexts.h"
+#include "texts/NoticeTexts.h"
 #include "numtext/NumberText.h"
-#include "report/FormTexts.h"
+#include "texts/FormTexts.h"
+#include "texts/Quantities.h"
 
 #include <array>
 #include <string>
@@ -67,7 +68,7 @@ bool IsThreeLayer(const TBoxInput& input) {
 
 std::vector<std::u16string> NoticeLines(const TCalculationRecord& record) {
     std::vector<std::u16string> lines;
-    for (const std::u16string_view notice : NoticeTextsOf(record.Explanation.Result.Notices.Bits)) {
+    for (const std::u16string_view notice : NoticeTextsOf(record.Explanation.Result.Notices)) {
         lines.emplace_back(notice);
     }
     lines.insert(lines.end(), record.OwnNotices.begin(), record.OwnNotices.end());
@@ -93,33 +94,39 @@ TLabelledValues TCalculationItems::All() const {
 }
 
 TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t separator) {
+    using texts::TQuantity;
     const TBoxInput& in = record.Input;
     const TBoardResult& r = record.Explanation.Result;
+    const auto item = [](TQuantity quantity, std::u16string value) {
+        const texts::TQuantityTexts& q = texts::Quantity(quantity);
+        // The dimensions' unit stands in the caption above them, and the net mass ends in a full stop.
+        std::u16string label = q.Unit == u"мм" ? Concat({q.Label, u", ", q.Unit}) : std::u16string(q.Label);
+        if (label.ends_with(u'.')) {
+            label.pop_back();
+        }
+        return TLabelledValue{std::move(label), std::move(value)};
+    };
     const auto number = [separator](double value) {
         return FormatGeneral(value, separator);
-    };
-    const auto millimetres = [](std::u16string_view label) {
-        return Concat({label, u", мм"});
     };
     return {
         {u"Метод", u"ГОСТ 9142-90"},
         {
-            {millimetres(texts::Length), number(in.Length)},
-            {millimetres(texts::Width), number(in.Width)},
-            {millimetres(texts::Height), number(in.Height)},
-            {std::u16string(texts::NetMass.substr(0, texts::NetMass.size() - 1)),
-             number(in.NetMass)}, // without the label's full stop
-            {std::u16string(texts::StorageTerm), ChoiceText(StorageTermTexts, in.StorageTerm)},
-            {std::u16string(texts::BoardType), ChoiceText(BoardTypeTexts, in.BoardType)},
-            {std::u16string(texts::StackCount), Integer(in.StackCount)},
+            item(TQuantity::Length, number(in.Length)),
+            item(TQuantity::Width, number(in.Width)),
+            item(TQuantity::Height, number(in.Height)),
+            item(TQuantity::NetMass, number(in.NetMass)),
+            item(TQuantity::StorageTerm, ChoiceText(StorageTermTexts, in.StorageTerm)),
+            item(TQuantity::BoardType, ChoiceText(BoardTypeTexts, in.BoardType)),
+            item(TQuantity::StackCount, Integer(in.StackCount)),
         },
         {
-            {std::u16string(texts::CompressionForce), number(r.CompressionForce)},
-            {std::u16string(texts::StackLoad), number(r.StackLoad)},
-            {std::u16string(texts::EdgeCrush), number(r.EdgeCrush)},
-            {std::u16string(texts::Burst), number(r.Burst)},
-            {std::u16string(texts::CreaseTear), number(r.CreaseTear)},
-            {std::u16string(texts::Grade), std::u16string(GradeName(r.Grade))},
+            item(TQuantity::CompressionForce, number(r.CompressionForce)),
+            item(TQuantity::StackLoad, number(r.StackLoad)),
+            item(TQuantity::EdgeCrush, number(r.EdgeCrush)),
+            item(TQuantity::Burst, number(r.Burst)),
+            item(TQuantity::CreaseTear, number(r.CreaseTear)),
+            item(TQuantity::Grade, std::u16string(GradeName(r.Grade))),
         },
         NoteItems(record),
     };
@@ -252,13 +259,29 @@ std::u16string NoSuitableGradeSentence(const TCalculationRecord& record, char16_
 
 } // namespace
 
-std::u16string StatusLine(const TCalculationRecord& record) {
-    std::vector<std::u16string> status = NoticeLines(record);
-    if (std::u16string suggestion = OtherTypeSuggestion(record.Input, record.Explanation);
-        !suggestion.empty()) {
-        status.push_back(std::move(suggestion));
+std::vector<std::u16string> DetailsSummary(const TCalculationRecord& record, char16_t separator) {
+    const TCalculationItems items = CalculationItems(record, separator);
+    std::vector<std::u16string> lines;
+    for (const TLabelledValue& item : items.Inputs) {
+        lines.push_back(Concat({item.Label, u": ", item.Value}));
     }
-    return Joined(status, u" ");
+    for (std::u16string& line : ReasoningLines(record, separator)) {
+        lines.push_back(std::move(line));
+    }
+    lines.push_back(OtherTypeLine(record));
+    for (const TLabelledValue& note : items.Notes) {
+        lines.push_back(Concat({note.Label, u": ", note.Value}));
+    }
+    return lines;
+}
+
+std::u16string StatusLine(const TCalculationRecord& record) {
+    std::u16string line;
+    for (const std::u16string& notice : NoticeLines(record)) {
+        AppendNotice<char16_t>(line, notice);
+    }
+    AppendNotice<char16_t>(line, OtherTypeSuggestion(record.Input, record.Explanation));
+    return line;
 }
 
 std::u16string VerdictText(const TCalculationRecord& record, char16_t separator) {

@@ -82,6 +82,10 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t decimalSeparat
 // How the calculation used the tables: F, D and the rows and columns read, one line each.
 std::vector<std::u16string> ReasoningLines(const TCalculationRecord& record, char16_t decimalSeparator);
 
+// The explanation's summary above its grade table, one line each: the inputs ("Длина, мм: 400"), the
+// reasoning, the other type's grade and the notes.
+std::vector<std::u16string> DetailsSummary(const TCalculationRecord& record, char16_t decimalSeparator);
+
 // The grade the other board type would get: "Пятислойный картон: П-31".
 std::u16string OtherTypeLine(const TCalculationRecord& record);
 // When the chosen type has no suitable grade and the other has one, the sentence that says so:

@@ -4,13 +4,14 @@
 #include "engine/CalculateBoard.h"
 #include "engine/ExplainBoard.h"
 #include "engine/GradeCatalogue.h"
-#include "numtext/ChoiceTexts.h"
+#include "texts/ChoiceTexts.h"
 #include "numtext/DimensionReader.h"
 #include "numtext/NumberText.h"
 #include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
 #include "numtext/WholeNumber.h"
-#include "report/FormTexts.h"
+#include "texts/FormTexts.h"
+#include "texts/Quantities.h"
 #include "web/JsonWriter.h"
 
 #include <array>
@@ -197,19 +198,19 @@ std::string FormTextsJson() {
         {"title", texts::Title},
         {"header", texts::HeaderPicture},
         {"dimensions", texts::Dimensions},
-        {"length", texts::Length},
-        {"width", texts::Width},
-        {"height", texts::Height},
-        {"netMass", texts::NetMass},
-        {"storageTerm", texts::StorageTerm},
-        {"stackCount", texts::StackCount},
-        {"boardType", texts::BoardType},
-        {"compressionForce", texts::CompressionForce},
-        {"stackLoad", texts::StackLoad},
-        {"edgeCrush", texts::EdgeCrush},
-        {"burst", texts::Burst},
-        {"creaseTear", texts::CreaseTear},
-        {"grade", texts::Grade},
+        {"length", texts::Quantity(texts::TQuantity::Length).Label},
+        {"width", texts::Quantity(texts::TQuantity::Width).Label},
+        {"height", texts::Quantity(texts::TQuantity::Height).Label},
+        {"netMass", texts::Quantity(texts::TQuantity::NetMass).Label},
+        {"storageTerm", texts::Quantity(texts::TQuantity::StorageTerm).Label},
+        {"stackCount", texts::Quantity(texts::TQuantity::StackCount).Label},
+        {"boardType", texts::Quantity(texts::TQuantity::BoardType).Label},
+        {"compressionForce", texts::Quantity(texts::TQuantity::CompressionForce).Label},
+        {"stackLoad", texts::Quantity(texts::TQuantity::StackLoad).Label},
+        {"edgeCrush", texts::Quantity(texts::TQuantity::EdgeCrush).Label},
+        {"burst", texts::Quantity(texts::TQuantity::Burst).Label},
+        {"creaseTear", texts::Quantity(texts::TQuantity::CreaseTear).Label},
+        {"grade", texts::Quantity(texts::TQuantity::Grade).Label},
         {"calculate", texts::Calculate},
         {"inputsChanged", texts::InputsChanged},
         {"pasteHint", texts::PasteHint},

@@ -39,16 +39,8 @@ TDetailsDialog::TDetailsDialog(QWidget* parent)
 
 void TDetailsDialog::Show(const report::TCalculationRecord& record, char16_t separator) {
     QStringList summary;
-    const report::TCalculationItems items = CalculationItems(record, separator);
-    for (const report::TLabelledValue& item : items.Inputs) {
-        summary << ToQString(item.Label) + QStringLiteral(": ") + ToQString(item.Value);
-    }
-    for (const std::u16string& line : ReasoningLines(record, separator)) {
+    for (const std::u16string& line : DetailsSummary(record, separator)) {
         summary << ToQString(line);
-    }
-    summary << ToQString(OtherTypeLine(record));
-    for (const report::TLabelledValue& note : items.Notes) {
-        summary << ToQString(note.Label) + QStringLiteral(": ") + ToQString(note.Value);
     }
     m_summary->setText(summary.join(u'\n'));
 

@@ -1,12 +1,14 @@
 #include "window/JournalModel.h"
 
 #include "batch/BatchRow.h"
-#include "numtext/ChoiceTexts.h"
+#include "texts/ChoiceTexts.h"
+#include "texts/Quantities.h"
 #include "window/QtText.h"
 
 #include <QDateTime>
 
 #include <array>
+#include <optional>
 
 namespace tarnel::window {
 
@@ -17,28 +19,36 @@ using tarnel::journal::FirstResultColumn;
 enum class TKind { Time, Number, StorageTerm, BoardType, Text };
 
 struct TColumn {
-    const char16_t* Header;
-    std::size_t Field; // in the journal line
+    std::optional<texts::TQuantity> Quantity; // names the column; none for the time and the notices
+    std::size_t Field;                        // in the journal line
     TKind Kind;
 };
 
+using texts::TQuantity;
 constexpr std::array<TColumn, 15> kColumns{{
-    {u"Время", tarnel::journal::TimeColumn, TKind::Time},
-    {u"Длина, мм", 0, TKind::Number},
-    {u"Ширина, мм", 1, TKind::Number},
-    {u"Высота, мм", 2, TKind::Number},
-    {u"Масса, кг", 3, TKind::Number},
-    {u"Срок хранения", 4, TKind::StorageTerm},
-    {u"Ящиков в штабеле", 5, TKind::Number},
-    {u"Картон", 6, TKind::BoardType},
-    {u"Усилие сжатия, Н", FirstResultColumn + 0, TKind::Number},
-    {u"Масса груза, кг", FirstResultColumn + 1, TKind::Number},
-    {u"ECT, кН/м", FirstResultColumn + 2, TKind::Number},
-    {u"Продавливание, кПа", FirstResultColumn + 3, TKind::Number},
-    {u"Разрыв, Н", FirstResultColumn + 4, TKind::Number},
-    {u"Марка", FirstResultColumn + tarnel::batch::GradeColumn, TKind::Text},
-    {u"Замечания", FirstResultColumn + tarnel::batch::NoticeColumn, TKind::Text},
+    {std::nullopt, tarnel::journal::TimeColumn, TKind::Time},
+    {TQuantity::Length, 0, TKind::Number},
+    {TQuantity::Width, 1, TKind::Number},
+    {TQuantity::Height, 2, TKind::Number},
+    {TQuantity::NetMass, 3, TKind::Number},
+    {TQuantity::StorageTerm, 4, TKind::StorageTerm},
+    {TQuantity::StackCount, 5, TKind::Number},
+    {TQuantity::BoardType, 6, TKind::BoardType},
+    {TQuantity::CompressionForce, FirstResultColumn + 0, TKind::Number},
+    {TQuantity::StackLoad, FirstResultColumn + 1, TKind::Number},
+    {TQuantity::EdgeCrush, FirstResultColumn + 2, TKind::Number},
+    {TQuantity::Burst, FirstResultColumn + 3, TKind::Number},
+    {TQuantity::CreaseTear, FirstResultColumn + 4, TKind::Number},
+    {TQuantity::Grade, FirstResultColumn + tarnel::batch::GradeColumn, TKind::Text},
+    {std::nullopt, FirstResultColumn + tarnel::batch::NoticeColumn, TKind::Text},
 }};
+
+QString ColumnHeader(const TColumn& column) {
+    if (column.Quantity) {
+        return ToQString(texts::ShortWithUnit(*column.Quantity));
+    }
+    return column.Kind == TKind::Time ? QStringLiteral("Время") : QStringLiteral("Замечания");
+}
 
 QString ChoiceText(const std::string& field, std::size_t count, const std::u16string_view* texts) {
     const std::size_t index = field.size() == 1 ? static_cast<std::size_t>(field[0] - '0') : count;
@@ -106,7 +116,7 @@ QVariant TJournalModel::headerData(int section, Qt::Orientation orientation, int
         section >= static_cast<int>(kColumns.size())) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return QString::fromUtf16(kColumns[static_cast<std::size_t>(section)].Header);
+    return ColumnHeader(kColumns[static_cast<std::size_t>(section)]);
 }
 
 } // namespace tarnel::window

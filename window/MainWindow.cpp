@@ -4,7 +4,7 @@
 #include "common/Messages.h"
 #include "engine/CalculateBoard.h"
 #include "engine/ExplainBoard.h"
-#include "numtext/ChoiceTexts.h"
+#include "texts/ChoiceTexts.h"
 #include "numtext/DimensionReader.h"
 #include "numtext/NumberText.h"
 #include "numtext/TextExcerpt.h"
@@ -182,7 +182,7 @@ void MainWindow::CreateControls() {
     c.StackCountSpin = new TUpDown(c.StackCountEntry, 0, 100, area);
     c.CalculateButton = new QPushButton(ToQString(texts::Calculate), area);
     c.CloseButton = new QPushButton(ToQString(texts::Close), area);
-    c.BoardTypeGroup = new TRadioGroup(ToQString(texts::BoardType),
+    c.BoardTypeGroup = new TRadioGroup(ToQString(texts::Quantity(texts::TQuantity::BoardType).Label),
                                        {ToQString(BoardTypeTexts[0]), ToQString(BoardTypeTexts[1])}, area);
     QWidget* const placed[] = {c.HeaderPicture,   c.LengthEntry,     c.WidthEntry,      c.HeightEntry,
                                c.NetMassEntry,    c.StorageTermList, c.StackCountEntry, c.StackCountSpin,

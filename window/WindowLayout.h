@@ -1,6 +1,7 @@
 #pragma once
 
-#include "report/FormTexts.h"
+#include "texts/FormTexts.h"
+#include "texts/Quantities.h"
 
 #include <array>
 #include <string_view>
@@ -36,18 +37,18 @@ struct TCaption {
 };
 inline constexpr std::array<TCaption, 13> Captions{{
     {"Label1", 8, 152, texts::Dimensions},
-    {"Label2", 8, 168, texts::Length},
-    {"Label3", 72, 168, texts::Width},
-    {"Label4", 136, 168, texts::Height},
-    {"Label5", 216, 152, texts::NetMass},
-    {"Label6", 8, 208, texts::StorageTerm},
-    {"Label7", 160, 208, texts::StackCount},
-    {"Label8", 8, 248, texts::CompressionForce},
-    {"Label9", 8, 264, texts::StackLoad},
-    {"Label12", 8, 280, texts::EdgeCrush},
-    {"Label13", 8, 296, texts::Burst},
-    {"Label16", 8, 312, texts::CreaseTear},
-    {"Label18", 8, 328, texts::Grade},
+    {"Label2", 8, 168, texts::Quantity(texts::TQuantity::Length).Label},
+    {"Label3", 72, 168, texts::Quantity(texts::TQuantity::Width).Label},
+    {"Label4", 136, 168, texts::Quantity(texts::TQuantity::Height).Label},
+    {"Label5", 216, 152, texts::Quantity(texts::TQuantity::NetMass).Label},
+    {"Label6", 8, 208, texts::Quantity(texts::TQuantity::StorageTerm).Label},
+    {"Label7", 160, 208, texts::Quantity(texts::TQuantity::StackCount).Label},
+    {"Label8", 8, 248, texts::Quantity(texts::TQuantity::CompressionForce).Label},
+    {"Label9", 8, 264, texts::Quantity(texts::TQuantity::StackLoad).Label},
+    {"Label12", 8, 280, texts::Quantity(texts::TQuantity::EdgeCrush).Label},
+    {"Label13", 8, 296, texts::Quantity(texts::TQuantity::Burst).Label},
+    {"Label16", 8, 312, texts::Quantity(texts::TQuantity::CreaseTear).Label},
+    {"Label18", 8, 328, texts::Quantity(texts::TQuantity::Grade).Label},
 }};
 
 // The result labels, in the order of the results, each described by its caption.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -15,6 +16,7 @@ using testing_support::Narrow;
 constexpr auto kThree = TBoxReadStatus::ThreeNumbers;
 constexpr auto kFewer = TBoxReadStatus::FewerThanThree;
 constexpr auto kOverflow = TBoxReadStatus::Overflow;
+constexpr auto kMore = TBoxReadStatus::MoreThanThree;
 
 struct TBoxCase {
     std::u16string Text;
@@ -76,8 +78,19 @@ INSTANTIATE_TEST_SUITE_P(EitherSeparator, ReadBoxDimensionsCase,
                              {u"600, 400, 300", 0, kThree, 600, 400, 300},
                              {u"1\u00A0200х400х300", 0, kThree, 1200, 400, 300},
                              {u"1\u202F200x2\u00A0000\u00A0000x300", 0, kThree, 1200, 2000000, 300},
-                             // An ordinary space separates: "200x400x300" is the triple.
-                             {u"1 200x400x300", 0, kThree, 200, 400, 300},
+                             // An ordinary space groups thousands in threes, as tarnel-batch reads.
+                             {u"1 200x400x300", 0, kThree, 1200, 400, 300},
+                             {u"Габариты: 1 200 x 800 x 600", 0, kThree, 1200, 800, 600},
+                             {u"1 20x400x300", 0, kThree, 20, 400, 300},
+                             {u"600 400 300", 0, kFewer}, // one number: 600400300
+                             // No triple: exactly three dimensions, or nothing.
+                             {u"Ящик 3: 600 x 400, высота 300", 0, kMore},
+                             {u"1; 2; 3; 4", 0, kMore},
+                             {u"2 шт, 600, 400, 300", 0, kThree, 600, 400, 300},
+                             {u"600, 400, 300, 12 кг", 0, kThree, 600, 400, 300},
+                             {u"16.12.2026: 600, 400, 300", 0, kThree, 600, 400, 300},
+                             {u"2026-12-16 600; 400; 300", 0, kThree, 600, 400, 300},
+                             {u"300-200-150", 0, kThree, 300, 200, 150},
                              {u"300", 0, kFewer},
                              {u"300x200", 0, kFewer},
                              {u"-300", 0, kFewer},
@@ -115,8 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         {u"6x4x3M", 0, kThree, 6000, 4000, 3000},
         {u"600мм x 40см x 300мм", 0, kThree, 600, 40, 300}, // units disagree: no triple
         {u"600мм x 400 x 300", 0, kThree, 600, 400, 300},   // a unit on the first alone: no triple
-        {u"1200x800x600 мин", 0, kThree, 1200, 800, 600},
-        {u"2x3x4 m²", 0, kThree, 2, 3, 4},
+        // A word that is no length unit makes the last number no dimension.
+        {u"1200x800x600 мин", 0, kFewer},
+        {u"2x3x4 m²", 0, kFewer},
+        {u"600x400x300 шт", 0, kFewer},
         {u"2x3x4 м2", 0, kThree, 2, 3, 4},
         {u"Вес 12 кг, 2 шт, ящик 600*400*300", 0, kThree, 600, 400, 300}, // after three loose numbers
         {u"1 2 3 м", 0, kThree, 1, 2, 3},                                 // a unit elsewhere changes nothing
@@ -128,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(TripleAndUnitWithTheSeparator, ReadBoxDimensionsCase,
                          testing::Values(TBoxCase{u"0,6 x 0,4 x 0,3 м", u',', kThree, 600, 400, 300},
-                                         TBoxCase{u"0,6 x 0,4 x 0,3 м", u'.', kThree, 0, 6, 0},
+                                         TBoxCase{u"0,6 x 0,4 x 0,3 м", u'.', kMore, 0, 0, 0},
                                          TBoxCase{u"12,34х5,6х7,8 см", u',', kThree, 123.4, 56, 78}));
 
 TEST(ReadBoxDimensions, AScaledValueIsTheValueTypedInMillimetres) {
@@ -147,6 +162,27 @@ TEST(ReadBoxDimensions, AScaledValueIsTheValueTypedInMillimetres) {
         ASSERT_EQ(box.Status, kThree) << Narrow(c.Text);
         EXPECT_EQ(box.Length, ParseLocaleNumber(c.Millimetres, u',').Value) << Narrow(c.Text);
     }
+}
+
+TEST(ReadBoxDimensions, ANumberInKilogramsIsTheNetMass) {
+    const struct {
+        const char16_t* Text;
+        std::optional<double> Mass;
+    } cases[] = {
+        {u"Ящик 600х400х300 мм, 12 кг", 12},
+        {u"Размер 600х400х300, масса 12,5 КГ", 12.5},
+        {u"12kg 600x400x300", 12},
+        {u"600x400x300, 1 200 кг, 5 кг", 1200}, // the first
+        {u"600x400x300 мм, 12 кгс", std::nullopt},
+        {u"600x400x300", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const TBoxReading box = ReadBoxDimensions(c.Text, u',');
+        ASSERT_EQ(box.Status, kThree) << Narrow(c.Text);
+        EXPECT_EQ(box.Length, 600) << Narrow(c.Text);
+        EXPECT_EQ(box.NetMass, c.Mass) << Narrow(c.Text);
+    }
+    EXPECT_EQ(ReadBoxDimensions(u"600x400x300, 1e400 кг", u',').Status, kOverflow);
 }
 
 TEST(ReadBoxDimensions, LongTextsAreReadThrough) {

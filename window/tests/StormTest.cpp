@@ -8,7 +8,7 @@
 #include "engine/CalculateBoard.h"
 #include "engine/GradeCatalogue.h"
 #include "numtext/DimensionReader.h"
-#include "numtext/NoticeTexts.h"
+#include "texts/NoticeTexts.h"
 #include "numtext/NumberText.h"
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
@@ -170,7 +170,7 @@ private:
             }
             expected[5] = tarnel::GradeProduced(result) ? ToQString(tarnel::GradeName(result.Grade))
                                                         : QStringLiteral("-");
-            engineNotices = ToQString(tarnel::JoinedNoticeTexts(result.Notices.Bits));
+            engineNotices = ToQString(tarnel::NoticeLine(result.Notices));
         }
         QCOMPARE(ResultTexts(), expected);
         m_shown = expected;

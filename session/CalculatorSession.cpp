@@ -1,0 +1,189 @@
+#include "session/CalculatorSession.h"
+
+#include "common/Messages.h"
+#include "engine/CalculateBoard.h"
+#include "engine/ExplainBoard.h"
+#include "engine/GradeCatalogue.h"
+#include "numtext/NumberText.h"
+#include "numtext/TextExcerpt.h"
+#include "numtext/Utf16Text.h"
+#include "texts/FormTexts.h"
+
+#include <utility>
+
+namespace tarnel::session {
+
+namespace {
+
+constexpr std::u16string_view kNotProduced = u"-";
+
+} // namespace
+
+TCalculatorSession::TCalculatorSession(char16_t decimalSeparator, TKeepCalculation keep)
+    : m_separator(decimalSeparator), m_keep(std::move(keep)) {}
+
+void TCalculatorSession::SetEntry(TEntry entry, std::u16string text) {
+    std::u16string& held = m_form.Entries[static_cast<std::size_t>(entry)];
+    if (held != text) {
+        held = std::move(text);
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::SetStorageTerm(TStorageTerm term) {
+    if (m_form.StorageTerm != term) {
+        m_form.StorageTerm = term;
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::SetBoardType(TBoardType type) {
+    if (m_form.BoardType != type) {
+        m_form.BoardType = type;
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::SetStackCountText(std::u16string text) {
+    if (m_form.StackCount.Text() != text) {
+        m_form.StackCount.SetText(std::move(text));
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::FinishStackCountEdit() {
+    const TStackCount before = m_form.StackCount;
+    m_form.StackCount.TakeText();
+    if (!(m_form.StackCount == before)) {
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::StepStackCount(int steps) {
+    const TStackCount before = m_form.StackCount;
+    m_form.StackCount.Step(steps);
+    if (!(m_form.StackCount == before)) {
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::SetStackCount(int count) {
+    const TStackCount before = m_form.StackCount;
+    m_form.StackCount.Set(count);
+    if (!(m_form.StackCount == before)) {
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::ShowInputs(const TBoxInput& input) {
+    const TFormState before = m_form;
+    const double numbers[] = {input.Length, input.Width, input.Height, input.NetMass};
+    for (std::size_t k = 0; k < EntryCount; ++k) {
+        m_form.Entries[k] = RoundTripText(numbers[k], m_separator);
+    }
+    m_form.StorageTerm = input.StorageTerm;
+    m_form.StackCount.Set(input.StackCount);
+    m_form.BoardType = input.BoardType;
+    if (!(m_form == before)) {
+        FormChanged();
+    }
+}
+
+TCalculateOutcome TCalculatorSession::Calculate() {
+    // Taken first, so that a stack count not taken is put back even when an entry then fails: the
+    // entry never shows a count other than the one in use.
+    FinishStackCountEdit();
+    TBoxInput input;
+    double* const numbers[] = {&input.Length, &input.Width, &input.Height, &input.NetMass};
+    for (std::size_t k = 0; k < EntryCount; ++k) {
+        const std::u16string& text = m_form.Entries[k];
+        const TParsedNumber number = ParseLocaleNumber(text, m_separator);
+        if (number.Status != TNumberStatus::Ok) {
+            return {TEntryError{static_cast<TEntry>(k),
+                                messages::WithFullStop(
+                                    NumberStatusMessage(number.Status, ToUtf8(text), messages::FloatingPointValue))},
+                    {}};
+        }
+        *numbers[k] = number.Value;
+    }
+    input.StorageTerm = m_form.StorageTerm;
+    input.StackCount = m_form.StackCount.Count();
+    input.BoardType = m_form.BoardType;
+
+    std::vector<std::u16string> ownNotices;
+    if (const std::optional<std::u16string>& rejected = m_form.StackCount.Rejected()) {
+        ownNotices.push_back(report::StackCountRejected(*rejected, input.StackCount));
+        m_form.StackCount.ForgetRejected();
+    }
+    // The explanation carries the result exactly as CalculateBoard gives it: one calculation.
+    TBoardExplanation explanation = ExplainBoard(input);
+    // Kept before it is shown.
+    if (m_keep && GradeProduced(explanation.Result)) {
+        if (const std::optional<std::u16string> failure = m_keep(input, explanation.Result)) {
+            ownNotices.push_back(u"Расчёт не записан в журнал: " + *failure + u".");
+        }
+    }
+    const TFault fault = explanation.Result.Fault;
+    report::TCalculationRecord record{input, std::move(explanation), std::move(ownNotices)};
+    std::u16string status = report::StatusLine(record);
+    m_last = TLastCalculation{m_form, std::move(record), status};
+    m_outOfDate = false;
+    m_status = std::move(status);
+    return {std::nullopt,
+            fault != TFault::None ? messages::WithFullStop(std::string(FaultMessage(fault))) : std::string()};
+}
+
+TPasteOutcome TCalculatorSession::Paste(std::u16string_view text, TPasteTarget target) {
+    TPasteDecision decision = DecidePaste(text, m_separator, target);
+    if (decision.Kind != TPasteKind::Fill) {
+        return {decision.Kind, std::move(decision.Message)};
+    }
+    const TBoxReading& box = decision.Box;
+    const TFormState before = m_form;
+    m_form.Entries[0] = RoundTripText(box.Length, m_separator);
+    m_form.Entries[1] = RoundTripText(box.Width, m_separator);
+    m_form.Entries[2] = RoundTripText(box.Height, m_separator);
+    if (box.NetMass) {
+        m_form.Entries[3] = RoundTripText(*box.NetMass, m_separator);
+    }
+    if (!(m_form == before)) {
+        FormChanged();
+    }
+    // Said after every paste, so that an unusual reading is seen at once.
+    m_status = PastedLine(box, m_separator);
+    return {TPasteKind::Fill, {}};
+}
+
+std::array<std::u16string, 6> TCalculatorSession::ResultTexts() const {
+    if (!m_last) {
+        return {u"0", u"0", u"0", u"0", u"0", std::u16string(kNotProduced)};
+    }
+    const TBoardResult& result = m_last->Record.Explanation.Result;
+    std::array<std::u16string, 6> texts;
+    const TProducedNumbers numbers = ProducedNumbers(result);
+    for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
+        texts[k] = k < numbers.Count ? FormatGeneral(numbers.Values[k], m_separator) : std::u16string(kNotProduced);
+    }
+    texts[5] = GradeProduced(result) ? std::u16string(GradeName(result.Grade)) : std::u16string(kNotProduced);
+    return texts;
+}
+
+std::optional<report::TCalculationRecord> TCalculatorSession::Described() const {
+    if (!m_last || !GradeProduced(m_last->Record.Explanation.Result)) {
+        return std::nullopt;
+    }
+    report::TCalculationRecord record = m_last->Record;
+    record.InputsChangedSince = m_outOfDate;
+    return record;
+}
+
+void TCalculatorSession::FormChanged() {
+    m_outOfDate = m_last && !(m_form == m_last->Form);
+    if (m_outOfDate) {
+        m_status = texts::InputsChanged;
+    } else {
+        m_status = m_last ? m_last->Status : std::u16string();
+    }
+}
+
+} // namespace tarnel::session

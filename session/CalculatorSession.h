@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/BoardTypes.h"
+#include "report/CalculationReport.h"
+#include "session/PasteReading.h"
+#include "session/StackCount.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnel::session {
+
+// The four entries, in the order a calculation reads them.
+enum class TEntry : std::size_t { Length, Width, Height, NetMass };
+inline constexpr std::size_t EntryCount = 4;
+
+inline constexpr std::u16string_view DefaultNetMass = u"3";
+inline constexpr TStorageTerm DefaultStorageTerm = TStorageTerm::NotSpecified;
+inline constexpr TBoardType DefaultBoardType = TBoardType::ThreeLayer;
+
+// What the form holds: the entries as typed, and the choices.
+struct TFormState {
+    std::array<std::u16string, EntryCount> Entries{u"", u"", u"", std::u16string(DefaultNetMass)};
+    TStorageTerm StorageTerm = DefaultStorageTerm;
+    TStackCount StackCount;
+    TBoardType BoardType = DefaultBoardType;
+
+    bool operator==(const TFormState&) const = default;
+};
+
+// An entry whose text is not a number: the calculation did not run.
+struct TEntryError {
+    TEntry Entry;
+    std::string Message; // UTF-8, with its full stop, as the error display shows it
+};
+
+struct TCalculateOutcome {
+    // Set when an entry was not a number; nothing shown changed then.
+    std::optional<TEntryError> EntryError;
+    // The fault that stopped the calculation after the results it produced, with its full stop;
+    // empty when none.
+    std::string Fault;
+};
+
+struct TPasteOutcome {
+    TPasteKind Kind = TPasteKind::Hint;
+    std::u16string Message; // the hint or the error, with Hint and Error
+};
+
+// Keeps a calculation that produced all six results before it is shown (the journal). Returns why
+// it was not kept, in the system's words, or nothing.
+using TKeepCalculation = std::function<std::optional<std::u16string>(const TBoxInput&, const TBoardResult&)>;
+
+// One user's calculator, whatever shows it: what the form holds (with its defaults), Calculate, the
+// paste of a box, whether the results shown are out of date, the status line, and the calculation
+// that Copy, the explanation, the sheet and printing describe. A view hands it the user's edits and
+// shows what it says; it never throws.
+class TCalculatorSession {
+public:
+    explicit TCalculatorSession(char16_t decimalSeparator, TKeepCalculation keep = {});
+
+    // The user's edits. Each is a change only when it changes what the form holds.
+    void SetEntry(TEntry entry, std::u16string text);
+    void SetStorageTerm(TStorageTerm term);
+    void SetBoardType(TBoardType type);
+    void SetStackCountText(std::u16string text);
+    // The stack count's entry lost the focus or took Enter: its text is taken up or put back.
+    void FinishStackCountEdit();
+    void StepStackCount(int steps);
+    void SetStackCount(int count);
+    void SetDecimalSeparator(char16_t separator) { m_separator = separator; }
+    // The inputs of an earlier calculation put into the form, each number in digits that read back
+    // as the same double; not calculated.
+    void ShowInputs(const TBoxInput& input);
+
+    TCalculateOutcome Calculate();
+    TPasteOutcome Paste(std::u16string_view text, TPasteTarget target);
+
+    const TFormState& Form() const { return m_form; }
+    const std::u16string& Entry(TEntry entry) const { return m_form.Entries[static_cast<std::size_t>(entry)]; }
+    char16_t DecimalSeparator() const { return m_separator; }
+    // The six results as shown: "0" and "-" before any calculation, "-" for a result the last
+    // calculation did not produce, numbers in the decimal separator of the moment.
+    std::array<std::u16string, 6> ResultTexts() const;
+    // Whether a calculation has shown results.
+    bool Calculated() const { return m_last.has_value(); }
+    // The entries and choices differ from those of the last calculation; an edit back clears it.
+    bool OutOfDate() const { return m_outOfDate; }
+    // The status line: the last calculation's notices and the other type's suggestion, that the
+    // inputs changed since, or what a paste filled.
+    const std::u16string& Status() const { return m_status; }
+    // The last calculation, if it produced all six results, as the result commands describe it.
+    std::optional<report::TCalculationRecord> Described() const;
+
+private:
+    void FormChanged();
+
+    struct TLastCalculation {
+        TFormState Form; // as it was calculated
+        report::TCalculationRecord Record;
+        std::u16string Status;
+    };
+
+    TFormState m_form;
+    char16_t m_separator;
+    TKeepCalculation m_keep;
+    std::optional<TLastCalculation> m_last;
+    bool m_outOfDate = false;
+    std::u16string m_status;
+};
+
+} // namespace tarnel::session

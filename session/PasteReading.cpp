@@ -1,0 +1,59 @@
+#include "session/PasteReading.h"
+
+#include "common/Messages.h"
+#include "numtext/NumberText.h"
+#include "texts/FormTexts.h"
+
+namespace tarnel::session {
+
+namespace {
+
+std::u16string Utf16(std::string_view ascii) {
+    return {ascii.begin(), ascii.end()};
+}
+
+} // namespace
+
+TPasteDecision DecidePaste(std::u16string_view text, char16_t separator, TPasteTarget target) {
+    text = text.substr(0, text.find(u'\0'));
+    const bool intoEntry = target == TPasteTarget::DimensionEntry;
+    if (intoEntry && ParseLocaleNumber(text, separator).Status != TNumberStatus::NotANumber) {
+        return {TPasteKind::AsTyped, {}, {}};
+    }
+    const TBoxReading box = ReadBoxDimensions(text, separator);
+    switch (box.Status) {
+    case TBoxReadStatus::ThreeNumbers:
+        return {TPasteKind::Fill, box, {}};
+    case TBoxReadStatus::FewerThanThree:
+        if (intoEntry) {
+            return {TPasteKind::AsTyped, {}, {}};
+        }
+        break;
+    case TBoxReadStatus::MoreThanThree:
+        break;
+    case TBoxReadStatus::Overflow:
+        if (intoEntry) {
+            return {TPasteKind::AsTyped, {}, {}};
+        }
+        return {TPasteKind::Error, {}, Utf16(messages::WithFullStop(std::string(messages::Overflow)))};
+    }
+    return {TPasteKind::Hint, {}, std::u16string(texts::PasteHint)};
+}
+
+std::u16string PastedLine(const TBoxReading& box, char16_t separator) {
+    std::u16string line = u"Вставлено: ";
+    line += RoundTripText(box.Length, separator);
+    line += u" × ";
+    line += RoundTripText(box.Width, separator);
+    line += u" × ";
+    line += RoundTripText(box.Height, separator);
+    line += u" мм";
+    if (box.NetMass) {
+        line += u", масса ";
+        line += RoundTripText(*box.NetMass, separator);
+        line += u" кг";
+    }
+    return line + u".";
+}
+
+} // namespace tarnel::session

@@ -1,0 +1,255 @@
+#include "session/CalculatorSession.h"
+
+#include "numtext/NumberText.h"
+#include "numtext/Utf16Text.h"
+#include "texts/FormTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace tarnel::session {
+namespace {
+
+using TResults = std::array<std::u16string, 6>;
+
+// A session with Длина, Ширина, Высота and Масса typed.
+TCalculatorSession Typed(std::u16string length, std::u16string width, std::u16string height,
+                         std::u16string mass = u"3", char16_t separator = u',') {
+    TCalculatorSession session(separator);
+    session.SetEntry(TEntry::Length, std::move(length));
+    session.SetEntry(TEntry::Width, std::move(width));
+    session.SetEntry(TEntry::Height, std::move(height));
+    session.SetEntry(TEntry::NetMass, std::move(mass));
+    return session;
+}
+
+TEST(CalculatorSession, StartsWithTheFormsDefaults) {
+    const TCalculatorSession session(u',');
+    const TFormState& form = session.Form();
+    EXPECT_EQ(form.Entries, (std::array<std::u16string, 4>{u"", u"", u"", u"3"}));
+    EXPECT_EQ(form.StorageTerm, TStorageTerm::NotSpecified);
+    EXPECT_EQ(form.StackCount.Count(), 8);
+    EXPECT_EQ(form.StackCount.Text(), u"8");
+    EXPECT_EQ(form.BoardType, TBoardType::ThreeLayer);
+    EXPECT_EQ(session.ResultTexts(), (TResults{u"0", u"0", u"0", u"0", u"0", u"-"}));
+    EXPECT_FALSE(session.Calculated());
+    EXPECT_FALSE(session.OutOfDate());
+    EXPECT_EQ(session.Status(), u"");
+    EXPECT_FALSE(session.Described());
+}
+
+TEST(CalculatorSession, CalculatesTheWorkedExampleInTheUsersSeparator) {
+    TCalculatorSession session = Typed(u"400", u"300", u"250");
+    const TCalculateOutcome outcome = session.Calculate();
+    EXPECT_FALSE(outcome.EntryError);
+    EXPECT_EQ(outcome.Fault, "");
+    EXPECT_EQ(session.ResultTexts(), (TResults{u"381,1185", u"31,251717", u"2,2", u"0,7", u"4", u"Т-21"}));
+    session.SetDecimalSeparator(u'.');
+    EXPECT_EQ(session.ResultTexts()[0], u"381.1185");
+    ASSERT_TRUE(session.Described());
+    EXPECT_EQ(session.Described()->Input.Height, 250);
+    EXPECT_FALSE(session.Described()->InputsChangedSince);
+}
+
+struct TEntryErrorCase {
+    std::array<std::u16string, 4> Entries;
+    TEntry Entry;
+    std::string Message;
+};
+
+TEST(CalculatorSession, AnEntryThatIsNoNumberStopsBeforeAnythingChanges) {
+    const TEntryErrorCase cases[] = {
+        {{u"", u"", u"", u"3"}, TEntry::Length, "'' is not a valid floating point value."},
+        {{u"400", u"3.5", u"250", u"3"}, TEntry::Width, "'3.5' is not a valid floating point value."},
+        {{u"400", u"300", u"600 мм", u"3"}, TEntry::Height, "'600 мм' is not a valid floating point value."},
+        {{u"400", u"300", u"250", u"1e400"}, TEntry::NetMass, "Floating point overflow."},
+    };
+    for (const TEntryErrorCase& c : cases) {
+        TCalculatorSession session = Typed(u"1", u"1", u"1");
+        ASSERT_FALSE(session.Calculate().EntryError);
+        const TResults before = session.ResultTexts();
+        for (std::size_t k = 0; k < 4; ++k) {
+            session.SetEntry(static_cast<TEntry>(k), c.Entries[k]);
+        }
+        const TCalculateOutcome outcome = session.Calculate();
+        ASSERT_TRUE(outcome.EntryError) << c.Message;
+        EXPECT_EQ(outcome.EntryError->Entry, c.Entry) << c.Message;
+        EXPECT_EQ(outcome.EntryError->Message, c.Message);
+        EXPECT_EQ(session.ResultTexts(), before) << c.Message;
+        EXPECT_TRUE(session.OutOfDate()) << c.Message;
+    }
+}
+
+TEST(CalculatorSession, AFaultShowsTheResultsProducedAndDashes) {
+    struct {
+        std::u16string Length;
+        std::u16string Width;
+        std::string Fault;
+    } const cases[] = {
+        {u"400", u"0", "Floating point division by zero."},
+        {u"0", u"0", "Invalid floating point operation."},
+    };
+    for (const auto& c : cases) {
+        TCalculatorSession session = Typed(c.Length, c.Width, u"250");
+        EXPECT_EQ(session.Calculate().Fault, c.Fault);
+        EXPECT_EQ(session.ResultTexts(), (TResults{u"381,1185", u"31,251717", u"-", u"-", u"-", u"-"}));
+        EXPECT_FALSE(session.Described()) << c.Fault;
+        EXPECT_TRUE(session.Calculated());
+    }
+}
+
+TEST(CalculatorSession, OutOfDateMeansTheFormDiffersFromTheLastCalculation) {
+    struct {
+        const char* Name;
+        std::function<void(TCalculatorSession&)> Edit;
+        std::function<void(TCalculatorSession&)> Back; // null: the edit stays
+    } const cases[] = {
+        {"an entry", [](TCalculatorSession& s) { s.SetEntry(TEntry::Length, u"6000"); },
+         [](TCalculatorSession& s) { s.SetEntry(TEntry::Length, u"600"); }},
+        {"the storage term", [](TCalculatorSession& s) { s.SetStorageTerm(TStorageTerm::UpTo30Days); },
+         [](TCalculatorSession& s) { s.SetStorageTerm(TStorageTerm::NotSpecified); }},
+        {"the board type", [](TCalculatorSession& s) { s.SetBoardType(TBoardType::FiveLayer); },
+         [](TCalculatorSession& s) { s.SetBoardType(TBoardType::ThreeLayer); }},
+        {"a step", [](TCalculatorSession& s) { s.StepStackCount(1); },
+         [](TCalculatorSession& s) { s.StepStackCount(-1); }},
+        {"a stack count typed", [](TCalculatorSession& s) { s.SetStackCountText(u"150"); },
+         [](TCalculatorSession& s) { s.SetStackCountText(u"8"); }},
+        {"a stack count put back when the entry is left",
+         [](TCalculatorSession& s) {
+             s.SetStackCountText(u"abc");
+             s.FinishStackCountEdit(); // shows 8 again, but the next calculation will say so
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        TCalculatorSession session = Typed(u"600", u"400", u"300", u"60");
+        session.Calculate();
+        const std::u16string calculatedStatus = session.Status(); // the tables' notices
+        ASSERT_FALSE(calculatedStatus.empty());
+        // Leaving an entry without editing it changes nothing.
+        session.FinishStackCountEdit();
+        session.SetEntry(TEntry::Length, u"600");
+        EXPECT_FALSE(session.OutOfDate()) << c.Name;
+
+        c.Edit(session);
+        EXPECT_TRUE(session.OutOfDate()) << c.Name;
+        EXPECT_EQ(session.Status(), texts::InputsChanged) << c.Name;
+        EXPECT_TRUE(session.Described()->InputsChangedSince) << c.Name;
+        if (c.Back) {
+            c.Back(session);
+            EXPECT_FALSE(session.OutOfDate()) << c.Name;
+            EXPECT_EQ(session.Status(), calculatedStatus) << c.Name;
+        }
+    }
+}
+
+TEST(CalculatorSession, TheStackCountTakesWholeNumbersFrom0To100) {
+    struct {
+        std::u16string Typed;
+        int Used;
+        std::u16string Status; // after calculating
+    } const cases[] = {
+        {u"12", 12, u""},
+        {u" 9 ", 9, u""},
+        {u"0", 0, u"Число ящиков в штабеле меньше 1: усилие не имеет смысла."},
+        {u"150", 8, u"Число ящиков «150» не принято: использовано 8."},
+        {u"-1", 8, u"Число ящиков «-1» не принято: использовано 8."},
+        {u"восемь", 8, u"Число ящиков «восемь» не принято: использовано 8."},
+    };
+    for (const auto& c : cases) {
+        TCalculatorSession session = Typed(u"400", u"300", u"250");
+        session.SetStackCountText(c.Typed);
+        session.Calculate();
+        ASSERT_TRUE(session.Described());
+        EXPECT_EQ(session.Described()->Input.StackCount, c.Used);
+        EXPECT_EQ(session.Form().StackCount.Text(), ToUtf16(std::to_string(c.Used)));
+        EXPECT_EQ(session.Status(), c.Status);
+        // Said once: the next calculation took what the entry shows.
+        session.Calculate();
+        EXPECT_EQ(session.Status(), c.Used == 0 ? c.Status : u"");
+    }
+}
+
+TEST(CalculatorSession, StepsStopAtTheEndsOfTheRange) {
+    TCalculatorSession session(u',');
+    session.SetStackCount(100);
+    session.StepStackCount(1);
+    EXPECT_EQ(session.Form().StackCount.Count(), 100);
+    session.SetStackCount(0);
+    session.StepStackCount(-1);
+    EXPECT_EQ(session.Form().StackCount.Text(), u"0");
+    session.SetStackCountText(u"41");
+    session.StepStackCount(1); // from what was typed
+    EXPECT_EQ(session.Form().StackCount.Count(), 42);
+    session.SetStackCount(250);
+    EXPECT_EQ(session.Form().StackCount.Count(), 100);
+}
+
+TEST(CalculatorSession, InputsPutBackCalculateTheSameCalculation) {
+    // Shortest digits for a direct rounding ("424241636.4071199") read back through the extended
+    // type as the next double.
+    for (const char16_t separator : {u',', u'.'}) {
+        TBoxInput input;
+        input.Length = 0x1.94969e4683903p+28;
+        input.Width = 0.1;
+        input.Height = 1e-7;
+        input.NetMass = 12.5;
+        input.StorageTerm = TStorageTerm::From31To100Days;
+        input.StackCount = 35;
+        input.BoardType = TBoardType::FiveLayer;
+        TCalculatorSession session(separator);
+        session.ShowInputs(input);
+        EXPECT_EQ(session.Entry(TEntry::Length), separator == u',' ? u"424241636,40711993" : u"424241636.40711993");
+        session.Calculate();
+        ASSERT_TRUE(session.Described());
+        EXPECT_EQ(session.Described()->Input, input);
+    }
+}
+
+TEST(CalculatorSession, KeepsEachCompleteCalculationBeforeShowingIt) {
+    std::vector<TBoxInput> kept;
+    std::optional<std::u16string> failure;
+    TCalculatorSession session(u',', [&](const TBoxInput& input, const TBoardResult& result) {
+        EXPECT_TRUE(GradeProduced(result));
+        kept.push_back(input);
+        return failure;
+    });
+    session.SetEntry(TEntry::Length, u"400");
+    session.SetEntry(TEntry::Width, u"300");
+    session.SetEntry(TEntry::Height, u"250");
+    session.Calculate();
+    EXPECT_EQ(kept.size(), 1U);
+    EXPECT_EQ(session.Status(), u"");
+
+    failure = u"No space left on device";
+    session.Calculate();
+    EXPECT_EQ(kept.size(), 2U);
+    EXPECT_EQ(session.Status(), u"Расчёт не записан в журнал: No space left on device.");
+
+    session.SetEntry(TEntry::Width, u"0"); // a fault: nothing to keep
+    session.Calculate();
+    EXPECT_EQ(kept.size(), 2U);
+}
+
+TEST(CalculatorSession, APasteFillsTheFormAndSaysWhat) {
+    TCalculatorSession session = Typed(u"1", u"1", u"1");
+    session.Calculate();
+    const TPasteOutcome outcome = session.Paste(u"Ящик 600х400х300 мм, 12,5 кг", TPasteTarget::Form);
+    EXPECT_EQ(outcome.Kind, TPasteKind::Fill);
+    EXPECT_EQ(session.Form().Entries, (std::array<std::u16string, 4>{u"600", u"400", u"300", u"12,5"}));
+    EXPECT_EQ(session.Status(), u"Вставлено: 600 × 400 × 300 мм, масса 12,5 кг.");
+    EXPECT_TRUE(session.OutOfDate());
+
+    // Refused: nothing changes, not even the status line.
+    const TPasteOutcome refused = session.Paste(u"Ящик 3: 600 x 400, высота 300", TPasteTarget::Form);
+    EXPECT_EQ(refused.Kind, TPasteKind::Hint);
+    EXPECT_EQ(refused.Message, texts::PasteHint);
+    EXPECT_EQ(session.Entry(TEntry::Length), u"600");
+    EXPECT_EQ(session.Status(), u"Вставлено: 600 × 400 × 300 мм, масса 12,5 кг.");
+}
+
+} // namespace
+} // namespace tarnel::session

@@ -1,0 +1,71 @@
+#include "session/PasteReading.h"
+
+#include "texts/FormTexts.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace tarnel::session {
+namespace {
+
+struct TPasteCase {
+    std::u16string Text;
+    TPasteTarget Target;
+    TPasteKind Kind;
+    std::u16string Line; // with Fill: what the status line says; else the message
+};
+
+void PrintTo(const TPasteCase& c, std::ostream* os) {
+    std::string text;
+    for (const char16_t ch : c.Text) {
+        text += ch < 0x80 ? static_cast<char>(ch) : '?';
+    }
+    *os << '"' << text << "\" into " << (c.Target == TPasteTarget::Form ? "the form" : "an entry");
+}
+
+class PasteDecision : public testing::TestWithParam<TPasteCase> {};
+
+TEST_P(PasteDecision, FillsRefusesOrPastesAsTyped) {
+    const TPasteCase& c = GetParam();
+    const TPasteDecision decision = DecidePaste(c.Text, u',', c.Target);
+    EXPECT_EQ(decision.Kind, c.Kind);
+    EXPECT_EQ(decision.Kind == TPasteKind::Fill ? PastedLine(decision.Box, u',') : decision.Message, c.Line);
+}
+
+constexpr auto kForm = TPasteTarget::Form;
+constexpr auto kEntry = TPasteTarget::DimensionEntry;
+const std::u16string kHint(texts::PasteHint);
+
+INSTANTIATE_TEST_SUITE_P(
+    Readings, PasteDecision,
+    testing::Values(
+        // thousands grouped by a space, in threes
+        TPasteCase{u"Габариты: 1 200 x 800 x 600", kForm, TPasteKind::Fill, u"Вставлено: 1200 × 800 × 600 мм."},
+        TPasteCase{u"1 200х800х600 мм", kEntry, TPasteKind::Fill, u"Вставлено: 1200 × 800 × 600 мм."},
+        TPasteCase{u"Ящик 2 600х400х300", kForm, TPasteKind::Fill, u"Вставлено: 2600 × 400 × 300 мм."},
+        // the mass comes along
+        TPasteCase{u"Ящик 600х400х300 мм, 12 кг", kForm, TPasteKind::Fill,
+                   u"Вставлено: 600 × 400 × 300 мм, масса 12 кг."},
+        TPasteCase{u"Вес 12 kg; 600, 400, 300", kForm, TPasteKind::Fill,
+                   u"Вставлено: 600 × 400 × 300 мм, масса 12 кг."},
+        TPasteCase{u"0,6 x 0,4 x 0,3 м", kForm, TPasteKind::Fill, u"Вставлено: 600 × 400 × 300 мм."},
+        // more than three numbers and no triple: not guessed
+        TPasteCase{u"Ящик 3: 600 x 400, высота 300", kForm, TPasteKind::Hint, kHint},
+        TPasteCase{u"Ящик 3: 600 x 400, высота 300", kEntry, TPasteKind::Hint, kHint},
+        // a count, a mass or a date is no dimension
+        TPasteCase{u"2 шт, 600, 400", kForm, TPasteKind::Hint, kHint},
+        TPasteCase{u"16.12.2026 600 x 400", kForm, TPasteKind::Hint, kHint},
+        // into an entry, one number or no box pastes as typed
+        TPasteCase{u"600,5", kEntry, TPasteKind::AsTyped, u""},
+        TPasteCase{u"1e400", kEntry, TPasteKind::AsTyped, u""},
+        TPasteCase{u"примерно 600", kEntry, TPasteKind::AsTyped, u""},
+        TPasteCase{u"600x1e400x300", kEntry, TPasteKind::AsTyped, u""},
+        TPasteCase{u"600x1e400x300", kForm, TPasteKind::Error, u"Floating point overflow."},
+        TPasteCase{u"600", kForm, TPasteKind::Hint, kHint},
+        // the clipboard's text ends at a NUL
+        TPasteCase{std::u16string(u"6\0" u"00x400x300", 11), kForm, TPasteKind::Hint, kHint}));
+
+} // namespace
+} // namespace tarnel::session

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string_view>
+
+// The form's texts other than the quantities' labels (texts/Quantities.h), shared by the window and
+// the web page, and repeated by the other views of a calculation (copy, details, the sheet).
+namespace tarnel::texts {
+inline constexpr std::u16string_view Title = u"Определение характеристик гофрокартона по ГОСТ 9142-90";
+inline constexpr std::u16string_view Dimensions = u"Внутренние размеры гофроящика, мм";
+inline constexpr std::u16string_view Calculate = u"Расчет";
+inline constexpr std::u16string_view Close = u"Закрыть";
+inline constexpr std::u16string_view PasteBox = u"Вставить ящик из буфера";
+inline constexpr std::u16string_view PasteHint =
+    u"Для вставки размеров ящика в буфере должен быть текст формата: длина х ширина х высота";
+inline constexpr std::u16string_view InputsChanged = u"Исходные данные изменены — нажмите Расчет (F9).";
+inline constexpr std::u16string_view HeaderPicture = u"ГОСТ 9142-90. Ящики из гофрированного картона";
+} // namespace tarnel::texts

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/BoardTypes.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnel {
+
+// What each notice of a calculation says, at the index of its TNotice value.
+inline constexpr std::array<std::u16string_view, NoticeCount> NoticeTexts{
+    u"Усилие сжатия больше 5000 Н — за пределами таблицы; требование к торцевому сжатию взято из "
+    u"последней строки.",
+    u"Масса нетто больше 40 кг — за пределами таблицы; требования к продавливанию и разрыву взяты из "
+    u"последней строки.",
+    u"Размеры ящика должны быть больше нуля.",
+    u"Масса нетто отрицательна.",
+    u"Число ящиков в штабеле меньше 1: усилие не имеет смысла.",
+};
+
+inline std::u16string_view NoticeText(TNotice notice) {
+    return NoticeTexts[static_cast<std::size_t>(notice)];
+}
+
+// The texts of the notices that are set, in order.
+inline std::vector<std::u16string_view> NoticeTextsOf(TNotices notices) {
+    std::vector<std::u16string_view> texts;
+    for (std::size_t k = 0; k < NoticeCount; ++k) {
+        if (notices.Has(static_cast<TNotice>(k))) {
+            texts.push_back(NoticeTexts[k]);
+        }
+    }
+    return texts;
+}
+
+// Adds one sentence to a line of notices, as the status bar, the journal and tarnel-batch's notice
+// column write them: one space between sentences. In UTF-16 or, for tarnel-batch, UTF-8.
+template <typename Char> void AppendNotice(std::basic_string<Char>& line, std::basic_string_view<Char> text) {
+    if (text.empty()) {
+        return;
+    }
+    if (!line.empty()) {
+        line += Char(' ');
+    }
+    line += text;
+}
+
+// The notices that are set, as one line.
+inline std::u16string NoticeLine(TNotices notices) {
+    std::u16string line;
+    for (const std::u16string_view text : NoticeTextsOf(notices)) {
+        AppendNotice(line, text);
+    }
+    return line;
+}
+
+} // namespace tarnel
