@@ -1,141 +1,143 @@
 #include "web/PageCalculator.h"
 
-#include "common/Messages.h"
-#include "engine/CalculateBoard.h"
-#include "engine/ExplainBoard.h"
-#include "engine/GradeCatalogue.h"
 #include "texts/ChoiceTexts.h"
-#include "numtext/DimensionReader.h"
-#include "numtext/NumberText.h"
-#include "numtext/TextExcerpt.h"
-#include "numtext/Utf16Text.h"
-#include "numtext/WholeNumber.h"
 #include "texts/FormTexts.h"
 #include "texts/Quantities.h"
 #include "web/JsonWriter.h"
 
 #include <array>
-#include <tuple>
 #include <utility>
 
 namespace tarnel::web {
 
 namespace {
 
-constexpr std::u16string_view kNotProduced = u"-";
+constexpr std::array<std::string_view, session::EntryCount> kEntryFields{"length", "width", "height",
+                                                                         "netMass"};
 
-// An entry that is not a number: its message, and which entry gets the focus back.
-struct TEntryError {
-    std::string Message;
-    std::string_view Field;
-};
-
-// Reads the four entries in the form's order, up to the first that is not a number.
-std::optional<TEntryError> ReadEntries(const TPageEntries& entries, char16_t separator, TBoxInput& input) {
-    const std::array<std::tuple<std::u16string_view, double*, std::string_view>, 4> fields{{
-        {entries.Length, &input.Length, "length"},
-        {entries.Width, &input.Width, "width"},
-        {entries.Height, &input.Height, "height"},
-        {entries.NetMass, &input.NetMass, "netMass"},
-    }};
-    for (const auto& [text, value, field] : fields) {
-        const TParsedNumber number = ParseLocaleNumber(text, separator);
-        if (number.Status != TNumberStatus::Ok) {
-            return TEntryError{NumberStatusMessage(number.Status, ToUtf8(text), messages::FloatingPointValue),
-                               field};
-        }
-        *value = number.Value;
-    }
-    return std::nullopt;
-}
-
-void WriteResults(TJsonWriter& json, const TBoardResult& result, char16_t separator) {
-    json.Key("results").BeginArray();
-    const TProducedNumbers numbers = ProducedNumbers(result);
-    for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
-        json.String(k < numbers.Count ? FormatGeneral(numbers.Values[k], separator)
-                                      : std::u16string(kNotProduced));
-    }
-    json.String(GradeProduced(result) ? GradeName(result.Grade) : kNotProduced);
-    json.EndArray();
-}
-
-void WriteLabelledValues(TJsonWriter& json, std::string_view key, const report::TLabelledValues& items) {
+void WriteTexts(TJsonWriter& json, std::string_view key, const auto& texts) {
     json.Key(key).BeginArray();
-    for (const report::TLabelledValue& item : items) {
-        json.BeginArray().String(item.Label).String(item.Value).EndArray();
-    }
-    json.EndArray();
-}
-
-void WriteTexts(TJsonWriter& json, std::string_view key, const std::vector<std::u16string>& texts) {
-    json.Key(key).BeginArray();
-    for (const std::u16string& text : texts) {
+    for (const auto& text : texts) {
         json.String(text);
     }
     json.EndArray();
 }
 
+void WriteView(TJsonWriter& json, const session::TCalculatorSession& session) {
+    const session::TFormState& form = session.Form();
+    WriteTexts(json, "entries", form.Entries);
+    json.Key("storageTerm").Integer(static_cast<int>(form.StorageTerm));
+    json.Key("stackCount").String(form.StackCount.Text());
+    json.Key("boardType").Integer(static_cast<int>(form.BoardType));
+    WriteTexts(json, "results", session.ResultTexts());
+    json.Key("outOfDate").Boolean(session.OutOfDate());
+    json.Key("status").String(session.Status());
+    json.Key("described").Boolean(session.Described().has_value());
+}
+
+std::string_view PasteKindName(session::TPasteKind kind) {
+    switch (kind) {
+    case session::TPasteKind::Fill:
+        return "fill";
+    case session::TPasteKind::AsTyped:
+        return "typed";
+    case session::TPasteKind::Hint:
+        return "hint";
+    case session::TPasteKind::Error:
+        break;
+    }
+    return "error";
+}
+
 } // namespace
 
-std::string TPageCalculator::Calculate(const TPageEntries& entries, char16_t separator) {
+std::string TPageCalculator::View() const {
     TJsonWriter json;
     json.BeginObject();
-    TBoxInput input;
-    if (const std::optional<TEntryError> error = ReadEntries(entries, separator, input)) {
-        // As in the window: the results shown stay as they are.
-        json.Key("error").Utf8String(messages::WithFullStop(error->Message));
-        json.Key("errorField").Utf8String(error->Field);
-        return json.EndObject().Text();
-    }
-    input.StorageTerm = static_cast<TStorageTerm>(entries.StorageTerm);
-    input.StackCount = entries.StackCount;
-    input.BoardType = static_cast<TBoardType>(entries.BoardType);
-    std::vector<std::u16string> pageNotices;
-    if (!entries.RejectedStackCount.empty()) {
-        pageNotices.push_back(report::StackCountRejected(entries.RejectedStackCount, entries.StackCount));
-    }
-
-    m_last = report::TCalculationRecord{input, ExplainBoard(input), std::move(pageNotices)};
-    const TBoardResult& result = m_last->Explanation.Result;
-    WriteResults(json, result, separator);
-    json.Key("status").String(report::StatusLine(*m_last));
-    json.Key("error").Utf8String(result.Fault != TFault::None
-                                     ? messages::WithFullStop(std::string(FaultMessage(result.Fault)))
-                                     : std::string());
-    json.Key("errorField").Utf8String("");
-    json.Key("described").Boolean(GradeProduced(result));
+    WriteView(json, m_session);
     return json.EndObject().Text();
 }
 
-std::string TPageCalculator::ShownResults(char16_t separator) const {
+std::string TPageCalculator::SetEntry(int entry, std::u16string text) {
+    if (entry >= 0 && static_cast<std::size_t>(entry) < session::EntryCount) {
+        m_session.SetEntry(static_cast<session::TEntry>(entry), std::move(text));
+    }
+    return View();
+}
+
+std::string TPageCalculator::SetStorageTerm(int term) {
+    if (term >= 0 && static_cast<std::size_t>(term) < StorageTermTexts.size()) {
+        m_session.SetStorageTerm(static_cast<TStorageTerm>(term));
+    }
+    return View();
+}
+
+std::string TPageCalculator::SetBoardType(int type) {
+    if (type >= 0 && static_cast<std::size_t>(type) < BoardTypeTexts.size()) {
+        m_session.SetBoardType(static_cast<TBoardType>(type));
+    }
+    return View();
+}
+
+std::string TPageCalculator::SetStackCountText(std::u16string text) {
+    m_session.SetStackCountText(std::move(text));
+    return View();
+}
+
+std::string TPageCalculator::FinishStackCountEdit() {
+    m_session.FinishStackCountEdit();
+    return View();
+}
+
+std::string TPageCalculator::StepStackCount(int steps) {
+    m_session.StepStackCount(steps);
+    return View();
+}
+
+std::string TPageCalculator::SetDecimalSeparator(char16_t separator) {
+    m_session.SetDecimalSeparator(separator);
+    return View();
+}
+
+std::string TPageCalculator::Calculate() {
+    const session::TCalculateOutcome outcome = m_session.Calculate();
     TJsonWriter json;
     json.BeginObject();
-    if (m_last) {
-        WriteResults(json, m_last->Explanation.Result, separator);
+    if (outcome.EntryError) {
+        json.Key("error").Utf8String(outcome.EntryError->Message);
+        json.Key("errorField").Utf8String(kEntryFields[static_cast<std::size_t>(outcome.EntryError->Entry)]);
+    } else {
+        json.Key("error").Utf8String(outcome.Fault);
+        json.Key("errorField").Utf8String("");
     }
+    WriteView(json, m_session);
     return json.EndObject().Text();
 }
 
-std::string TPageCalculator::Describe(bool inputsChangedSince, char16_t separator,
-                                      std::u16string_view date) const {
-    if (!m_last || !GradeProduced(m_last->Explanation.Result)) {
+std::string TPageCalculator::Paste(std::u16string_view text, bool intoEntry) {
+    const session::TPasteOutcome outcome = m_session.Paste(
+        text, intoEntry ? session::TPasteTarget::DimensionEntry : session::TPasteTarget::Form);
+    TJsonWriter json;
+    json.BeginObject();
+    json.Key("paste").Utf8String(PasteKindName(outcome.Kind));
+    json.Key("message").String(outcome.Message);
+    WriteView(json, m_session);
+    return json.EndObject().Text();
+}
+
+std::string TPageCalculator::Describe(std::u16string_view date) const {
+    const std::optional<report::TCalculationRecord> record = m_session.Described();
+    if (!record) {
         return "null";
     }
-    report::TCalculationRecord record = *m_last;
-    record.InputsChangedSince = inputsChangedSince;
-    const report::TCalculationItems items = report::CalculationItems(record, separator);
-    const report::TLabelledValues all = items.All();
+    const char16_t separator = m_session.DecimalSeparator();
+    const report::TLabelledValues all = report::CalculationItems(*record, separator).All();
     TJsonWriter json;
     json.BeginObject();
     json.Key("text").String(report::ItemsAsText(all));
     json.Key("html").String(report::ItemsAsHtml(all));
-    WriteLabelledValues(json, "inputs", items.Inputs);
-    WriteLabelledValues(json, "results", items.Results);
-    WriteLabelledValues(json, "notes", items.Notes);
-    WriteTexts(json, "reasoning", report::ReasoningLines(record, separator));
-    json.Key("otherType").String(report::OtherTypeLine(record));
-    const report::TGradeTable table = report::GradeTable(record, separator);
+    WriteTexts(json, "summary", report::DetailsSummary(*record, separator));
+    const report::TGradeTable table = report::GradeTable(*record, separator);
     WriteTexts(json, "header", table.Header);
     json.Key("rows").BeginArray();
     for (const report::TGradeRow& row : table.Rows) {
@@ -151,44 +153,9 @@ std::string TPageCalculator::Describe(bool inputsChangedSince, char16_t separato
         json.EndArray().EndObject();
     }
     json.EndArray();
-    json.Key("verdict").String(report::VerdictText(record, separator));
-    json.Key("sheet").String(report::SheetHtml(record, separator, date));
+    json.Key("verdict").String(report::VerdictText(*record, separator));
+    json.Key("sheet").String(report::SheetHtml(*record, separator, date));
     return json.EndObject().Text();
-}
-
-std::string ReadPastedBox(std::u16string_view text, char16_t separator, TPasteTarget target) {
-    TJsonWriter json;
-    json.BeginObject();
-    // Cut at a NUL, as the window's clipboard text is.
-    text = text.substr(0, text.find(u'\0'));
-    if (target == TPasteTarget::Entry &&
-        ParseLocaleNumber(text, separator).Status != TNumberStatus::NotANumber) {
-        json.Key("status").Utf8String("number");
-        return json.EndObject().Text();
-    }
-    const TBoxReading box = ReadBoxDimensions(text, separator);
-    switch (box.Status) {
-    case TBoxReadStatus::ThreeNumbers:
-        json.Key("status").Utf8String("three");
-        json.Key("length").String(FormatGeneral(box.Length, separator));
-        json.Key("width").String(FormatGeneral(box.Width, separator));
-        json.Key("height").String(FormatGeneral(box.Height, separator));
-        break;
-    case TBoxReadStatus::FewerThanThree:
-        json.Key("status").Utf8String("fewer");
-        json.Key("hint").String(texts::PasteHint);
-        break;
-    case TBoxReadStatus::Overflow:
-        json.Key("status").Utf8String("overflow");
-        json.Key("error").Utf8String(messages::WithFullStop(std::string(messages::Overflow)));
-        break;
-    }
-    return json.EndObject().Text();
-}
-
-int ReadStackCount(std::u16string_view text) {
-    const std::optional<std::int32_t> count = ReadWholeNumber(text);
-    return count && *count >= 0 ? *count : -1;
 }
 
 std::string FormTextsJson() {
@@ -198,19 +165,6 @@ std::string FormTextsJson() {
         {"title", texts::Title},
         {"header", texts::HeaderPicture},
         {"dimensions", texts::Dimensions},
-        {"length", texts::Quantity(texts::TQuantity::Length).Label},
-        {"width", texts::Quantity(texts::TQuantity::Width).Label},
-        {"height", texts::Quantity(texts::TQuantity::Height).Label},
-        {"netMass", texts::Quantity(texts::TQuantity::NetMass).Label},
-        {"storageTerm", texts::Quantity(texts::TQuantity::StorageTerm).Label},
-        {"stackCount", texts::Quantity(texts::TQuantity::StackCount).Label},
-        {"boardType", texts::Quantity(texts::TQuantity::BoardType).Label},
-        {"compressionForce", texts::Quantity(texts::TQuantity::CompressionForce).Label},
-        {"stackLoad", texts::Quantity(texts::TQuantity::StackLoad).Label},
-        {"edgeCrush", texts::Quantity(texts::TQuantity::EdgeCrush).Label},
-        {"burst", texts::Quantity(texts::TQuantity::Burst).Label},
-        {"creaseTear", texts::Quantity(texts::TQuantity::CreaseTear).Label},
-        {"grade", texts::Quantity(texts::TQuantity::Grade).Label},
         {"calculate", texts::Calculate},
         {"inputsChanged", texts::InputsChanged},
         {"pasteHint", texts::PasteHint},
@@ -218,8 +172,29 @@ std::string FormTextsJson() {
     for (const auto& [key, text] : texts) {
         json.Key(key).String(text);
     }
-    WriteTexts(json, "storageTerms", {StorageTermTexts.begin(), StorageTermTexts.end()});
-    WriteTexts(json, "boardTypes", {BoardTypeTexts.begin(), BoardTypeTexts.end()});
+    // The quantities' labels, by the names the page gives its fields and results.
+    constexpr std::array<std::pair<std::string_view, texts::TQuantity>, 13> quantities{{
+        {"length", texts::TQuantity::Length},
+        {"width", texts::TQuantity::Width},
+        {"height", texts::TQuantity::Height},
+        {"netMass", texts::TQuantity::NetMass},
+        {"storageTerm", texts::TQuantity::StorageTerm},
+        {"stackCount", texts::TQuantity::StackCount},
+        {"boardType", texts::TQuantity::BoardType},
+        {"compressionForce", texts::TQuantity::CompressionForce},
+        {"stackLoad", texts::TQuantity::StackLoad},
+        {"edgeCrush", texts::TQuantity::EdgeCrush},
+        {"burst", texts::TQuantity::Burst},
+        {"creaseTear", texts::TQuantity::CreaseTear},
+        {"grade", texts::TQuantity::Grade},
+    }};
+    for (const auto& [key, quantity] : quantities) {
+        json.Key(key).String(texts::Quantity(quantity).Label);
+    }
+    WriteTexts(json, "storageTerms", StorageTermTexts);
+    WriteTexts(json, "boardTypes", BoardTypeTexts);
+    json.Key("stackCountMinimum").Integer(session::StackCountMinimum);
+    json.Key("stackCountMaximum").Integer(session::StackCountMaximum);
     return json.EndObject().Text();
 }
 

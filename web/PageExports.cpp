@@ -10,7 +10,7 @@
 namespace {
 
 tarnel::web::TPageCalculator& Calculator() {
-    static tarnel::web::TPageCalculator calculator;
+    static tarnel::web::TPageCalculator calculator(u'.');
     return calculator;
 }
 
@@ -20,47 +20,52 @@ const char* Answer(std::string text) {
     return answer.c_str();
 }
 
-char16_t Separator(int separator) {
-    return separator == ',' ? u',' : u'.';
-}
-
 } // namespace
 
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const char* tarnel_calculate(const char* length, const char* width, const char* height,
-                                                  const char* netMass, int storageTerm, int stackCount,
-                                                  const char* rejectedStackCount, int boardType,
-                                                  int separator) {
-    using tarnel::ToUtf16;
-    const tarnel::web::TPageEntries entries{ToUtf16(length),
-                                            ToUtf16(width),
-                                            ToUtf16(height),
-                                            ToUtf16(netMass),
-                                            storageTerm,
-                                            stackCount,
-                                            ToUtf16(rejectedStackCount),
-                                            boardType};
-    return Answer(Calculator().Calculate(entries, Separator(separator)));
+EMSCRIPTEN_KEEPALIVE const char* tarnel_view() {
+    return Answer(Calculator().View());
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tarnel_shown_results(int separator) {
-    return Answer(Calculator().ShownResults(Separator(separator)));
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_entry(int entry, const char* text) {
+    return Answer(Calculator().SetEntry(entry, tarnel::ToUtf16(text)));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tarnel_describe(int inputsChangedSince, int separator, const char* date) {
-    return Answer(
-        Calculator().Describe(inputsChangedSince != 0, Separator(separator), tarnel::ToUtf16(date)));
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_storage_term(int term) {
+    return Answer(Calculator().SetStorageTerm(term));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tarnel_read_box(const char* text, int separator, int intoEntry) {
-    return Answer(tarnel::web::ReadPastedBox(tarnel::ToUtf16(text), Separator(separator),
-                                             intoEntry != 0 ? tarnel::web::TPasteTarget::Entry
-                                                            : tarnel::web::TPasteTarget::Form));
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_board_type(int type) {
+    return Answer(Calculator().SetBoardType(type));
 }
 
-EMSCRIPTEN_KEEPALIVE int tarnel_read_stack_count(const char* text) {
-    return tarnel::web::ReadStackCount(tarnel::ToUtf16(text));
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_stack_count_text(const char* text) {
+    return Answer(Calculator().SetStackCountText(tarnel::ToUtf16(text)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnel_finish_stack_count_edit() {
+    return Answer(Calculator().FinishStackCountEdit());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnel_step_stack_count(int steps) {
+    return Answer(Calculator().StepStackCount(steps));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_separator(int separator) {
+    return Answer(Calculator().SetDecimalSeparator(separator == ',' ? u',' : u'.'));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnel_calculate() {
+    return Answer(Calculator().Calculate());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnel_paste(const char* text, int intoEntry) {
+    return Answer(Calculator().Paste(tarnel::ToUtf16(text), intoEntry != 0));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnel_describe(const char* date) {
+    return Answer(Calculator().Describe(tarnel::ToUtf16(date)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tarnel_form_texts() {

@@ -4,10 +4,10 @@
 #include "common/Messages.h"
 #include "engine/CalculateBoard.h"
 #include "engine/ExplainBoard.h"
-#include "texts/ChoiceTexts.h"
 #include "numtext/DimensionReader.h"
 #include "numtext/NumberText.h"
 #include "numtext/TextExcerpt.h"
+#include "texts/ChoiceTexts.h"
 #include "window/BoxEntry.h"
 #include "window/CalculationSheet.h"
 #include "window/Centring.h"
@@ -66,22 +66,6 @@ void ShowResult(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
-// An entry whose text is not a number: the calculation stops there.
-class TEntryError : public std::runtime_error {
-public:
-    TEntryError(const std::string& message, QLineEdit* entry) : std::runtime_error(message), Entry(entry) {}
-    QLineEdit* Entry;
-};
-
-// Runs a command; whatever it throws goes to the application's error display.
-template <typename Command> void Guarded(Command command) {
-    try {
-        command();
-    } catch (const std::exception& error) {
-        ShowError(error);
-    }
-}
-
 const QString kPasteHint = ToQString(texts::PasteHint);
 
 // The paste hint: centred on the working area of the screen nearest the active window.
@@ -109,7 +93,11 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
-      m_decimalSeparator(m_readDecimalSeparator()), m_journal(std::move(journal)) {
+      m_session(m_readDecimalSeparator(),
+                [this](const tarnel::TBoxInput& input, const tarnel::TBoardResult& result) {
+                    return KeepInJournal(input, result);
+                }),
+      m_journal(std::move(journal)) {
     setObjectName(QStringLiteral("FTarnel"));
     setWindowTitle(ToQString(texts::Title));
     setFixedSize(form::ClientWidth, form::ClientHeight);
@@ -129,7 +117,7 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
     CreateStatusBar();
     SetTabOrder();
     ConnectCommands();
-    SetDefaults();
+    ShowForm();
 }
 
 MainWindow::~MainWindow() {
@@ -179,7 +167,7 @@ void MainWindow::CreateControls() {
         c.StorageTermList->addItem(ToQString(term));
     }
     c.StackCountEntry = new QLineEdit(area);
-    c.StackCountSpin = new TUpDown(c.StackCountEntry, 0, 100, area);
+    c.StackCountSpin = new TUpDown(c.StackCountEntry, area);
     c.CalculateButton = new QPushButton(ToQString(texts::Calculate), area);
     c.CloseButton = new QPushButton(ToQString(texts::Close), area);
     c.BoardTypeGroup = new TRadioGroup(ToQString(texts::Quantity(texts::TQuantity::BoardType).Label),
@@ -228,17 +216,6 @@ void MainWindow::ShowStatus(const QString& text) {
     // Screen readers hear the new notices as the label's new name.
     QAccessibleEvent changed(c.StatusText, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&changed);
-}
-
-void MainWindow::MarkResultsOutOfDate() {
-    if (!m_calculated || m_calculating || m_outOfDate) {
-        return;
-    }
-    m_outOfDate = true;
-    for (QLabel* label : m_controls.ResultValues) {
-        label->setEnabled(false); // the disabled colour; the texts stay
-    }
-    ShowStatus(ToQString(texts::InputsChanged));
 }
 
 void MainWindow::CreateMenu() {
@@ -294,7 +271,6 @@ void MainWindow::CreateMenu() {
     menu(QStringLiteral("&Правка"), "EditMenu", {c.PasteBoxAction, c.CopyResultsAction});
     menu(QStringLiteral("&Расчет"), "CalculationMenu", {c.CalculateAction, c.DetailsAction});
     menu(QStringLiteral("&Справка"), "HelpMenu", {c.AboutAction, c.AboutQtAction});
-    SetLastCalculation(std::nullopt);
 }
 
 void MainWindow::SetTabOrder() {
@@ -330,15 +306,46 @@ void MainWindow::ConnectCommands() {
     connect(c.ExitAction, &QAction::triggered, this, &MainWindow::close);
     connect(c.AboutQtAction, &QAction::triggered, this,
             [this] { QMessageBox::aboutQt(this, QStringLiteral("О Qt")); });
-    // Any change to an input after a calculation leaves its results out of date.
-    for (QLineEdit* entry : {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry, c.StackCountEntry}) {
-        connect(entry, &QLineEdit::textChanged, this, &MainWindow::MarkResultsOutOfDate);
+    // Every edit goes to the session, which says whether the results shown are still current.
+    const std::pair<QLineEdit*, session::TEntry> entries[] = {{c.LengthEntry, session::TEntry::Length},
+                                                              {c.WidthEntry, session::TEntry::Width},
+                                                              {c.HeightEntry, session::TEntry::Height},
+                                                              {c.NetMassEntry, session::TEntry::NetMass}};
+    for (const auto& [entry, id] : entries) {
+        connect(entry, &QLineEdit::textChanged, this, [this, id](const QString& text) {
+            m_session.SetEntry(id, text.toStdU16String());
+            ShowResults();
+        });
     }
-    connect(c.StorageTermList, &QComboBox::currentIndexChanged, this, &MainWindow::MarkResultsOutOfDate);
+    connect(c.StorageTermList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_session.SetStorageTerm(static_cast<tarnel::TStorageTerm>(index));
+        ShowResults();
+    });
     for (const int item : {0, 1}) {
-        connect(c.BoardTypeGroup->Item(item), &QRadioButton::toggled, this,
-                &MainWindow::MarkResultsOutOfDate);
+        connect(c.BoardTypeGroup->Item(item), &QRadioButton::toggled, this, [this, item](bool checked) {
+            if (checked) {
+                m_session.SetBoardType(static_cast<tarnel::TBoardType>(item));
+                ShowResults();
+            }
+        });
     }
+    connect(c.StackCountEntry, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_session.SetStackCountText(text.toStdU16String());
+        ShowResults();
+    });
+    // Like a spin box: text that is not a valid count is put back when editing ends.
+    connect(c.StackCountEntry, &QLineEdit::editingFinished, this, [this] {
+        m_session.FinishStackCountEdit();
+        ShowForm();
+    });
+    connect(c.StackCountSpin, &TUpDown::Stepped, this, [this](int steps) {
+        m_session.StepStackCount(steps);
+        ShowForm();
+    });
+    connect(c.StackCountSpin, &TUpDown::PositionSet, this, [this](int position) {
+        m_session.SetStackCount(position);
+        ShowForm();
+    });
     // Calculate from anywhere in the window (F9 is the menu's); Enter alone still does nothing.
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -346,159 +353,125 @@ void MainWindow::ConnectCommands() {
     }
 }
 
-void MainWindow::SetDefaults() {
-    m_controls.NetMassEntry->setText(QStringLiteral("3"));
-    m_controls.StackCountSpin->SetPosition(8);
-    m_controls.StorageTermList->setCurrentIndex(static_cast<int>(tarnel::TStorageTerm::NotSpecified));
-    m_controls.BoardTypeGroup->SetItemIndex(static_cast<int>(tarnel::TBoardType::ThreeLayer));
+void MainWindow::ShowForm() {
+    const TMainWindowControls& c = m_controls;
+    const session::TFormState& form = m_session.Form();
+    const auto show = [](QLineEdit* entry, const std::u16string& text) {
+        const QString shown = QString::fromStdU16String(text);
+        if (entry->text() != shown) {
+            entry->setText(shown);
+        }
+    };
+    QLineEdit* const entries[] = {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry};
+    for (std::size_t k = 0; k < session::EntryCount; ++k) {
+        show(entries[k], form.Entries[k]);
+    }
+    c.StorageTermList->setCurrentIndex(static_cast<int>(form.StorageTerm));
+    show(c.StackCountEntry, form.StackCount.Text());
+    c.BoardTypeGroup->SetItemIndex(static_cast<int>(form.BoardType));
+    ShowResults();
+}
+
+void MainWindow::ShowResults() {
+    const TMainWindowControls& c = m_controls;
+    const std::array<std::u16string, 6> texts = m_session.ResultTexts();
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const QString text = QString::fromStdU16String(texts[k]);
+        if (c.ResultValues[k]->text() != text) {
+            ShowResult(c.ResultValues[k], text);
+        }
+        c.ResultValues[k]->setEnabled(!m_session.OutOfDate()); // the disabled colour; the texts stay
+    }
+    const QString status = QString::fromStdU16String(m_session.Status());
+    if (c.StatusText->text() != status) {
+        ShowStatus(status);
+    }
+    const bool described = m_session.Described().has_value();
+    for (QAction* action : {c.CopyResultsAction, c.DetailsAction, c.SavePdfAction, c.PrintAction}) {
+        action->setEnabled(described);
+    }
 }
 
 void MainWindow::Calculate() {
-    try {
-        RunCalculation();
-    } catch (const TEntryError& error) {
-        ShowError(error);
+    const session::TCalculateOutcome outcome = m_session.Calculate();
+    ShowForm();
+    if (outcome.EntryError) {
+        ShowError(QString::fromStdString(outcome.EntryError->Message));
         // Back to the entry that was not a number, ready to be typed over.
+        const TMainWindowControls& c = m_controls;
+        QLineEdit* const entries[] = {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry};
+        QLineEdit* entry = entries[static_cast<std::size_t>(outcome.EntryError->Entry)];
         activateWindow();
-        error.Entry->setFocus(Qt::OtherFocusReason);
-        error.Entry->selectAll();
-    } catch (const std::exception& error) {
-        ShowError(error);
+        entry->setFocus(Qt::OtherFocusReason);
+        entry->selectAll();
+    } else if (!outcome.Fault.empty()) {
+        ShowError(QString::fromStdString(outcome.Fault));
     }
+}
+
+std::optional<std::u16string> MainWindow::KeepInJournal(const tarnel::TBoxInput& input,
+                                                        const tarnel::TBoardResult& result) {
+    if (m_journal == nullptr) {
+        return std::nullopt;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString time = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
+    const QString failure =
+        m_journal->Append(tarnel::journal::MakeJournalEntry(input, result, time.toStdString()));
+    if (failure.isEmpty()) {
+        return std::nullopt;
+    }
+    return failure.toStdU16String();
 }
 
 void MainWindow::PasteBoxFromClipboard() {
-    Guarded([this] { ReadBoxFromClipboard(); });
-}
-
-double MainWindow::ReadEntry(QLineEdit* entry) const {
-    const tarnel::TParsedNumber number =
-        tarnel::ParseLocaleNumber(Utf16View(entry->text()), m_decimalSeparator);
-    if (number.Status != tarnel::TNumberStatus::Ok) {
-        throw TEntryError(tarnel::NumberStatusMessage(number.Status, entry->text().toStdString(),
-                                                      messages::FloatingPointValue),
-                          entry);
-    }
-    return number.Value;
-}
-
-void MainWindow::RunCalculation() {
-    const TMainWindowControls& c = m_controls;
-    m_calculating = true;
-    const auto done = qScopeGuard([this] { m_calculating = false; });
-    // Taken first, so that an invalid stack count is put back even when an entry then fails: the
-    // box never shows a count other than the one in use.
-    const int stackCount = c.StackCountSpin->TakeTypedPosition();
-    tarnel::TBoxInput input;
-    input.Length = ReadEntry(c.LengthEntry);
-    input.Width = ReadEntry(c.WidthEntry);
-    input.Height = ReadEntry(c.HeightEntry);
-    input.NetMass = ReadEntry(c.NetMassEntry);
-    input.StorageTerm = static_cast<tarnel::TStorageTerm>(c.StorageTermList->currentIndex());
-    input.StackCount = stackCount;
-    input.BoardType = static_cast<tarnel::TBoardType>(c.BoardTypeGroup->ItemIndex());
-    std::vector<std::u16string> windowNotices;
-    if (const std::optional<QString> rejected = c.StackCountSpin->TakeRejectedText()) {
-        windowNotices.push_back(report::StackCountRejected(Utf16View(*rejected), stackCount));
-    }
-
-    // The explanation carries the result exactly as CalculateBoard gives it, so the calculation runs once.
-    tarnel::TBoardExplanation explanation = tarnel::ExplainBoard(input);
-    const tarnel::TBoardResult& result = explanation.Result;
-    // Kept on the disk before the window shows it.
-    if (m_journal != nullptr && tarnel::GradeProduced(result)) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QString time = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
-        if (const QString failure =
-                m_journal->Append(tarnel::journal::MakeJournalEntry(input, result, time.toStdString()));
-            !failure.isEmpty()) {
-            windowNotices.emplace_back(
-                Utf16View(QStringLiteral("Расчёт не записан в журнал: %1.").arg(failure)));
-        }
-    }
-    // A result not produced shows "-", never a value of an earlier calculation.
-    const QString notProduced = QStringLiteral("-");
-    const tarnel::TProducedNumbers numbers = tarnel::ProducedNumbers(result);
-    for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
-        ShowResult(c.ResultValues[k],
-                   k < numbers.Count ? FormatNumber(numbers.Values[k], m_decimalSeparator) : notProduced);
-    }
-    ShowResult(c.GradeValue(),
-               tarnel::GradeProduced(result) ? ToQString(tarnel::GradeName(result.Grade)) : notProduced);
-    m_calculated = true;
-    m_outOfDate = false;
-    for (QLabel* label : c.ResultValues) {
-        label->setEnabled(true);
-    }
-    report::TCalculationRecord record{input, std::move(explanation), std::move(windowNotices)};
-    ShowStatus(ToQString(report::StatusLine(record)));
-    const tarnel::TFault fault = record.Explanation.Result.Fault;
-    SetLastCalculation(GradeProduced(record.Explanation.Result) ? std::optional(std::move(record))
-                                                                : std::nullopt);
-    if (fault != tarnel::TFault::None) {
-        throw std::runtime_error(std::string(tarnel::FaultMessage(fault)));
-    }
-}
-
-void MainWindow::ReadBoxFromClipboard() {
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     if (clipboard == nullptr) {
-        throw std::runtime_error("Cannot open clipboard: the system clipboard is not available");
-    }
-    QString text = clipboard->hasText() ? clipboard->text() : QString();
-    text.truncate(text.indexOf(QChar(u'\0')) >= 0 ? text.indexOf(QChar(u'\0')) : text.size());
-    // All three boxes change, or none.
-    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), m_decimalSeparator);
-    switch (box.Status) {
-    case tarnel::TBoxReadStatus::ThreeNumbers:
-        ShowBox(box);
+        ShowError(QStringLiteral("Cannot open clipboard: the system clipboard is not available"));
         return;
-    case tarnel::TBoxReadStatus::FewerThanThree:
+    }
+    const QString text = clipboard->hasText() ? clipboard->text() : QString();
+    // All the boxes change, or none.
+    const session::TPasteOutcome outcome =
+        m_session.Paste(text.toStdU16String(), session::TPasteTarget::Form);
+    switch (outcome.Kind) {
+    case session::TPasteKind::Fill:
+    case session::TPasteKind::AsTyped:
+        ShowForm();
+        return;
+    case session::TPasteKind::Hint:
         THintBox(QApplication::activeWindow()).exec();
         return;
-    case tarnel::TBoxReadStatus::Overflow:
-        throw std::runtime_error(std::string(messages::Overflow));
+    case session::TPasteKind::Error:
+        ShowError(QString::fromStdU16String(outcome.Message));
+        return;
     }
 }
 
 bool MainWindow::PasteBoxIntoEntry(const QString& text) {
-    if (tarnel::ParseLocaleNumber(Utf16View(text), m_decimalSeparator).Status !=
-        tarnel::TNumberStatus::NotANumber) {
-        return false; // one number: pasted as typed
-    }
-    const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), m_decimalSeparator);
-    if (box.Status != tarnel::TBoxReadStatus::ThreeNumbers) {
+    const session::TPasteOutcome outcome =
+        m_session.Paste(text.toStdU16String(), session::TPasteTarget::DimensionEntry);
+    switch (outcome.Kind) {
+    case session::TPasteKind::AsTyped:
         return false;
+    case session::TPasteKind::Fill:
+        ShowForm();
+        return true;
+    case session::TPasteKind::Hint:
+        THintBox(QApplication::activeWindow()).exec();
+        return true;
+    case session::TPasteKind::Error:
+        ShowError(QString::fromStdU16String(outcome.Message));
+        return true;
     }
-    ShowBox(box);
-    return true;
-}
-
-void MainWindow::ShowBox(const tarnel::TBoxReading& box) {
-    m_controls.LengthEntry->setText(FormatNumber(box.Length, m_decimalSeparator));
-    m_controls.WidthEntry->setText(FormatNumber(box.Width, m_decimalSeparator));
-    m_controls.HeightEntry->setText(FormatNumber(box.Height, m_decimalSeparator));
-}
-
-void MainWindow::SetLastCalculation(std::optional<report::TCalculationRecord> record) {
-    m_last = std::move(record);
-    const TMainWindowControls& c = m_controls;
-    for (QAction* action : {c.CopyResultsAction, c.DetailsAction, c.SavePdfAction, c.PrintAction}) {
-        action->setEnabled(m_last.has_value());
-    }
-}
-
-report::TCalculationRecord MainWindow::DescribedCalculation() const {
-    report::TCalculationRecord record = *m_last;
-    record.InputsChangedSince = m_outOfDate;
-    return record;
+    return false;
 }
 
 void MainWindow::CopyResults() {
-    if (!m_last) {
+    if (!m_session.Described()) {
         return;
     }
-    const report::TLabelledValues items = CalculationItems(DescribedCalculation(), m_decimalSeparator).All();
+    const report::TLabelledValues items = CalculationItems(DescribedCalculation(), DecimalSeparator()).All();
     auto* data = new QMimeData;
     data->setText(ToQString(report::ItemsAsText(items)));
     data->setHtml(ToQString(report::ItemsAsHtml(items)));
@@ -506,23 +479,23 @@ void MainWindow::CopyResults() {
 }
 
 void MainWindow::ShowDetails() {
-    if (!m_last) {
+    if (!m_session.Described()) {
         return;
     }
     if (m_details == nullptr) {
         m_details = new TDetailsDialog(this);
     }
-    m_details->Show(DescribedCalculation(), m_decimalSeparator);
+    m_details->Show(DescribedCalculation(), DecimalSeparator());
 }
 
 void MainWindow::SaveSheet() {
-    if (!m_last) {
+    if (!m_session.Described()) {
         return;
     }
     const QString key = QStringLiteral("sheets/folder");
     const QString path = QFileDialog::getSaveFileName(
         this, QStringLiteral("Сохранить расчёт в PDF"),
-        QDir(SaveFolder(key)).filePath(SheetFileName(*m_last, m_decimalSeparator)),
+        QDir(SaveFolder(key)).filePath(SheetFileName(DescribedCalculation(), DecimalSeparator())),
         QStringLiteral("PDF (*.pdf)"));
     if (!path.isEmpty() && SaveSheetTo(path)) {
         RememberSaveFolder(key, path);
@@ -530,11 +503,11 @@ void MainWindow::SaveSheet() {
 }
 
 bool MainWindow::SaveSheetTo(const QString& path) {
-    if (!m_last) {
+    if (!m_session.Described()) {
         return false;
     }
     const std::unique_ptr<QTextDocument> sheet =
-        CalculationSheet(DescribedCalculation(), m_decimalSeparator, QDate::currentDate());
+        CalculationSheet(DescribedCalculation(), DecimalSeparator(), QDate::currentDate());
     const QString failure = SaveSheetAsPdf(*sheet, path);
     if (!failure.isEmpty()) {
         ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));
@@ -544,11 +517,11 @@ bool MainWindow::SaveSheetTo(const QString& path) {
 }
 
 void MainWindow::PrintSheet() {
-    if (!m_last) {
+    if (!m_session.Described()) {
         return;
     }
     const std::unique_ptr<QTextDocument> sheet =
-        CalculationSheet(DescribedCalculation(), m_decimalSeparator, QDate::currentDate());
+        CalculationSheet(DescribedCalculation(), DecimalSeparator(), QDate::currentDate());
     const QString failure = PrintWithDialog(*sheet, this);
     if (!failure.isEmpty()) {
         ShowError(failure);
@@ -588,7 +561,7 @@ void MainWindow::ShowJournal() {
     // Made anew each time, so that it writes numbers with the decimal separator of the moment.
     delete m_journalDialog;
     m_journalDialog = new TJournalDialog(
-        *m_journal, m_decimalSeparator, [this](const tarnel::TBoxInput& input) { ShowInputs(input); }, this);
+        *m_journal, DecimalSeparator(), [this](const tarnel::TBoxInput& input) { ShowInputs(input); }, this);
     m_journalDialog->Show();
     if (m_journal->SkippedOnLoad() > 0) {
         ShowStatus(QStringLiteral("В журнале расчётов пропущены неполные или повреждённые строки: %1.")
@@ -604,19 +577,8 @@ void MainWindow::CheckJournal() {
 }
 
 void MainWindow::ShowInputs(const tarnel::TBoxInput& input) {
-    const TMainWindowControls& c = m_controls;
-    const auto exact = [this](double value) {
-        // Every digit the entry holds, so that calculating again gives the same figures.
-        return QString::number(value, 'g', QLocale::FloatingPointShortest)
-            .replace(u'.', QChar(m_decimalSeparator));
-    };
-    c.LengthEntry->setText(exact(input.Length));
-    c.WidthEntry->setText(exact(input.Width));
-    c.HeightEntry->setText(exact(input.Height));
-    c.NetMassEntry->setText(exact(input.NetMass));
-    c.StorageTermList->setCurrentIndex(static_cast<int>(input.StorageTerm));
-    c.StackCountSpin->SetPosition(input.StackCount);
-    c.BoardTypeGroup->SetItemIndex(static_cast<int>(input.BoardType));
+    m_session.ShowInputs(input);
+    ShowForm();
 }
 
 void MainWindow::ShowHeaderPicture() {
@@ -635,7 +597,8 @@ void MainWindow::ShowHeaderPicture() {
 
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
-        m_decimalSeparator = m_readDecimalSeparator();
+        m_session.SetDecimalSeparator(m_readDecimalSeparator());
+        ShowResults();
     }
     QWidget::changeEvent(event);
 }

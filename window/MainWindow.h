@@ -1,7 +1,7 @@
 #pragma once
 
-#include "numtext/DimensionReader.h"
 #include "report/CalculationReport.h"
+#include "session/CalculatorSession.h"
 #include "window/Journal.h"
 #include "window/WindowLayout.h"
 
@@ -85,13 +85,15 @@ public:
                         std::unique_ptr<TJournal> journal = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    char16_t DecimalSeparator() const { return m_decimalSeparator; }
+    char16_t DecimalSeparator() const { return m_session.DecimalSeparator(); }
+    // The calculator the window shows.
+    const session::TCalculatorSession& Session() const { return m_session; }
     // The controls, for the tests that drive the window as a user would.
     const TMainWindowControls& Controls() const { return m_controls; }
     // The calculation that the result items describe, if any.
-    const std::optional<report::TCalculationRecord>& LastCalculation() const { return m_last; }
+    std::optional<report::TCalculationRecord> LastCalculation() const { return m_session.Described(); }
     // Whether an input changed after the results shown were calculated.
-    bool ResultsOutOfDate() const { return m_outOfDate; }
+    bool ResultsOutOfDate() const { return m_session.OutOfDate(); }
     // The details dialog, once it has been opened.
     TDetailsDialog* Details() const { return m_details; }
     // The journal dialog, once it has been opened.
@@ -111,7 +113,6 @@ private:
     void CreateMenu();
     void SetTabOrder();
     void ConnectCommands();
-    void SetDefaults();
 
     // The commands; each shows what it throws in the error box.
     void Calculate();
@@ -127,33 +128,27 @@ private:
     // An entry's inputs put into the window, not calculated.
     void ShowInputs(const tarnel::TBoxInput& input);
 
-    // The number in an entry; throws with the message the error box shows.
-    double ReadEntry(QLineEdit* entry) const;
-    void RunCalculation();
-    void ReadBoxFromClipboard();
-    // A paste into a dimension entry: true when the text is not one number but names a whole box,
-    // which then fills the three dimensions.
+    // A paste into a dimension entry: true when the session took it (a whole box, or a text it
+    // refused), false when the entry pastes it as typed.
     bool PasteBoxIntoEntry(const QString& text);
-    void ShowBox(const tarnel::TBoxReading& box);
     void ShowHeaderPicture();
-    void SetLastCalculation(std::optional<report::TCalculationRecord> record);
-    // The last calculation as the result commands describe it: saying whether the inputs changed.
-    report::TCalculationRecord DescribedCalculation() const;
+    // What the session holds, put into the controls that differ, then the results and the status.
+    void ShowForm();
+    void ShowResults();
     void ShowStatus(const QString& text);
-    // Any change to an input after a calculation: the results are drawn as out of date.
-    void MarkResultsOutOfDate();
+    // The last calculation as the result commands describe it: saying whether the inputs changed.
+    report::TCalculationRecord DescribedCalculation() const { return *m_session.Described(); }
+    // Keeps a calculation in the journal, if the window has one; why it was not kept, or nothing.
+    std::optional<std::u16string> KeepInJournal(const tarnel::TBoxInput& input,
+                                                const tarnel::TBoardResult& result);
 
     TMainWindowControls m_controls;
-    std::optional<report::TCalculationRecord> m_last;
-    TDetailsDialog* m_details = nullptr;
     std::function<char16_t()> m_readDecimalSeparator;
-    char16_t m_decimalSeparator;
+    session::TCalculatorSession m_session;
+    TDetailsDialog* m_details = nullptr;
     std::unique_ptr<TJournal> m_journal;
     TJournalDialog* m_journalDialog = nullptr;
     bool m_placed = false;
-    bool m_calculated = false;  // some calculation has shown results
-    bool m_calculating = false; // the calculation's own rewrite of the stack count changes no input
-    bool m_outOfDate = false;
 };
 
 } // namespace tarnel::window

@@ -1,8 +1,8 @@
+#include "common/BitCast.h"
 #include "numtext/NumberText.h"
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <algorithm>
 #include <cstdint>
@@ -54,11 +54,18 @@ TEST(RoundTripText, WritesTheFewestDigitsThatReadBack) {
     }
 }
 
-// Every finite double comes back exactly, in at most 17 digits, and one digit fewer never does.
+// A million natively; fewer where the build runs emulated (qemu, node), at a tenth of the speed or less.
+#if defined(__x86_64__)
+constexpr int kRandomDoubles = 1'000'000;
+#else
+constexpr int kRandomDoubles = 20'000;
+#endif
+
+// Every finite double comes back exactly, in at most 17 digits, under either separator.
 TEST(RoundTripText, AMillionRandomDoublesComeBackExactly) {
     std::mt19937_64 random(9142);
-    for (int k = 0; k < 1'000'000; ++k) {
-        const auto value = std::bit_cast<double>(random());
+    for (int k = 0; k < kRandomDoubles; ++k) {
+        const auto value = BitCast<double>(random());
         if (!std::isfinite(value)) {
             continue;
         }
@@ -66,7 +73,7 @@ TEST(RoundTripText, AMillionRandomDoublesComeBackExactly) {
         const std::u16string text = RoundTripText(value, separator);
         const TParsedNumber back = ParseLocaleNumber(text, separator);
         ASSERT_EQ(back.Status, TNumberStatus::Ok) << value;
-        ASSERT_EQ(std::bit_cast<std::uint64_t>(back.Value), std::bit_cast<std::uint64_t>(value)) << value;
+        ASSERT_EQ(BitCast<std::uint64_t>(back.Value), BitCast<std::uint64_t>(value)) << value;
         ASSERT_LE(SignificantDigits(text), 17U) << value;
     }
 }

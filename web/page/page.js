@@ -27,8 +27,6 @@ function browserSeparator() {
   const errorBox = $("error");
   const statusLine = $("status");
   const describedButtons = ["copy", "details", "print"].map($);
-  const minimumStack = Number(stackEntry.getAttribute("aria-valuemin"));
-  const maximumStack = Number(stackEntry.getAttribute("aria-valuemax"));
 
   // --- The form's texts, from the same table as the window's.
   for (const element of document.querySelectorAll("[data-text]")) {
@@ -45,53 +43,66 @@ function browserSeparator() {
     $("boardTypes").append(label);
   });
 
+  // --- The calculator's session lives in the module; the page hands it every edit and shows what
+  // it answers: the form, the results, whether they are out of date, and the status line.
+  let view = null;
+  let sheetKey = "";
+  const show = (answer) => {
+    view = answer;
+    entries.forEach((entry, index) => {
+      if (entry.value !== answer.entries[index]) entry.value = answer.entries[index];
+    });
+    if (storageTerm.value !== String(answer.storageTerm)) storageTerm.value = String(answer.storageTerm);
+    const board = document.querySelector(`input[name=boardType][value="${answer.boardType}"]`);
+    if (board && !board.checked) board.checked = true;
+    if (stackEntry.value !== answer.stackCount) stackEntry.value = answer.stackCount;
+    stackEntry.setAttribute("aria-valuenow", answer.stackCount);
+    answer.results.forEach((text, index) => {
+      if (resultValues[index].textContent !== text) resultValues[index].textContent = text;
+    });
+    $("results").classList.toggle("stale", answer.outOfDate);
+    statusLine.textContent = answer.status;
+    for (const button of describedButtons) button.disabled = !answer.described;
+    const key = `${answer.described}|${answer.outOfDate}|${answer.results.join("|")}`;
+    if (key !== sheetKey) {
+      sheetKey = key;
+      refreshSheet();
+    }
+    return answer;
+  };
+  const edit = (name, types, args) => show(json(name, types, args));
+
   // --- The decimal separator: the browser's language, and the switch beside the results.
   let separator = languageSeparator;
   try {
     const kept = localStorage.getItem("tarnel.separator");
     if (kept === "," || kept === ".") separator = kept;
   } catch (error) { /* storage may be closed to file:// pages; the language decides then */ }
-  const separatorCode = () => separator.charCodeAt(0);
   const separatorRadios = document.querySelectorAll("input[name=separator]");
   for (const radio of separatorRadios) {
     radio.checked = radio.value === separator;
     radio.addEventListener("change", () => {
       separator = radio.value;
       try { localStorage.setItem("tarnel.separator", separator); } catch (error) { /* as above */ }
-      if (calculated) {
-        showResults(json("tarnel_shown_results", ["number"], [separatorCode()]).results);
-      }
-      refreshSheet();
+      sheetKey = "";
+      edit("tarnel_set_separator", ["number"], [separator.charCodeAt(0)]);
     });
   }
 
-  // --- The stack count: a whole number from 0 to 100, else the count in use stays.
-  let stackPosition = Number(stackEntry.value);
-  let rejectedStack = "";
-  const showStackPosition = () => {
-    stackEntry.value = String(stackPosition);
-    stackEntry.setAttribute("aria-valuenow", String(stackPosition));
-  };
-  const takeStackCount = () => {
-    const typed = call("tarnel_read_stack_count", ["string"], [stackEntry.value]);
-    const valid = typed >= minimumStack && typed <= maximumStack;
-    if (valid && typed !== stackPosition) {
-      stackPosition = typed;
-      rejectedStack = "";
-    }
-    if (stackEntry.value !== String(stackPosition)) {
-      if (!valid) rejectedStack = stackEntry.value;
-      showStackPosition();
-    }
-    return stackPosition;
-  };
-  const stepStack = (steps) => {
-    stackPosition = Math.min(maximumStack, Math.max(minimumStack, takeStackCount() + steps));
-    rejectedStack = "";
-    showStackPosition();
-    markChanged();
-  };
-  stackEntry.addEventListener("change", takeStackCount);
+  // --- Edits: each field tells the session as it changes; leaving a field changes nothing.
+  entries.forEach((entry, index) => {
+    entry.addEventListener("input", () => edit("tarnel_set_entry", ["number", "string"], [index, entry.value]));
+  });
+  storageTerm.addEventListener("input", () =>
+    edit("tarnel_set_storage_term", ["number"], [Number(storageTerm.value)]));
+  $("boardTypes").addEventListener("change", (event) =>
+    edit("tarnel_set_board_type", ["number"], [Number(event.target.value)]));
+  // The stack count: a whole number from 0 to 100 when the field is left, else the count in use.
+  stackEntry.setAttribute("aria-valuemin", String(texts.stackCountMinimum));
+  stackEntry.setAttribute("aria-valuemax", String(texts.stackCountMaximum));
+  stackEntry.addEventListener("input", () => edit("tarnel_set_stack_count_text", ["string"], [stackEntry.value]));
+  stackEntry.addEventListener("change", () => edit("tarnel_finish_stack_count_edit", [], []));
+  const stepStack = (steps) => edit("tarnel_step_stack_count", ["number"], [steps]);
   stackEntry.addEventListener("keydown", (event) => {
     if (event.key === "ArrowUp" || event.key === "ArrowDown") {
       event.preventDefault();
@@ -102,47 +113,21 @@ function browserSeparator() {
   $("stackDown").addEventListener("click", () => stepStack(-1));
 
   // --- Calculating.
-  let calculated = false;
-  let outOfDate = false;
-  const boardType = () => Number(document.querySelector("input[name=boardType]:checked").value);
-  const showResults = (results) => results.forEach((text, index) => { resultValues[index].textContent = text; });
   const showError = (message) => { errorBox.textContent = message; };
   const calculate = () => {
     showError("");
     for (const entry of entries) entry.removeAttribute("aria-invalid");
-    const stackCount = takeStackCount();
-    const answer = json("tarnel_calculate",
-      ["string", "string", "string", "string", "number", "number", "string", "number", "number"],
-      [lengthEntry.value, widthEntry.value, heightEntry.value, entries[3].value, Number(storageTerm.value),
-       stackCount, rejectedStack, boardType(), separatorCode()]);
+    sheetKey = ""; // a new calculation, even with the same figures
+    const answer = edit("tarnel_calculate", [], []);
+    showError(answer.error);
     if (answer.errorField) {
       // Back to the entry that was not a number, ready to be typed over.
       const entry = $(answer.errorField);
       entry.setAttribute("aria-invalid", "true");
-      showError(answer.error);
       entry.focus();
       entry.select();
-      return;
     }
-    rejectedStack = "";
-    showResults(answer.results);
-    calculated = true;
-    outOfDate = false;
-    $("results").classList.remove("stale");
-    statusLine.textContent = answer.status;
-    for (const button of describedButtons) button.disabled = !answer.described;
-    refreshSheet();
-    showError(answer.error);
   };
-  const markChanged = () => {
-    if (!calculated || outOfDate) return;
-    outOfDate = true;
-    $("results").classList.add("stale");
-    statusLine.textContent = texts.inputsChanged;
-    refreshSheet();
-  };
-  $("form").addEventListener("input", markChanged);
-  $("form").addEventListener("change", (event) => { if (event.target !== stackEntry) markChanged(); });
   $("form").addEventListener("submit", (event) => { event.preventDefault(); calculate(); });
 
   document.addEventListener("keydown", (event) => {
@@ -164,22 +149,24 @@ function browserSeparator() {
     }
   });
 
-  // --- A box pasted into Длина, Ширина or Высота fills all three; one number pastes as typed.
-  const readBox = (text, intoEntry) =>
-    json("tarnel_read_box", ["string", "number", "number"], [text, separatorCode(), intoEntry ? 1 : 0]);
-  const showBox = (box) => {
-    lengthEntry.value = box.length;
-    widthEntry.value = box.width;
-    heightEntry.value = box.height;
-    markChanged();
+  // --- A box pasted into Длина, Ширина or Высота fills the form; one number pastes as typed.
+  const paste = (text, intoEntry) => {
+    const answer = json("tarnel_paste", ["string", "number"], [text, intoEntry ? 1 : 0]);
+    // Pasted as typed: the entry's own paste goes on, and its input event tells the session.
+    if (answer.paste === "typed") return answer.paste;
+    show(answer);
+    if (answer.paste === "hint") {
+      statusLine.textContent = answer.message;
+    } else if (answer.paste === "error") {
+      showError(answer.message);
+    } else if (answer.paste === "fill") {
+      showError("");
+    }
+    return answer.paste;
   };
   for (const entry of [lengthEntry, widthEntry, heightEntry]) {
     entry.addEventListener("paste", (event) => {
-      const box = readBox(event.clipboardData.getData("text/plain"), true);
-      if (box.status === "three") {
-        event.preventDefault();
-        showBox(box);
-      }
+      if (paste(event.clipboardData.getData("text/plain"), true) !== "typed") event.preventDefault();
     });
   }
   const pasteBoxFromClipboard = async () => {
@@ -192,15 +179,7 @@ function browserSeparator() {
       lengthEntry.focus();
       return;
     }
-    const box = readBox(text, false);
-    if (box.status === "three") {
-      showError("");
-      showBox(box);
-    } else if (box.status === "overflow") {
-      showError(box.error);
-    } else {
-      statusLine.textContent = box.hint;
-    }
+    paste(text, false);
   };
   $("pasteBox").addEventListener("click", pasteBoxFromClipboard);
 
@@ -210,8 +189,7 @@ function browserSeparator() {
     const two = (n) => String(n).padStart(2, "0");
     return `${two(now.getDate())}.${two(now.getMonth() + 1)}.${now.getFullYear()}`;
   };
-  const describe = () =>
-    json("tarnel_describe", ["number", "number", "string"], [outOfDate ? 1 : 0, separatorCode(), today()]);
+  const describe = () => json("tarnel_describe", ["string"], [today()]);
 
   let copying = null;
   document.addEventListener("copy", (event) => {
@@ -246,12 +224,7 @@ function browserSeparator() {
     if (description === null) return;
     const summary = $("detailsSummary");
     summary.replaceChildren();
-    const lines = [
-      ...description.inputs.map(([label, value]) => `${label}: ${value}`),
-      ...description.reasoning,
-      description.otherType,
-      ...description.notes.map(([label, value]) => `${label}: ${value}`),
-    ];
+    const lines = description.summary;
     for (const line of lines) summary.append(Object.assign(document.createElement("li"), { textContent: line }));
     const table = $("gradeTable");
     table.replaceChildren();
@@ -288,12 +261,12 @@ function browserSeparator() {
 
   // The sheet always describes the last calculation, so that the browser's own Print prints it too.
   function refreshSheet() {
-    const description = calculated ? describe() : null;
+    const description = view !== null && view.described ? describe() : null;
     // The module escapes every text of the sheet.
     $("sheet").innerHTML = description !== null ? description.sheet
       : "<p>Нет расчёта для печати: заполните поля и нажмите «" + texts.calculate + "».</p>";
   }
-  refreshSheet();
+  edit("tarnel_set_separator", ["number"], [separator.charCodeAt(0)]);
   $("print").addEventListener("click", () => window.print());
 
   document.documentElement.dataset.ready = "true";

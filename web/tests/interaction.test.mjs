@@ -112,6 +112,54 @@ test("a box pasted into Длина fills the three entries; one number pastes as
   await page.close();
 });
 
+test("a pasted box with its mass fills the mass too, and the status line says what was filled", async () => {
+  const { page } = await freshPage();
+  await copyToClipboard(page, "Габариты: 1 200 x 800 x 600 мм, 12,5 кг");
+  await page.focus("#length");
+  await pressPaste(page);
+  assert.deepEqual(await page.evaluate(() =>
+    ["length", "width", "height", "netMass"].map((id) => document.getElementById(id).value)),
+  ["1200", "800", "600", "12,5"]);
+  assert.equal((await shown(page)).status, "Вставлено: 1200 × 800 × 600 мм, масса 12,5 кг.");
+  // More than three loose numbers: refused, nothing changes.
+  await copyToClipboard(page, "Ящик 3: 600 x 400, высота 300");
+  await page.focus("#width");
+  await pressPaste(page);
+  assert.equal(await page.$eval("#width", (entry) => entry.value), "800");
+  assert.match((await shown(page)).status, /^Для вставки размеров ящика/);
+  await page.close();
+});
+
+test("leaving a field unedited keeps the results current, and the status line moves nothing", async () => {
+  const { page } = await freshPage();
+  const top = (id) => page.$eval(`#${id}`, (element) => element.getBoundingClientRect().top);
+  const buttonsBefore = await top("details");
+  await page.focus("#length");
+  await page.keyboard.type("600");
+  await page.keyboard.press("Tab");
+  await page.keyboard.type("400");
+  await page.keyboard.press("Tab");
+  await page.keyboard.type("300");
+  await page.keyboard.press("Tab");
+  await page.keyboard.type("60"); // over 40 kg: past the table, so the status line has notices
+  await page.keyboard.press("Enter");
+  assert.notEqual((await shown(page)).status, "");
+  assert.equal(await top("details"), buttonsBefore);
+  await page.keyboard.press("Tab");
+  await page.keyboard.press("Tab");
+  assert.equal(await page.$eval("#results", (results) => results.classList.contains("stale")), false);
+  // An edit and the edit undone: current again.
+  await page.type("#netMass", "1");
+  assert.equal(await page.$eval("#results", (results) => results.classList.contains("stale")), true);
+  await page.focus("#netMass");
+  await page.keyboard.press("Backspace");
+  assert.equal(await page.$eval("#results", (results) => results.classList.contains("stale")), false);
+  await page.click("#details");
+  assert.equal(await page.$eval("#detailsDialog", (dialog) => dialog.open), true);
+  assert.doesNotMatch(await page.$eval("#detailsSummary", (summary) => summary.textContent), /изменены/);
+  await page.close();
+});
+
 test("Вставить ящик reads the clipboard where allowed, and otherwise says how to paste", async () => {
   const { page } = await freshPage();
   const pressWith = async (clipboard) => {

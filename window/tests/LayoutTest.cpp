@@ -48,7 +48,7 @@ private slots:
         }
         QCOMPARE(w.Controls().NetMassEntry->text(), QStringLiteral("3"));
         QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
-        QCOMPARE(w.Controls().StackCountSpin->Position(), 8);
+        QCOMPARE(w.Session().Form().StackCount.Count(), 8);
         QCOMPARE(w.Controls().StorageTermList->currentIndex(), 2);
         QCOMPARE(w.Controls().StorageTermList->currentText(), QStringLiteral("не оговорен"));
         QVERIFY(!w.Controls().StorageTermList->isEditable());

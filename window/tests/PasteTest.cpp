@@ -59,7 +59,10 @@ private slots:
         const QList<double> box{600, 400, 300};
         QTest::newRow("after a standard") << QByteArray("ГОСТ 9142-90, ящик 600х400х300 мм") << box << box;
         QTest::newRow("after an item number") << QByteArray("Ящик №2: 600х400х300 мм") << box << box;
-        QTest::newRow("metres") << QByteArray("0,6 x 0,4 x 0,3 м") << QList<double>{0, 6, 0} << box;
+        // Under the full stop, six loose numbers: not guessed, the hint instead.
+        QTest::newRow("metres") << QByteArray("0,6 x 0,4 x 0,3 м") << QList<double>{} << box;
+        QTest::newRow("thousands") << QByteArray("Габариты: 1 200 x 800 x 600")
+                                   << QList<double>{1200, 800, 600} << QList<double>{1200, 800, 600};
         QTest::newRow("metres with full stops") << QByteArray("0.6 x 0.4 x 0.3 м") << box << box;
         QTest::newRow("centimetres") << QByteArray("60х40х30 см") << box << box;
         QTest::newRow("no-break space") << QByteArray("1\u00A0200х400х300") << QList<double>{1200, 400, 300}
@@ -73,6 +76,11 @@ private slots:
         MainWindow& w = m_fixture.Window();
         QVERIFY(TWindowFixture::SetClipboard(clipboard));
         w.Controls().PasteBoxAction->trigger();
+        if (expected.isEmpty()) {
+            QCOMPARE(m_fixture.TakeMessages().size(), 1);
+            QCOMPARE(DimensionTexts(), (QStringList{"", "", ""}));
+            return;
+        }
         QVERIFY(m_fixture.TakeMessages().isEmpty());
         const QList<QLineEdit*> boxes{w.Controls().LengthEntry, w.Controls().WidthEntry,
                                       w.Controls().HeightEntry};
@@ -82,6 +90,24 @@ private slots:
             QCOMPARE(tarnel::ParseLocaleNumber(Utf16View(boxes[k]->text()), m_separator).Value, expected[k]);
         }
         QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"})); // nothing is calculated
+    }
+
+    void pasteSaysWhatItFilledAndTakesTheMass() {
+        MainWindow& w = m_fixture.Window();
+        QVERIFY(TWindowFixture::SetClipboard("Ящик 600х400х300 мм, 12.5 кг"));
+        w.Controls().PasteBoxAction->trigger();
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "300"}));
+        QCOMPARE(w.Controls().NetMassEntry->text(), Local("12,5", m_separator));
+        QCOMPARE(
+            w.Controls().StatusText->text(),
+            QStringLiteral("Вставлено: 600 × 400 × 300 мм, масса %1 кг.").arg(Local("12,5", m_separator)));
+        // Into an entry too; a text of more than three loose numbers is refused there as well.
+        QVERIFY(TWindowFixture::SetClipboard("Ящик 3: 600 x 400, высота 300"));
+        w.Controls().WidthEntry->setFocus();
+        QTest::keyClick(w.Controls().WidthEntry, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(m_fixture.TakeMessages().size(), 1);
+        QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "300"}));
     }
 
     void pasteOfFewerThanThreeNumbersShowsTheHint_data() {

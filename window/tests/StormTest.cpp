@@ -8,8 +8,9 @@
 #include "engine/CalculateBoard.h"
 #include "engine/GradeCatalogue.h"
 #include "numtext/DimensionReader.h"
-#include "texts/NoticeTexts.h"
 #include "numtext/NumberText.h"
+#include "session/PasteReading.h"
+#include "texts/NoticeTexts.h"
 #include "window/QtText.h"
 #include "window/RadioGroup.h"
 #include "window/UpDown.h"
@@ -59,6 +60,7 @@ private:
     std::mt19937 m_random;
     int m_seed = 0;
     QStringList m_shown{"0", "0", "0", "0", "0", "-"}; // what the last calculation showed
+    QString m_calculatedStatus;                        // and what its status line said
     int m_calculations = 0;
     int m_pastes = 0;
 
@@ -176,6 +178,7 @@ private:
         m_shown = expected;
         const QString status = w.Controls().StatusText->text();
         if (engineNotices) {
+            m_calculatedStatus = status;
             // Exactly the engine's notices, then at most the window's own for the stack count.
             QVERIFY2(engineNotices->isEmpty() || status.startsWith(*engineNotices),
                      qPrintable(status + " | expected " + *engineNotices + " | " + ResultTexts().join(u' ')));
@@ -204,17 +207,26 @@ private:
         QLineEdit* entry = boxes[Pick(3)];
         entry->setFocus();
         QTest::keyClick(entry, Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(m_fixture.TakeMessages().isEmpty()); // a paste into an entry never shows a box
         const QString text = QString::fromUtf8(data);
         const char16_t separator = w.DecimalSeparator();
-        const bool oneNumber =
-            tarnel::ParseLocaleNumber(Utf16View(text), separator).Status != tarnel::TNumberStatus::NotANumber;
-        const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), separator);
-        if (!oneNumber && box.Status == tarnel::TBoxReadStatus::ThreeNumbers) {
+        const tarnel::session::TPasteDecision paste = tarnel::session::DecidePaste(
+            Utf16View(text), separator, tarnel::session::TPasteTarget::DimensionEntry);
+        // A box only where the text is refused.
+        const bool refused = paste.Kind == tarnel::session::TPasteKind::Hint ||
+                             paste.Kind == tarnel::session::TPasteKind::Error;
+        QCOMPARE(m_fixture.TakeMessages().size(), refused ? 1 : 0);
+        if (paste.Kind == tarnel::session::TPasteKind::Fill) {
             QCOMPARE((QStringList{boxes[0]->text(), boxes[1]->text(), boxes[2]->text()}),
-                     (QStringList{FormatNumber(box.Length, separator), FormatNumber(box.Width, separator),
-                                  FormatNumber(box.Height, separator)}));
+                     PastedTexts(paste.Box));
         }
+    }
+
+    // The dimensions as a paste writes them: digits that read back as the same numbers.
+    QStringList PastedTexts(const tarnel::TBoxReading& box) const {
+        const char16_t separator = m_fixture.Window().DecimalSeparator();
+        return {ToQString(tarnel::RoundTripText(box.Length, separator)),
+                ToQString(tarnel::RoundTripText(box.Width, separator)),
+                ToQString(tarnel::RoundTripText(box.Height, separator))};
     }
 
     void PasteAndCheck() {
@@ -236,11 +248,10 @@ private:
         ++m_pastes;
         if (!picture) {
             const QString text = QString::fromUtf8(data);
-            const tarnel::TBoxReading box = tarnel::ReadBoxDimensions(Utf16View(text), w.DecimalSeparator());
-            if (box.Status == tarnel::TBoxReadStatus::ThreeNumbers) {
-                expected = QStringList{FormatNumber(box.Length, w.DecimalSeparator()),
-                                       FormatNumber(box.Width, w.DecimalSeparator()),
-                                       FormatNumber(box.Height, w.DecimalSeparator())};
+            const tarnel::session::TPasteDecision paste = tarnel::session::DecidePaste(
+                Utf16View(text), w.DecimalSeparator(), tarnel::session::TPasteTarget::Form);
+            if (paste.Kind == tarnel::session::TPasteKind::Fill) {
+                expected = PastedTexts(paste.Box);
             }
         }
         QCOMPARE((QStringList{boxes[0]->text(), boxes[1]->text(), boxes[2]->text()}), expected);
@@ -305,8 +316,10 @@ private slots:
             // Any other action leaves the notices, or says the results are out of date and greys them.
             const QString status = w.Controls().StatusText->text();
             const bool calculated = kind > 8;
+            // A paste says what it filled; an edit back to the inputs calculated brings their notices back.
             if (!calculated && !QTest::currentTestFailed() && status != statusBefore &&
-                status != QStringLiteral("Исходные данные изменены — нажмите Расчет (F9).")) {
+                status != QStringLiteral("Исходные данные изменены — нажмите Расчет (F9).") &&
+                !status.startsWith(QStringLiteral("Вставлено: ")) && status != m_calculatedStatus) {
                 QTest::qFail(qPrintable("the status bar changed without a calculation: " + status), __FILE__,
                              __LINE__);
             }
