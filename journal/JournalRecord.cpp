@@ -2,6 +2,8 @@
 
 #include "batch/CsvReader.h"
 #include "batch/CsvWriter.h"
+#include "numtext/NumberText.h"
+#include "numtext/Utf16Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,12 +15,10 @@ namespace tarnel::journal {
 
 namespace {
 
-// The shortest text that reads back as the same double, from the standard library's own
-// correctly rounded conversion.
-std::string ShortestText(double value) {
-    std::array<char, 32> digits{};
-    const std::to_chars_result end = std::to_chars(digits.data(), digits.data() + digits.size(), value);
-    return std::string(digits.data(), end.ptr);
+// The fewest digits that our reader (which rounds to the extended type first) reads back as the same
+// double; a direct rounding's shortest digits are now and then one double off.
+std::string ExactText(double value) {
+    return ToUtf8(RoundTripText(value, u'.'));
 }
 
 // A choice written as its index: "0", "1" or "2".
@@ -55,10 +55,10 @@ std::vector<std::string> JournalHeader() {
 TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time) {
     TJournalEntry entry;
     std::array<std::string, ColumnCount>& f = entry.Fields;
-    f[0] = ShortestText(input.Length);
-    f[1] = ShortestText(input.Width);
-    f[2] = ShortestText(input.Height);
-    f[3] = ShortestText(input.NetMass);
+    f[0] = ExactText(input.Length);
+    f[1] = ExactText(input.Width);
+    f[2] = ExactText(input.Height);
+    f[3] = ExactText(input.NetMass);
     f[4] = std::to_string(static_cast<int>(input.StorageTerm));
     f[5] = std::to_string(input.StackCount);
     f[6] = std::to_string(static_cast<int>(input.BoardType));

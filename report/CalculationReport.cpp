@@ -2,10 +2,10 @@
 #include "common/Version.h"
 
 #include "engine/GradeCatalogue.h"
-#include "texts/ChoiceTexts.h"
-#include "texts/NoticeTexts.h"
 #include "numtext/NumberText.h"
+#include "texts/ChoiceTexts.h"
 #include "texts/FormTexts.h"
+#include "texts/NoticeTexts.h"
 #include "texts/Quantities.h"
 
 #include <array>
@@ -178,8 +178,12 @@ std::u16string ItemsAsHtml(const TLabelledValues& items, TTableStyle style) {
 TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
     const TBoardResult& r = record.Explanation.Result;
     TGradeTable table;
-    table.Header = {u"Марка", u"Продавливание (МПа)", u"Разрыв по линии рилевки (кН/м)",
-                    u"Торцевое сжатие (кН/м)", u"Наибольшее число ящиков в штабеле"};
+    const auto property = [](texts::TQuantity quantity) {
+        return Concat({texts::Quantity(quantity).Short, u" (", texts::Quantity(quantity).Unit, u")"});
+    };
+    table.Header = {std::u16string(texts::Quantity(texts::TQuantity::Grade).Short),
+                    property(texts::TQuantity::Burst), property(texts::TQuantity::CreaseTear),
+                    property(texts::TQuantity::EdgeCrush), u"Наибольшее число ящиков в штабеле"};
     table.Rows.push_back(TGradeRow{{{u"Требуется"},
                                     {FormatGeneral(r.Burst, separator)},
                                     {FormatGeneral(r.CreaseTear, separator)},

@@ -35,6 +35,8 @@ const std::vector<TBoxInput> kBoxes{
     Box(764, 1168, 279, 7.5435855252369, 22),
     Box(0.1, 1e-5, 1e22, 0.30000000000000004, 1),
     Box(600, 400, 400, 3, 8),
+    // Its shortest digits for a direct rounding, 424241636.4071199, read back as the next double.
+    Box(0x1.94969e4683903p+28, 400, 400, 3, 8),
 };
 
 TEST(JournalRecord, InputsReadBackAsTheSameDoubles) {
