@@ -3,13 +3,13 @@
 #include "common/Messages.h"
 #include "engine/CalculateBoard.h"
 #include "engine/GradeCatalogue.h"
-#include "texts/ChoiceTexts.h"
-#include "texts/NoticeTexts.h"
 #include "numtext/NumberScanner.h"
 #include "numtext/NumberText.h"
 #include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
 #include "numtext/WholeNumber.h"
+#include "texts/ChoiceTexts.h"
+#include "texts/NoticeTexts.h"
 
 #include <algorithm>
 #include <cstdint>

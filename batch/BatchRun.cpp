@@ -8,10 +8,10 @@
 #include "batch/SystemMessage.h"
 #include "batch/TextEncoding.h"
 #include "batch/WorkbookWriter.h"
-#include "texts/ChoiceTexts.h"
 #include "numtext/TextExcerpt.h"
 #include "numtext/Utf16Text.h"
 #include "numtext/WholeNumber.h"
+#include "texts/ChoiceTexts.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -36,8 +36,8 @@ bool IsDimensionSign(char16_t c) {
 }
 
 bool IsWordLetter(char16_t c) {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || (c >= u'\u0400' && c <= u'\u04FF') ||
-           c == u'²' || c == u'³';
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' ||
+           (c >= u'\u0400' && c <= u'\u04FF') || c == u'²' || c == u'³';
 }
 
 // A character that would make a unit the start of a longer word ("мин", "m²").
@@ -178,11 +178,13 @@ struct TToken {
     std::size_t Start = 0;
     TScannedNumber Number;
     TFollowerRead Follower;
-    bool Dimension() const { return Follower.Kind == TFollower::Plain || Follower.Kind == TFollower::LengthUnit; }
+    bool Dimension() const {
+        return Follower.Kind == TFollower::Plain || Follower.Kind == TFollower::LengthUnit;
+    }
     // Where the search for the next number goes on.
     std::size_t Next() const {
         return Follower.Kind == TFollower::Plain || Follower.Kind == TFollower::Other ? Number.End
-                                                                                       : Follower.End;
+                                                                                      : Follower.End;
     }
 };
 

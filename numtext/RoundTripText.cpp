@@ -126,7 +126,8 @@ std::optional<TDecimal> WithDigits(double value, int count, char16_t separator) 
 int FirstGuess(double magnitude) {
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
     char text[32];
-    const std::to_chars_result end = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+    const std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
     const std::string_view shortest(text, static_cast<std::size_t>(end.ptr - text));
     const std::string_view mantissa = shortest.substr(0, shortest.find('e'));
     return static_cast<int>(mantissa.size() - (mantissa.size() > 1 ? 1 : 0)); // less the full stop

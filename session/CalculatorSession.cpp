@@ -100,8 +100,8 @@ TCalculateOutcome TCalculatorSession::Calculate() {
         const TParsedNumber number = ParseLocaleNumber(text, m_separator);
         if (number.Status != TNumberStatus::Ok) {
             return {TEntryError{static_cast<TEntry>(k),
-                                messages::WithFullStop(
-                                    NumberStatusMessage(number.Status, ToUtf8(text), messages::FloatingPointValue))},
+                                messages::WithFullStop(NumberStatusMessage(number.Status, ToUtf8(text),
+                                                                           messages::FloatingPointValue))},
                     {}};
         }
         *numbers[k] = number.Value;
@@ -162,7 +162,8 @@ std::array<std::u16string, 6> TCalculatorSession::ResultTexts() const {
     std::array<std::u16string, 6> texts;
     const TProducedNumbers numbers = ProducedNumbers(result);
     for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
-        texts[k] = k < numbers.Count ? FormatGeneral(numbers.Values[k], m_separator) : std::u16string(kNotProduced);
+        texts[k] =
+            k < numbers.Count ? FormatGeneral(numbers.Values[k], m_separator) : std::u16string(kNotProduced);
     }
     texts[5] = GradeProduced(result) ? std::u16string(GradeName(result.Grade)) : std::u16string(kNotProduced);
     return texts;

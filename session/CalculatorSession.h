@@ -81,7 +81,9 @@ public:
     TPasteOutcome Paste(std::u16string_view text, TPasteTarget target);
 
     const TFormState& Form() const { return m_form; }
-    const std::u16string& Entry(TEntry entry) const { return m_form.Entries[static_cast<std::size_t>(entry)]; }
+    const std::u16string& Entry(TEntry entry) const {
+        return m_form.Entries[static_cast<std::size_t>(entry)];
+    }
     char16_t DecimalSeparator() const { return m_separator; }
     // The six results as shown: "0" and "-" before any calculation, "-" for a result the last
     // calculation did not produce, numbers in the decimal separator of the moment.

@@ -108,15 +108,25 @@ TEST(CalculatorSession, OutOfDateMeansTheFormDiffersFromTheLastCalculation) {
         std::function<void(TCalculatorSession&)> Back; // null: the edit stays
     } const cases[] = {
         {"an entry", [](TCalculatorSession& s) { s.SetEntry(TEntry::Length, u"6000"); },
-         [](TCalculatorSession& s) { s.SetEntry(TEntry::Length, u"600"); }},
+         [](TCalculatorSession& s) {
+             s.SetEntry(TEntry::Length, u"600");
+         }},
         {"the storage term", [](TCalculatorSession& s) { s.SetStorageTerm(TStorageTerm::UpTo30Days); },
-         [](TCalculatorSession& s) { s.SetStorageTerm(TStorageTerm::NotSpecified); }},
+         [](TCalculatorSession& s) {
+             s.SetStorageTerm(TStorageTerm::NotSpecified);
+         }},
         {"the board type", [](TCalculatorSession& s) { s.SetBoardType(TBoardType::FiveLayer); },
-         [](TCalculatorSession& s) { s.SetBoardType(TBoardType::ThreeLayer); }},
+         [](TCalculatorSession& s) {
+             s.SetBoardType(TBoardType::ThreeLayer);
+         }},
         {"a step", [](TCalculatorSession& s) { s.StepStackCount(1); },
-         [](TCalculatorSession& s) { s.StepStackCount(-1); }},
+         [](TCalculatorSession& s) {
+             s.StepStackCount(-1);
+         }},
         {"a stack count typed", [](TCalculatorSession& s) { s.SetStackCountText(u"150"); },
-         [](TCalculatorSession& s) { s.SetStackCountText(u"8"); }},
+         [](TCalculatorSession& s) {
+             s.SetStackCountText(u"8");
+         }},
         {"a stack count put back when the entry is left",
          [](TCalculatorSession& s) {
              s.SetStackCountText(u"abc");
@@ -202,7 +212,8 @@ TEST(CalculatorSession, InputsPutBackCalculateTheSameCalculation) {
         input.BoardType = TBoardType::FiveLayer;
         TCalculatorSession session(separator);
         session.ShowInputs(input);
-        EXPECT_EQ(session.Entry(TEntry::Length), separator == u',' ? u"424241636,40711993" : u"424241636.40711993");
+        EXPECT_EQ(session.Entry(TEntry::Length),
+                  separator == u',' ? u"424241636,40711993" : u"424241636.40711993");
         session.Calculate();
         ASSERT_TRUE(session.Described());
         EXPECT_EQ(session.Described()->Input, input);

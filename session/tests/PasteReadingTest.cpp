@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
     Readings, PasteDecision,
     testing::Values(
         // thousands grouped by a space, in threes
-        TPasteCase{u"Габариты: 1 200 x 800 x 600", kForm, TPasteKind::Fill, u"Вставлено: 1200 × 800 × 600 мм."},
+        TPasteCase{u"Габариты: 1 200 x 800 x 600", kForm, TPasteKind::Fill,
+                   u"Вставлено: 1200 × 800 × 600 мм."},
         TPasteCase{u"1 200х800х600 мм", kEntry, TPasteKind::Fill, u"Вставлено: 1200 × 800 × 600 мм."},
         TPasteCase{u"Ящик 2 600х400х300", kForm, TPasteKind::Fill, u"Вставлено: 2600 × 400 × 300 мм."},
         // the mass comes along
@@ -65,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         TPasteCase{u"600x1e400x300", kForm, TPasteKind::Error, u"Floating point overflow."},
         TPasteCase{u"600", kForm, TPasteKind::Hint, kHint},
         // the clipboard's text ends at a NUL
-        TPasteCase{std::u16string(u"6\0" u"00x400x300", 11), kForm, TPasteKind::Hint, kHint}));
+        TPasteCase{std::u16string(u"6\0"
+                                  u"00x400x300",
+                                  11),
+                   kForm, TPasteKind::Hint, kHint}));
 
 } // namespace
 } // namespace tarnel::session
