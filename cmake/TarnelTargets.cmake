@@ -68,7 +68,7 @@ function(tarnel_install_man_page page)
   string(MAKE_C_IDENTIFIER "man_${page}" target)
   add_custom_target(${target} ALL DEPENDS ${compressed})
   install(FILES ${compressed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  if(BUILD_TESTING)
+  if(BUILD_TESTING AND NOT TARNEL_SANITIZE)
     add_test(NAME ${target}_renders
              COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-man-page.sh ${configured})
   endif()

@@ -1,13 +1,25 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang (ASan and UBSan on) and runs each for a while.
-#   scripts/fuzz.sh [seconds per target, default 60]
+# Builds the libFuzzer targets with clang (ASan and UBSan on), replays each one's kept corpus
+# (fuzz/corpus/NAME, small and minimised) and then fuzzes it anew for a while.
+#   scripts/fuzz.sh [seconds per target, default 30]
+#   scripts/fuzz.sh minimise   after a run: fold what it found into the kept corpora
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-60}
+seconds=${1:-30}
 
 scripts/install-deps.sh ci
 cmake --preset fuzz
 cmake --build --preset fuzz
+
+if [ "$seconds" = minimise ]; then
+    for target in build-fuzz/fuzz/fuzz_*; do
+        name=$(basename "$target")
+        mkdir -p "fuzz/corpus/$name"
+        "$target" -merge=1 -max_len=4096 "fuzz/corpus/$name" "build-fuzz/corpus/$name" 2>/dev/null
+        echo "$name: $(find "fuzz/corpus/$name" -type f | wc -l) inputs kept"
+    done
+    exit 0
+fi
 
 mkdir -p build-fuzz/corpus build-fuzz/large-seeds/fuzz_batch_csv build-fuzz/large-seeds/fuzz_read_box_dimensions
 # Seeds of about 1 MB, made here rather than kept in the tree, so that the runs on large inputs start
@@ -23,8 +35,9 @@ mkdir -p build-fuzz/corpus build-fuzz/large-seeds/fuzz_batch_csv build-fuzz/larg
 for target in build-fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
-    corpus=build-fuzz/corpus/$name
+    corpus=build-fuzz/corpus/$name # what this run finds; the kept corpus is replayed first
     mkdir -p "$corpus"
+    kept=fuzz/corpus/$name
     seeds=fuzz/seeds/$name
     large=build-fuzz/large-seeds/$name
     echo "== $name for ${seconds}s"
@@ -38,7 +51,8 @@ for target in build-fuzz/fuzz/fuzz_*; do
         status=0
         # shellcheck disable=SC2086 # the options are words
         "$target" -max_total_time=$((seconds / ${#runs[@]})) $options -timeout=10 -rss_limit_mb=4096 \
-            -print_final_stats=1 "$corpus" $([ -d "$seeds" ] && echo "$seeds") $([ -d "$large" ] && echo "$large") \
+            -print_final_stats=1 "$corpus" $([ -d "$kept" ] && echo "$kept") $([ -d "$seeds" ] && echo "$seeds") \
+            $([ -d "$large" ] && echo "$large") \
             >"$log" 2>&1 || status=$?
         echo "   $options"
         grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true

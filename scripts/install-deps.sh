@@ -6,6 +6,7 @@
 #   install-deps.sh windows  the MinGW-w64 cross build and Wine, for scripts/test-windows.sh
 #   install-deps.sh platforms  the ARM64, plain-double and WebAssembly builds, for scripts/test-platforms.sh
 #   install-deps.sh web   the web page and its browser tests (emscripten, Node.js and npm, Chromium)
+#   install-deps.sh coverage  the libraries' coverage (gcovr)
 set -euo pipefail
 
 purpose=${1:-test}
@@ -15,6 +16,7 @@ run) ;;
 test) packages+=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian man-db) ;;
 ci) packages+=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian man-db clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev pkgconf) ;;
 windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
+coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev gcovr) ;;
 platforms) packages=(cmake ninja-build g++ clang libgtest-dev man-db g++-aarch64-linux-gnu qemu-user emscripten nodejs) ;;
 web)
     packages=(cmake ninja-build emscripten nodejs chromium poppler-utils)
@@ -22,7 +24,7 @@ web)
     command -v npm >/dev/null || packages+=(npm)
     ;;
 *)
-    echo "usage: $0 run|test|ci|windows|platforms|web" >&2
+    echo "usage: $0 run|test|ci|windows|platforms|web|coverage" >&2
     exit 2
     ;;
 esac

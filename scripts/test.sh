@@ -12,14 +12,9 @@ scripts/install-deps.sh "${TARNEL_DEPS:-test}"
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-# Under the sanitizers a failed test runs once more: LeakSanitizer's tracer now and then crashes at a
-# test program's exit under load ("Tracer caught signal 11"), after every test function passed. A
-# real fault fails both runs.
-repeat=()
-[ "$preset" = asan ] && repeat=(--repeat until-pass:2)
-# A server of our own, so that the tests neither need nor disturb a desktop session.
+# Window tests start their own X servers; this one is for the package test, which starts tarnel.
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --preset "$preset" --timeout 300 -j "$(nproc)" "${repeat[@]}"
+    ctest --preset "$preset" --timeout 300 -j "$(nproc)"
 # The web page in Debian's Chromium, its figures against this build's tarnel-batch (not again under
 # the sanitizers: the page's module is built by emscripten either way).
 if [ "$preset" != asan ]; then

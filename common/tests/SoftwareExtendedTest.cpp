@@ -1,4 +1,5 @@
 #include "common/SoftwareExtended.h"
+#include "common/tests/RandomOperands.h"
 #include "common/tests/X87Bits.h"
 
 #include <gtest/gtest.h>
@@ -89,41 +90,47 @@ TEST(SoftwareExtended, EdgesOfEachOperation) {
     EXPECT_TRUE(D(std::numeric_limits<double>::signaling_NaN()).IsNaN());
 }
 
+// What the x87 unit gave on x86-64 for random operands (X87Vectors.inc, made by x87_vectors),
+// checked on every platform, where no x87 unit is there to ask.
+TEST(SoftwareExtended, GivesTheResultsTheX87UnitGaveOnX86) {
+    struct TBits {
+        std::uint16_t SignExponent;
+        std::uint64_t Significand;
+        TExtended Value() const {
+            return TExtended::FromBits((SignExponent & 0x8000) != 0, SignExponent & 0x7FFF, Significand);
+        }
+    };
+    struct TRow {
+        TBits A, B, Sum, Difference, Product, Quotient, Floor;
+        bool Less, Equal;
+    };
+    static constexpr TRow kRows[] = {
+#include "common/tests/X87Vectors.inc"
+    };
+    static_assert(std::size(kRows) >= 2000);
+    for (const TRow& row : kRows) {
+        const TExtended a = row.A.Value();
+        const TExtended b = row.B.Value();
+        SCOPED_TRACE(::testing::Message() << std::hex << row.A.SignExponent << ":" << row.A.Significand << " "
+                                          << row.B.SignExponent << ":" << row.B.Significand);
+        ExpectSame(a + b, row.Sum.Value());
+        ExpectSame(a - b, row.Difference.Value());
+        ExpectSame(a * b, row.Product.Value());
+        ExpectSame(a / b, row.Quotient.Value());
+        ExpectSame(a.Floor(), row.Floor.Value());
+        EXPECT_EQ(a < b, row.Less);
+        EXPECT_EQ(a == b, row.Equal);
+        if (::testing::Test::HasFailure()) {
+            return;
+        }
+    }
+}
+
 #ifdef TARNEL_HAS_X87_LONG_DOUBLE
 
 using test::Hardware;
+using test::RandomOperand;
 using test::Software;
-
-// Operands that reach every path: subnormals, the top of the range, near neighbours that cancel,
-// specials, and ordinary values.
-TExtended RandomOperand(std::mt19937_64& random, TExtended other) {
-    const std::uint64_t bits = random();
-    const bool negative = (bits & 1) != 0;
-    switch (random() % 8) {
-    case 0:
-        return TExtended::FromBits(negative, 0, (random() >> (random() % 64)) & ~kTop); // subnormal or zero
-    case 1:
-        return TExtended::FromBits(negative,
-                                   TExtended::InfiniteExponent - 1 - static_cast<std::int32_t>(random() % 70),
-                                   random() | kTop);
-    case 2: // near the other operand, so that a difference cancels
-        return TExtended::FromBits(negative,
-                                   std::max(1, other.Exponent() - static_cast<std::int32_t>(random() % 3)),
-                                   (other.Significand() ^ (random() >> (random() % 64))) | kTop);
-    case 3: {
-        const TExtended specials[] = {TExtended::Zero(), TExtended::Infinity(), TExtended::QuietNaN(),
-                                      TExtended::FromInt64(1), TExtended::FromBits(false, 1, kTop)};
-        const TExtended s = specials[random() % std::size(specials)];
-        return negative ? -s : s;
-    }
-    case 4:
-        return TExtended::FromBits(negative, TExtended::Bias - 70 + static_cast<std::int32_t>(random() % 140),
-                                   kTop | (random() >> 40)); // few significant bits
-    default:
-        return TExtended::FromBits(
-            negative, TExtended::Bias - 200 + static_cast<std::int32_t>(random() % 400), random() | kTop);
-    }
-}
 
 // The x87 unit, at its default precision 64 and rounding to nearest, against the software type.
 TEST(SoftwareExtended, AgreesWithTheX87UnitOnRandomOperands) {

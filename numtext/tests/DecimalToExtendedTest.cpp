@@ -7,11 +7,32 @@
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <random>
 #include <string>
 
 namespace tarnel::detail {
 namespace {
+
+// What glibc's strtold read on x86-64 (StrtoldVectors.inc, made by strtold_vectors), checked on
+// every platform, where long double may be another type or none worth asking.
+TEST(DecimalToExtended, ReadsAsStrtoldReadOnX86) {
+    struct TRow {
+        const char* Digits;
+        std::int64_t Exponent10;
+        std::uint16_t Exponent;
+        std::uint64_t Significand;
+    };
+    static constexpr TRow kRows[] = {
+#include "numtext/tests/StrtoldVectors.inc"
+    };
+    static_assert(std::size(kRows) >= 2000);
+    for (const TRow& row : kRows) {
+        const TExtended actual = DecimalToExtended(false, row.Digits, row.Exponent10);
+        ASSERT_EQ(actual.Exponent(), row.Exponent) << row.Digits << "e" << row.Exponent10;
+        ASSERT_EQ(actual.Significand(), row.Significand) << row.Digits << "e" << row.Exponent10;
+    }
+}
 
 #ifdef TARNEL_HAS_X87_LONG_DOUBLE
 

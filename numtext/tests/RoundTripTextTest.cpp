@@ -54,11 +54,12 @@ TEST(RoundTripText, WritesTheFewestDigitsThatReadBack) {
     }
 }
 
-// A million natively; fewer where the build runs emulated (qemu, node), at a tenth of the speed or less.
-#if defined(__x86_64__)
+// A million natively; fewer where the build runs emulated (qemu, node) or under the sanitizers, at a
+// tenth of the speed or less.
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
 constexpr int kRandomDoubles = 1'000'000;
 #else
-constexpr int kRandomDoubles = 20'000;
+constexpr int kRandomDoubles = 50'000;
 #endif
 
 // Every finite double comes back exactly, in at most 17 digits, under either separator.

@@ -33,11 +33,10 @@ function browserSeparator() {
     element.textContent = texts[element.dataset.text];
   }
   texts.storageTerms.forEach((text, index) => storageTerm.add(new Option(text, String(index))));
-  storageTerm.value = "2"; // не оговорен
   texts.boardTypes.forEach((text, index) => {
     const label = document.createElement("label");
     const radio = Object.assign(document.createElement("input"), {
-      type: "radio", name: "boardType", value: String(index), checked: index === 0,
+      type: "radio", name: "boardType", value: String(index),
     });
     label.append(radio, " " + text);
     $("boardTypes").append(label);
@@ -53,6 +52,7 @@ function browserSeparator() {
       if (entry.value !== answer.entries[index]) entry.value = answer.entries[index];
     });
     if (storageTerm.value !== String(answer.storageTerm)) storageTerm.value = String(answer.storageTerm);
+    // The defaults too come from the session, with its first answer.
     const board = document.querySelector(`input[name=boardType][value="${answer.boardType}"]`);
     if (board && !board.checked) board.checked = true;
     if (stackEntry.value !== answer.stackCount) stackEntry.value = answer.stackCount;

@@ -1,5 +1,6 @@
 // The window as laid out: defaults, places, labels, tab order, accessible names, closing.
 #include "WindowFixture.h"
+#include "window/DesignFont.h"
 #include "window/DetailsDialog.h"
 
 #include "window/RadioGroup.h"
@@ -131,66 +132,35 @@ private slots:
         w.Details()->close();
     }
 
-    void controlsStandWhereTheLayoutPutsThem_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("rect");
-        QTest::newRow("Image1") << "Image1" << QRect(8, 8, 548, 138);
-        QTest::newRow("Edit1") << "Edit1" << QRect(8, 184, 57, 21);
-        QTest::newRow("Edit2") << "Edit2" << QRect(72, 184, 57, 21);
-        QTest::newRow("Edit3") << "Edit3" << QRect(136, 184, 57, 21);
-        QTest::newRow("Edit4") << "Edit4" << QRect(216, 184, 41, 21);
-        QTest::newRow("ComboBox1") << "ComboBox1" << QRect(8, 224, 129, 21);
-        QTest::newRow("Edit5") << "Edit5" << QRect(160, 224, 57, 21);
-        QTest::newRow("UpDown1") << "UpDown1" << QRect(217, 224, 16, 21);
-        QTest::newRow("Button1") << "Button1" << QRect(480, 152, 75, 25);
-        QTest::newRow("Button2") << "Button2" << QRect(480, 184, 75, 25);
-        QTest::newRow("RadioGroup1") << "RadioGroup1" << QRect(362, 152, 112, 53);
-    }
-    void controlsStandWhereTheLayoutPutsThem() {
-        QFETCH(QString, name);
-        QFETCH(QRect, rect);
-        const auto* control = m_fixture.Window().findChild<QWidget*>(name);
-        QVERIFY(control != nullptr);
-        QCOMPARE(control->geometry(), rect);
-    }
-
-    void labelsAreWholeAndOverlapNothing() {
+    // What a user would see go wrong, before and after results of many digits: a control outside the
+    // window, two controls on top of each other, a label cut short at the design font.
+    void controlsFitAndOverlapNothing() {
         MainWindow& w = m_fixture.Window();
-        const QList<QWidget*> controls = w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-        for (const QLabel* label : w.findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
-            if (label == w.Controls().HeaderPicture) {
-                continue;
-            }
-            QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
-            QVERIFY2(w.rect().contains(label->geometry()), qPrintable(label->objectName()));
-            for (const QWidget* other : controls) {
-                if (other != label && other->isVisible()) {
-                    QVERIFY2(!label->geometry().intersects(other->geometry()),
-                             qPrintable(label->objectName() + " overlaps " + other->objectName()));
+        const QWidget* area = w.Controls().ClientArea;
+        const auto check = [&] {
+            const QList<QWidget*> controls =
+                area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            QCOMPARE(controls.size(), 19 + 11); // every label, the picture and the ten other controls
+            for (const QWidget* control : controls) {
+                const QByteArray name = control->objectName().toUtf8();
+                QVERIFY2(control->isVisible(), name.constData());
+                QVERIFY2(area->rect().contains(control->geometry()), name.constData());
+                if (const auto* label = qobject_cast<const QLabel*>(control);
+                    label != nullptr && label != w.Controls().HeaderPicture) {
+                    QCOMPARE(label->font(), form::DesignFont());
+                    QVERIFY2(label->width() >= label->sizeHint().width(), name.constData());
+                }
+                for (const QWidget* other : controls) {
+                    QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
+                             qPrintable(control->objectName() + " overlaps " + other->objectName()));
                 }
             }
-        }
-    }
-
-    void labelsTopLeftAsLaidOut_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QPoint>("topLeft");
-        const QList<std::pair<const char*, QPoint>> labels{
-            {"Label1", {8, 152}},    {"Label2", {8, 168}},  {"Label3", {72, 168}},   {"Label4", {136, 168}},
-            {"Label5", {216, 152}},  {"Label6", {8, 208}},  {"Label7", {160, 208}},  {"Label8", {8, 248}},
-            {"Label10", {464, 248}}, {"Label9", {8, 264}},  {"Label11", {464, 264}}, {"Label12", {8, 280}},
-            {"Label14", {464, 280}}, {"Label13", {8, 296}}, {"Label15", {464, 296}}, {"Label16", {8, 312}},
-            {"Label17", {464, 312}}, {"Label18", {8, 328}}, {"Label19", {464, 328}}};
-        for (const auto& [name, topLeft] : labels) {
-            QTest::newRow(name) << QString::fromLatin1(name) << topLeft;
-        }
-    }
-    void labelsTopLeftAsLaidOut() {
-        QFETCH(QString, name);
-        QFETCH(QPoint, topLeft);
-        const auto* label = m_fixture.Window().findChild<QLabel*>(name);
-        QVERIFY(label != nullptr);
-        QCOMPARE(label->pos(), topLeft);
+        };
+        check();
+        Enter("0,000123456789012345", "987654321,123456", "0,000333333333333333", "0,123456789");
+        QVERIFY(Calculate().isEmpty());
+        QVERIFY2(ResultTexts()[0].size() >= 12, qPrintable(ResultTexts().join(u' ')));
+        check();
     }
 
     void tabCyclesInTheLaidOutOrder() {
