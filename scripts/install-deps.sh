@@ -17,9 +17,9 @@ test) packages+=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils popple
 ci) packages+=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian man-db clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev pkgconf) ;;
 windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
 coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev gcovr) ;;
-platforms) packages=(cmake ninja-build g++ clang libgtest-dev man-db g++-aarch64-linux-gnu qemu-user emscripten nodejs) ;;
+platforms) packages=(cmake ninja-build g++ clang libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;
 web)
-    packages=(cmake ninja-build emscripten nodejs chromium poppler-utils)
+    packages=(cmake ninja-build emscripten nodejs libgtest-dev chromium poppler-utils)
     # Debian's npm, unless a Node.js that brings its own npm is installed already.
     command -v npm >/dev/null || packages+=(npm)
     ;;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Cross-builds the engine, number text and tarnel-batch for 64-bit Windows with MinGW-w64, runs their
-# test suites and a tarnel-batch round trip under Wine (in a throwaway Wine prefix), and packs the
+# test suites and tarnel-batch through a pipe under Wine (in a throwaway Wine prefix), and packs the
 # Windows zip (tarnel-batch.exe, README, licence note).
 #   scripts/test-windows.sh   (warnings are errors where CI=true)
 set -euo pipefail
@@ -25,20 +25,15 @@ ctest --preset windows --timeout 300 -j "$(nproc)"
 dlls=$(x86_64-w64-mingw32-objdump -p "$build_dir/batch/tarnel-batch.exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
 [ "$dlls" = "KERNEL32.dll msvcrt.dll " ] || { echo "tarnel-batch.exe needs: $dlls" >&2; exit 1; }
 
-# The real program on the spreadsheet fixtures, byte for byte, through a file and through a pipe.
+# The real program through a console pipe, which the suite's runs in one process do not cross; the
+# suite compares the fixtures' output byte for byte.
 exe="$build_dir/batch/tarnel-batch.exe"
 out=$(mktemp -d)
-for fixture in ru-cp1251 bom-utf8 blank-rows-mixed-case; do
-    status=0
-    "$wine" "$exe" -o "$out/$fixture.csv" "batch/tests/fixtures/$fixture.csv" </dev/null 2>/dev/null || status=$?
-    [ "$status" -le 1 ] || { echo "tarnel-batch.exe on $fixture: status $status" >&2; exit 1; }
-    cmp "$out/$fixture.csv" "batch/tests/fixtures/$fixture.expected.csv"
-    "$wine" "$exe" <"batch/tests/fixtures/$fixture.csv" 2>/dev/null >"$out/$fixture-pipe.csv" || true
-    cmp "$out/$fixture-pipe.csv" "batch/tests/fixtures/$fixture.expected.csv"
-done
+"$wine" "$exe" <batch/tests/fixtures/ru-cp1251.csv 2>/dev/null >"$out/pipe.csv" || true
+cmp "$out/pipe.csv" batch/tests/fixtures/ru-cp1251.expected.csv
 [ "$("$wine" "$exe" --version </dev/null | tr -d '\r')" = "tarnel-batch $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")" ]
 rm -rf "$out"
-echo "tarnel-batch.exe under Wine: the three fixtures byte for byte, through -o and through a pipe"
+echo "tarnel-batch.exe under Wine: through a pipe, byte for byte"
 
 (cd "$build_dir" && cpack -G ZIP -B "$PWD/package" >/dev/null)
 zip=$(ls "$build_dir"/package/tarnel-*-win64.zip)

@@ -2,7 +2,8 @@
 # The web page: build-web/web/tarnel.html, one self-contained file (WebAssembly, script and style
 # inlined) that works from file:// and from any static server.
 #   scripts/web.sh          build it and open it in the default browser when there is a display
-#   scripts/web.sh test     build it and run the browser tests (Debian's Chromium, headless)
+#   scripts/web.sh test     build it and the libraries' tests, run those under node and the browser
+#                           tests in Debian's Chromium (headless)
 #   scripts/web.sh bench [RUNS]   build it and measure the time to the first calculation
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,7 +20,11 @@ scripts/install-deps.sh web
 # emscripten's own tools find Debian's JavaScript modules here whichever node runs them.
 export NODE_PATH=/usr/share/nodejs
 cmake --preset web
-cmake --build --preset web
+if [ "$what" = test ]; then
+    cmake --build --preset web
+else
+    cmake --build --preset web --target tarnel_html
+fi
 page=build-web/web/tarnel.html
 echo "$page: $(stat -c %s "$page") bytes"
 
@@ -44,6 +49,8 @@ test)
         echo "The figures are checked against tarnel-batch: run scripts/test.sh, or set TARNEL_BATCH." >&2
         exit 2
     fi
+    # The same bits as on x86-64: the engine, number text, session and page suites in WebAssembly.
+    ctest --preset web -j "$(nproc)" --timeout 600
     node_packages
     export TARNEL_PAGE=$page TARNEL_BATCH=$batch TARNEL_SCREENSHOTS=build-web/screenshots
     # One file at a time: each starts its own Chromium.

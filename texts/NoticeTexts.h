@@ -47,13 +47,4 @@ template <typename Char> void AppendNotice(std::basic_string<Char>& line, std::b
     line += text;
 }
 
-// The notices that are set, as one line.
-inline std::u16string NoticeLine(TNotices notices) {
-    std::u16string line;
-    for (const std::u16string_view text : NoticeTextsOf(notices)) {
-        AppendNotice(line, text);
-    }
-    return line;
-}
-
 } // namespace tarnel

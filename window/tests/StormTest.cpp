@@ -172,7 +172,11 @@ private:
             }
             expected[5] = tarnel::GradeProduced(result) ? ToQString(tarnel::GradeName(result.Grade))
                                                         : QStringLiteral("-");
-            engineNotices = ToQString(tarnel::NoticeLine(result.Notices));
+            std::u16string notices;
+            for (const std::u16string_view notice : tarnel::NoticeTextsOf(result.Notices)) {
+                tarnel::AppendNotice(notices, notice);
+            }
+            engineNotices = ToQString(notices);
         }
         QCOMPARE(ResultTexts(), expected);
         m_shown = expected;
