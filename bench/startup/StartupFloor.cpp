@@ -12,7 +12,7 @@ int main(int argc, char* argv[]) {
     using namespace tarnel::window;
     QApplication application(argc, argv);
     QWidget window;
-    window.setWindowTitle(ToQString(texts::Title));
+    window.setWindowTitle(ToQString(tarnel::texts::Title));
     window.setFixedSize(form::ClientWidth, form::ClientHeight);
     window.setFont(form::DesignFont());
     const form::TCaption& caption = form::Captions.front();

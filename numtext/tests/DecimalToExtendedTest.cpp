@@ -1,6 +1,7 @@
 #include "numtext/DecimalToDouble.h"
 
 #include "common/tests/X87Bits.h"
+#include "numtext/tests/RandomDecimals.h"
 
 #include <gtest/gtest.h>
 
@@ -43,18 +44,10 @@ using test::Software;
 TEST(DecimalToExtended, AgreesWithStrtold) {
     std::mt19937_64 random(4932);
     for (int k = 0; k < 40'000; ++k) {
-        std::string digits;
-        const std::size_t length = 1 + random() % (k % 10 == 0 ? 400 : 30);
-        for (std::size_t i = 0; i < length; ++i) {
-            digits += static_cast<char>('0' + random() % 10);
-        }
-        if (k % 3 == 0) {
-            // A long run of zeros or nines after a few digits puts the value near a midpoint.
-            digits.append(20 + random() % 30, random() % 2 == 0 ? '0' : '9');
-            digits += static_cast<char>('0' + random() % 10);
-        }
-        const std::int64_t exponent = static_cast<std::int64_t>(random() % 10'000) - 5000;
-        const std::string text = digits + "e" + std::to_string(exponent);
+        const test::TRandomDecimal decimal = test::RandomDecimal(random, k, 400, 30, 30);
+        const std::string& digits = decimal.Digits;
+        const std::int64_t exponent = decimal.Exponent10;
+        const std::string text = decimal.Text();
         const TExtended expected = Software(std::strtold(text.c_str(), nullptr));
         const TExtended actual = DecimalToExtended(false, digits, exponent);
         ASSERT_EQ(actual.Exponent(), expected.Exponent()) << text;
