@@ -1,12 +1,6 @@
 #include "window/MainWindow.h"
 #include "common/Version.h"
 
-#include "common/Messages.h"
-#include "engine/CalculateBoard.h"
-#include "engine/ExplainBoard.h"
-#include "numtext/DimensionReader.h"
-#include "numtext/NumberText.h"
-#include "numtext/TextExcerpt.h"
 #include "texts/ChoiceTexts.h"
 #include "window/BoxEntry.h"
 #include "window/CalculationSheet.h"
@@ -45,7 +39,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
@@ -54,7 +47,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace tarnel::window {
 
@@ -66,14 +58,12 @@ void ShowResult(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
-const QString kPasteHint = ToQString(texts::PasteHint);
-
 // The paste hint: centred on the working area of the screen nearest the active window.
 class THintBox : public QMessageBox {
 public:
-    explicit THintBox(QWidget* owner)
-        : QMessageBox(QMessageBox::Information, QStringLiteral("Information"), kPasteHint, QMessageBox::Ok,
-                      owner) {
+    THintBox(const std::u16string& hint, QWidget* owner)
+        : QMessageBox(QMessageBox::Information, QStringLiteral("Information"),
+                      QString::fromStdU16String(hint), QMessageBox::Ok, owner) {
         setEscapeButton(QMessageBox::Ok);
         button(QMessageBox::Ok)->setText(QStringLiteral("OK")); // also where Qt's texts are translated
     }
@@ -440,7 +430,7 @@ void MainWindow::PasteBoxFromClipboard() {
         ShowForm();
         return;
     case session::TPasteKind::Hint:
-        THintBox(QApplication::activeWindow()).exec();
+        THintBox(outcome.Message, QApplication::activeWindow()).exec();
         return;
     case session::TPasteKind::Error:
         ShowError(QString::fromStdU16String(outcome.Message));
@@ -458,7 +448,7 @@ bool MainWindow::PasteBoxIntoEntry(const QString& text) {
         ShowForm();
         return true;
     case session::TPasteKind::Hint:
-        THintBox(QApplication::activeWindow()).exec();
+        THintBox(outcome.Message, QApplication::activeWindow()).exec();
         return true;
     case session::TPasteKind::Error:
         ShowError(QString::fromStdU16String(outcome.Message));
