@@ -4,17 +4,19 @@
 #   install-deps.sh test   also run every test (adds the test frameworks, Xvfb and xclip)
 #   install-deps.sh ci     also the sanitizer, fuzzing and formatting checks
 #   install-deps.sh windows  the MinGW-w64 cross build and Wine, for scripts/test-windows.sh
-#   install-deps.sh platforms  the ARM64, plain-double and WebAssembly builds, for scripts/test-platforms.sh
-#   install-deps.sh web   the web page and its browser tests (emscripten, Node.js and npm, Chromium)
+#   install-deps.sh platforms  the ARM64, plain-double and portable builds, for scripts/test-platforms.sh
+#   install-deps.sh web   the web page, its WebAssembly suites and browser tests (emscripten, Node.js and npm, Chromium)
 #   install-deps.sh coverage  the libraries' coverage (gcovr)
 set -euo pipefail
 
 purpose=${1:-test}
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation libxlsxwriter-dev)
+test_packages=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream
+    binutils-mingw-w64-x86-64 dpkg-dev lintian man-db)
 case "$purpose" in
 run) ;;
-test) packages+=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian man-db) ;;
-ci) packages+=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream binutils-mingw-w64-x86-64 dpkg-dev lintian man-db clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev pkgconf) ;;
+test) packages+=("${test_packages[@]}") ;;
+ci) packages+=("${test_packages[@]}" clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev) ;;
 windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
 coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev gcovr) ;;
 platforms) packages=(cmake ninja-build g++ clang libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;

@@ -12,7 +12,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh platforms
-[ "${CI:-}" = true ] && export TARNEL_WERROR=ON
 
 platforms=("$@")
 [ ${#platforms[@]} -eq 0 ] && platforms=(arm64 double portable)

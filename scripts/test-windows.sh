@@ -2,14 +2,13 @@
 # Cross-builds the engine, number text and tarnel-batch for 64-bit Windows with MinGW-w64, runs their
 # test suites and tarnel-batch through a pipe under Wine (in a throwaway Wine prefix), and packs the
 # Windows zip (tarnel-batch.exe, README, licence note).
-#   scripts/test-windows.sh   (warnings are errors where CI=true)
+#   scripts/test-windows.sh   (warnings are errors where TARNEL_WERROR=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=build-windows
 
 scripts/install-deps.sh windows
 
-[ "${CI:-}" = true ] && export TARNEL_WERROR=ON
 cmake --preset windows
 cmake --build --preset windows
 

@@ -1,12 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test (the window tests on their own Xvfb server,
 # the web page's in headless Chromium).
-#   scripts/test.sh [preset]   default, or ci where CI=true (warnings as errors); asan: the sanitizers
+#   scripts/test.sh [preset]   default, or asan: the sanitizers (warnings are errors where TARNEL_WERROR=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 preset=${1:-default}
-[ "$preset" = default ] && [ "${CI:-}" = true ] && preset=ci
 
 scripts/install-deps.sh "${TARNEL_DEPS:-test}"
 
