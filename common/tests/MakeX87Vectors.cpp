@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <random>
 
+#ifdef TARNEL_HAS_X87_LONG_DOUBLE
+
 namespace {
 
 using tarnel::TExtended;
@@ -40,3 +42,13 @@ int main() {
         std::printf("%s, %s},\n", ha < hb ? "true" : "false", ha == hb ? "true" : "false");
     }
 }
+
+#else
+
+// Where long double is another type (clang -mlong-double-64, say) there is nothing to record.
+int main() {
+    std::fputs("x87_vectors: long double is not the x87 type here\n", stderr);
+    return 1;
+}
+
+#endif

@@ -9,6 +9,8 @@
 #include <random>
 #include <string>
 
+#ifdef TARNEL_HAS_X87_LONG_DOUBLE
+
 int main() {
     std::mt19937_64 random(4933);
     std::printf("// Made by strtold_vectors (MakeStrtoldVectors.cpp) on x86-64: digits, a power of ten, and\n"
@@ -22,3 +24,13 @@ int main() {
                     static_cast<unsigned long long>(x.Significand()));
     }
 }
+
+#else
+
+// Where long double is another type (clang -mlong-double-64, say) there is nothing to record.
+int main() {
+    std::fputs("strtold_vectors: long double is not the x87 type here\n", stderr);
+    return 1;
+}
+
+#endif
