@@ -170,7 +170,7 @@ std::array<std::u16string, 6> TCalculatorSession::ResultTexts() const {
 }
 
 std::optional<report::TCalculationRecord> TCalculatorSession::Described() const {
-    if (!m_last || !GradeProduced(m_last->Record.Explanation.Result)) {
+    if (!HasDescribed()) {
         return std::nullopt;
     }
     report::TCalculationRecord record = m_last->Record;

@@ -97,6 +97,8 @@ public:
     const std::u16string& Status() const { return m_status; }
     // The last calculation, if it produced all six results, as the result commands describe it.
     std::optional<report::TCalculationRecord> Described() const;
+    // Whether there is one, without copying it: the views ask on every edit.
+    bool HasDescribed() const { return m_last && GradeProduced(m_last->Record.Explanation.Result); }
 
 private:
     void FormChanged();

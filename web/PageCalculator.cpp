@@ -32,7 +32,7 @@ void WriteView(TJsonWriter& json, const session::TCalculatorSession& session) {
     WriteTexts(json, "results", session.ResultTexts());
     json.Key("outOfDate").Boolean(session.OutOfDate());
     json.Key("status").String(session.Status());
-    json.Key("described").Boolean(session.Described().has_value());
+    json.Key("described").Boolean(session.HasDescribed());
 }
 
 std::string_view PasteKindName(session::TPasteKind kind) {

@@ -376,7 +376,7 @@ void MainWindow::ShowResults() {
     if (c.StatusText->text() != status) {
         ShowStatus(status);
     }
-    const bool described = m_session.Described().has_value();
+    const bool described = m_session.HasDescribed();
     for (QAction* action : {c.CopyResultsAction, c.DetailsAction, c.SavePdfAction, c.PrintAction}) {
         action->setEnabled(described);
     }
@@ -458,7 +458,7 @@ bool MainWindow::PasteBoxIntoEntry(const QString& text) {
 }
 
 void MainWindow::CopyResults() {
-    if (!m_session.Described()) {
+    if (!m_session.HasDescribed()) {
         return;
     }
     const report::TLabelledValues items = CalculationItems(DescribedCalculation(), DecimalSeparator()).All();
@@ -469,7 +469,7 @@ void MainWindow::CopyResults() {
 }
 
 void MainWindow::ShowDetails() {
-    if (!m_session.Described()) {
+    if (!m_session.HasDescribed()) {
         return;
     }
     if (m_details == nullptr) {
@@ -479,7 +479,7 @@ void MainWindow::ShowDetails() {
 }
 
 void MainWindow::SaveSheet() {
-    if (!m_session.Described()) {
+    if (!m_session.HasDescribed()) {
         return;
     }
     const QString key = QStringLiteral("sheets/folder");
@@ -493,7 +493,7 @@ void MainWindow::SaveSheet() {
 }
 
 bool MainWindow::SaveSheetTo(const QString& path) {
-    if (!m_session.Described()) {
+    if (!m_session.HasDescribed()) {
         return false;
     }
     const std::unique_ptr<QTextDocument> sheet =
@@ -507,7 +507,7 @@ bool MainWindow::SaveSheetTo(const QString& path) {
 }
 
 void MainWindow::PrintSheet() {
-    if (!m_session.Described()) {
+    if (!m_session.HasDescribed()) {
         return;
     }
     const std::unique_ptr<QTextDocument> sheet =
