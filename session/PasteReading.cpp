@@ -2,17 +2,10 @@
 
 #include "common/Messages.h"
 #include "numtext/NumberText.h"
+#include "numtext/Utf16Text.h"
 #include "texts/FormTexts.h"
 
 namespace tarnel::session {
-
-namespace {
-
-std::u16string Utf16(std::string_view ascii) {
-    return {ascii.begin(), ascii.end()};
-}
-
-} // namespace
 
 TPasteDecision DecidePaste(std::u16string_view text, char16_t separator, TPasteTarget target) {
     text = text.substr(0, text.find(u'\0'));
@@ -35,7 +28,7 @@ TPasteDecision DecidePaste(std::u16string_view text, char16_t separator, TPasteT
         if (intoEntry) {
             return {TPasteKind::AsTyped, {}, {}};
         }
-        return {TPasteKind::Error, {}, Utf16(messages::WithFullStop(std::string(messages::Overflow)))};
+        return {TPasteKind::Error, {}, ToUtf16(messages::WithFullStop(std::string(messages::Overflow)))};
     }
     return {TPasteKind::Hint, {}, std::u16string(texts::PasteHint)};
 }

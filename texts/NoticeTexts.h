@@ -20,10 +20,6 @@ inline constexpr std::array<std::u16string_view, NoticeCount> NoticeTexts{
     u"Число ящиков в штабеле меньше 1: усилие не имеет смысла.",
 };
 
-inline std::u16string_view NoticeText(TNotice notice) {
-    return NoticeTexts[static_cast<std::size_t>(notice)];
-}
-
 // The texts of the notices that are set, in order.
 inline std::vector<std::u16string_view> NoticeTextsOf(TNotices notices) {
     std::vector<std::u16string_view> texts;

@@ -37,8 +37,6 @@ public:
     // sheet's HTML, dated `date`)}, or null.
     std::string Describe(std::u16string_view date) const;
 
-    const session::TCalculatorSession& Session() const { return m_session; }
-
 private:
     session::TCalculatorSession m_session;
 };
