@@ -1,17 +1,17 @@
-#include "batch/BatchRun.h"
-#include "common/Version.h"
+#include "BatchRun.h"
+#include "Version.h"
 
-#include "batch/BatchRow.h"
-#include "batch/CsvReader.h"
-#include "batch/CsvWriter.h"
-#include "batch/OutputFile.h"
-#include "batch/SystemMessage.h"
-#include "batch/TextEncoding.h"
-#include "batch/WorkbookWriter.h"
-#include "numtext/TextExcerpt.h"
-#include "numtext/Utf16Text.h"
-#include "numtext/WholeNumber.h"
-#include "texts/ChoiceTexts.h"
+#include "CalculationRow.h"
+#include "ChoiceTexts.h"
+#include "CsvReader.h"
+#include "CsvWriter.h"
+#include "OutputFile.h"
+#include "SystemMessage.h"
+#include "TextEncoding.h"
+#include "TextExcerpt.h"
+#include "Utf16Text.h"
+#include "WholeNumber.h"
+#include "WorkbookWriter.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -46,9 +46,9 @@ Input columns, named in a header row in any order, without regard to case or sur
                                     "storage term",
                                     "number of boxes in the stack, any whole number (the window takes 0-100)",
                                     "board type"};
-    for (std::size_t k = 0; k < InputColumns.size(); ++k) {
-        std::string names(InputColumns[k].English);
-        for (const std::string_view russian : InputColumns[k].Russian) {
+    for (std::size_t k = 0; k < spreadsheet::InputColumns.size(); ++k) {
+        std::string names(spreadsheet::InputColumns[k].English);
+        for (const std::string_view russian : spreadsheet::InputColumns[k].Russian) {
             if (!russian.empty()) {
                 names += std::string(", \"") + std::string(russian) + "\"";
             }
@@ -62,8 +62,9 @@ Input columns, named in a header row in any order, without regard to case or sur
     text << "\nBoard type: 0 or 3 \"" << ToUtf8(BoardTypeTexts[0]) << "\", 1 or 5 \""
          << ToUtf8(BoardTypeTexts[1])
          << "\" (е or ё, any case)\nAppended columns (in Russian after a Russian header):\n ";
-    for (std::size_t k = 0; k < ResultColumns.size(); ++k) {
-        text << " " << ResultColumns[k] << " (\"" << RussianResultColumns[k] << "\")";
+    for (std::size_t k = 0; k < spreadsheet::ResultColumns.size(); ++k) {
+        text << " " << spreadsheet::ResultColumns[k] << " (\"" << spreadsheet::RussianResultColumns[k]
+             << "\")";
     }
     text << R"(
 Rows whose fields are all empty are skipped.
@@ -111,12 +112,12 @@ Example:
 }
 
 struct TOptions {
-    std::size_t MaxRecordBytes = TCsvReader::DefaultMaxRecordBytes;
-    std::optional<char> Separator;       // nothing: told from the header
-    std::optional<char16_t> DecimalMark; // nothing: told from the separator and the first rows
-    std::optional<bool> Workbook;        // nothing: a workbook when -o names an .xlsx file
-    std::optional<TEncoding> Encoding;   // nothing: detected
-    std::optional<TEncoding> OutputEncoding;
+    std::size_t MaxRecordBytes = spreadsheet::TCsvReader::DefaultMaxRecordBytes;
+    std::optional<char> Separator;                  // nothing: told from the header
+    std::optional<char16_t> DecimalMark;            // nothing: told from the separator and the first rows
+    std::optional<bool> Workbook;                   // nothing: a workbook when -o names an .xlsx file
+    std::optional<spreadsheet::TEncoding> Encoding; // nothing: detected
+    std::optional<spreadsheet::TEncoding> OutputEncoding;
     std::optional<std::string> OutputPath;
     std::vector<std::string> Inputs;
     bool Help = false;
@@ -177,12 +178,12 @@ std::optional<TOptions> ParseArguments(const std::vector<std::string>& arguments
             options.MaxRecordBytes = static_cast<std::size_t>(*bytes);
         } else if (argument == "--encoding" && hasValue) {
             const std::string& name = arguments[++k];
-            if (name != "auto" && !(options.Encoding = EncodingNamed(name))) {
+            if (name != "auto" && !(options.Encoding = spreadsheet::EncodingNamed(name))) {
                 return fail("unknown encoding: " + name + " (auto, utf-8 or cp1251)");
             }
         } else if (argument == "--output-encoding" && hasValue) {
             const std::string& name = arguments[++k];
-            if (!(options.OutputEncoding = EncodingNamed(name))) {
+            if (!(options.OutputEncoding = spreadsheet::EncodingNamed(name))) {
                 return fail("unknown encoding: " + name + " (utf-8 or cp1251)");
             }
         } else {
@@ -201,7 +202,7 @@ std::optional<TOptions> ParseArguments(const std::vector<std::string>& arguments
     if (*options.Workbook && !options.OutputPath) {
         return fail("a workbook is written only to a file named with -o, never to standard output");
     }
-    if (*options.Workbook && !CanWriteWorkbooks()) {
+    if (*options.Workbook && !spreadsheet::CanWriteWorkbooks()) {
         return fail("this build of tarnel-batch cannot write .xlsx workbooks");
     }
     if (options.Inputs.empty()) {
@@ -216,7 +217,7 @@ std::string ReadFailureMessage(const std::ios_base::failure& failure) {
     if (code.category() == std::generic_category() || code.category() == std::system_category()) {
         return code.message();
     }
-    return errno != 0 ? SystemMessage(errno) : std::string(failure.what());
+    return errno != 0 ? spreadsheet::SystemMessage(errno) : std::string(failure.what());
 }
 
 // The output stream failed: the rows cannot be written, so the run stops at once.
@@ -237,9 +238,9 @@ char DetectSeparator(const std::string& headerLine) {
     char best = 0;
     for (const char separator : {';', '\t', ','}) {
         std::istringstream line(headerLine);
-        TCsvReader reader(line, separator);
+        spreadsheet::TCsvReader reader(line, separator);
         std::vector<std::string> fields;
-        const std::size_t known = reader.Next(fields) ? KnownColumnCount(fields) : 0;
+        const std::size_t known = reader.Next(fields) ? spreadsheet::KnownColumnCount(fields) : 0;
         if (known > most) {
             most = known;
             best = separator;
@@ -260,7 +261,7 @@ struct TPendingRecord {
 
 bool AllEmpty(const std::vector<std::string>& record) {
     for (const std::string& field : record) {
-        if (!Trimmed(field).empty()) {
+        if (!spreadsheet::Trimmed(field).empty()) {
             return false;
         }
     }
@@ -295,9 +296,9 @@ public:
 
     // False after reporting an input or output error.
     bool Process(std::istream& input, const std::string& name) {
-        std::optional<TCsvReader> reader;
+        std::optional<spreadsheet::TCsvReader> reader;
         try {
-            TDecodingBuffer decoder(*input.rdbuf(), m_options.Encoding);
+            spreadsheet::TDecodingBuffer decoder(*input.rdbuf(), m_options.Encoding);
             std::istream decoded(&decoder);
             if (!m_started) {
                 Start(decoder);
@@ -306,10 +307,10 @@ public:
             if (!Copy(*reader, name)) {
                 return false;
             }
-        } catch (const TCsvError& error) {
+        } catch (const spreadsheet::TCsvError& error) {
             m_errors << "tarnel-batch: " << name << ": " << error.what() << "\n";
             return false;
-        } catch (const TEncodingError& error) {
+        } catch (const spreadsheet::TEncodingError& error) {
             m_errors << "tarnel-batch: " << name << ": " << error.what() << "\n";
             return false;
         } catch (const std::ios_base::failure& failure) {
@@ -324,7 +325,7 @@ public:
             m_errors << "\n";
             return false;
         } catch (const TWriteFailure& failure) {
-            m_errors << "tarnel-batch: write error: " << SystemMessage(failure.Error) << "\n";
+            m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(failure.Error) << "\n";
             return false;
         } catch (const TUnencodable& failure) {
             char code[16];
@@ -350,7 +351,8 @@ public:
         }
         m_output.flush();
         if (!m_output || (m_encoded && !*m_encoded)) {
-            m_errors << "tarnel-batch: write error: " << SystemMessage(errno != 0 ? errno : EIO) << "\n";
+            m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(errno != 0 ? errno : EIO)
+                     << "\n";
             return false;
         }
         return true;
@@ -370,19 +372,21 @@ public:
 
 private:
     // The first input sets the separator, the decimal mark and the output's encoding.
-    void Start(const TDecodingBuffer& decoder) {
+    void Start(const spreadsheet::TDecodingBuffer& decoder) {
         m_started = true;
         m_delimiter = m_options.Separator.value_or(DetectSeparator(decoder.FirstLine()));
         if (*m_options.Workbook) {
-            m_workbook = std::make_unique<TWorkbookWriter>();
+            m_workbook = std::make_unique<spreadsheet::TWorkbookWriter>();
             return;
         }
         m_encoding = m_options.OutputEncoding.value_or(decoder.Encoding());
         // UTF-8 keeps the input's byte-order mark; made from Windows-1251 it gets one, which Excel
         // needs to read UTF-8.
-        const bool byteOrderMark = m_encoding == TEncoding::Utf8 &&
-                                   (decoder.ByteOrderMark() || decoder.Encoding() == TEncoding::Cp1251);
-        m_encoder = std::make_unique<TEncodingBuffer>(*m_output.rdbuf(), m_encoding, byteOrderMark);
+        const bool byteOrderMark =
+            m_encoding == spreadsheet::TEncoding::Utf8 &&
+            (decoder.ByteOrderMark() || decoder.Encoding() == spreadsheet::TEncoding::Cp1251);
+        m_encoder =
+            std::make_unique<spreadsheet::TEncodingBuffer>(*m_output.rdbuf(), m_encoding, byteOrderMark);
         m_encoded = std::make_unique<std::ostream>(m_encoder.get());
     }
 
@@ -395,19 +399,19 @@ private:
         char16_t mark = m_options.DecimalMark.value_or(m_delimiter == ';' ? u',' : u'.');
         if (!m_options.DecimalMark && mark == u'.') {
             for (const TPendingRecord& row : firstRows) {
-                for (const std::size_t column : NumberInputColumns) {
+                for (const std::size_t column : spreadsheet::NumberInputColumns) {
                     const std::size_t index = m_columns.Index[column];
-                    if (index < row.Fields.size() && HasDecimalComma(row.Fields[index])) {
+                    if (index < row.Fields.size() && spreadsheet::HasDecimalComma(row.Fields[index])) {
                         mark = u',';
                     }
                 }
             }
         }
-        m_style = TNumberStyle{mark};
+        m_style = spreadsheet::TNumberStyle{mark};
     }
 
     // Copies the rows with their results; false after reporting an input error.
-    bool Copy(TCsvReader& reader, const std::string& name) {
+    bool Copy(spreadsheet::TCsvReader& reader, const std::string& name) {
         std::vector<std::string> record;
         if (!reader.Next(record)) {
             m_errors << "tarnel-batch: " << name << ": no header row\n";
@@ -454,11 +458,12 @@ private:
             ++m_emptyRows; // how spreadsheets export blank rows
             return true;
         }
-        TRowResult result;
+        spreadsheet::TRowResult result;
         if (row.Unclosed) {
             // The rest of the input went into one quoted field: this record alone is in error.
             record.resize(m_header.size());
-            result.Fields[ErrorColumn] = "line " + std::to_string(row.Line) + ": quote not closed";
+            result.Fields[spreadsheet::ErrorColumn] =
+                "line " + std::to_string(row.Line) + ": quote not closed";
             result.Failed = true;
         } else if (record.size() != m_header.size()) {
             m_errors << "tarnel-batch: " << name << ": line " << row.Line
@@ -466,7 +471,7 @@ private:
                      << m_header.size() << "\n";
             return false;
         } else {
-            result = CalculateRow(record, m_columns, *m_style);
+            result = spreadsheet::CalculateRow(record, m_columns, *m_style);
         }
         ++m_rows;
         m_failedRows += result.Failed ? 1 : 0;
@@ -481,12 +486,13 @@ private:
     }
 
     // A row of the workbook: the inputs that are numbers and the numeric results as numbers.
-    void WriteCells(const std::vector<std::string>& record, std::size_t inputs, const TRowResult& result) {
-        std::vector<TCell> cells;
+    void WriteCells(const std::vector<std::string>& record, std::size_t inputs,
+                    const spreadsheet::TRowResult& result) {
+        std::vector<spreadsheet::TCell> cells;
         for (std::size_t k = 0; k < record.size(); ++k) {
-            TCell cell{record[k], std::nullopt};
+            spreadsheet::TCell cell{record[k], std::nullopt};
             if (k < inputs) {
-                cell.Number = FieldNumber(record[k]);
+                cell.Number = spreadsheet::FieldNumber(record[k]);
             } else if (k - inputs < result.Numbers.size()) {
                 cell.Number = result.Numbers[k - inputs];
             }
@@ -500,7 +506,7 @@ private:
     // A failed write stops the run within the stream's one buffer of rows; so does a character the
     // output's encoding lacks, before anything of its record is written.
     void Write(const std::vector<std::string>& record, std::size_t line) {
-        if (m_encoding == TEncoding::Cp1251) {
+        if (m_encoding == spreadsheet::TEncoding::Cp1251) {
             for (const std::string& field : record) {
                 if (const std::optional<char32_t> missing = FirstUnencodable(field, m_encoding)) {
                     throw TUnencodable{*missing, line};
@@ -508,7 +514,7 @@ private:
             }
         }
         errno = 0;
-        WriteCsvRecord(*m_encoded, record, m_delimiter);
+        spreadsheet::WriteCsvRecord(*m_encoded, record, m_delimiter);
         if (!*m_encoded || !m_output) {
             throw TWriteFailure{errno != 0 ? errno : EIO};
         }
@@ -522,7 +528,7 @@ private:
             }
             return true;
         }
-        m_columns = MapColumns(header);
+        m_columns = spreadsheet::MapColumns(header);
         if (m_columns.Missing || m_columns.Duplicate) {
             m_errors << "tarnel-batch: " << name << ": "
                      << (m_columns.Missing ? "missing column " + *m_columns.Missing
@@ -533,8 +539,9 @@ private:
         }
         m_header = header;
         std::vector<std::string> outputHeader = header;
-        for (std::size_t k = 0; k < ResultColumns.size(); ++k) {
-            outputHeader.emplace_back(m_columns.Russian ? RussianResultColumns[k] : ResultColumns[k]);
+        for (std::size_t k = 0; k < spreadsheet::ResultColumns.size(); ++k) {
+            outputHeader.emplace_back(m_columns.Russian ? spreadsheet::RussianResultColumns[k]
+                                                        : spreadsheet::ResultColumns[k]);
         }
         if (m_workbook) {
             const std::string failure = m_workbook->Start(outputHeader);
@@ -553,14 +560,14 @@ private:
     std::ostream& m_errors;
     bool m_toStandardOutput;
     char m_delimiter = ',';
-    TEncoding m_encoding = TEncoding::Utf8;
-    std::optional<TNumberStyle> m_style; // chosen from the first input's first rows
-    std::unique_ptr<TEncodingBuffer> m_encoder;
+    spreadsheet::TEncoding m_encoding = spreadsheet::TEncoding::Utf8;
+    std::optional<spreadsheet::TNumberStyle> m_style; // chosen from the first input's first rows
+    std::unique_ptr<spreadsheet::TEncodingBuffer> m_encoder;
     bool m_started = false; // the first input has set the separator and the output
     std::unique_ptr<std::ostream> m_encoded;
-    std::unique_ptr<TWorkbookWriter> m_workbook;
+    std::unique_ptr<spreadsheet::TWorkbookWriter> m_workbook;
     std::vector<std::string> m_header;
-    TColumnMap m_columns;
+    spreadsheet::TColumnMap m_columns;
     std::size_t m_rows = 0;
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
@@ -568,7 +575,7 @@ private:
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
         std::ostream& errors, const TStandardFiles& standardFiles) {
-    const std::optional<TFileIdentity>& standardInputFile = standardFiles.Input;
+    const std::optional<spreadsheet::TFileIdentity>& standardInputFile = standardFiles.Input;
     const std::optional<TOptions> options = ParseArguments(arguments, errors);
     if (!options) {
         return UsageOrInputError;
@@ -582,12 +589,12 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
         return AllRowsCalculated;
     }
 
-    TOutputFile outputFile;
+    spreadsheet::TOutputFile outputFile;
     if (!options->OutputPath && standardFiles.Output) {
         // A shell's "> input" has emptied it already; ">> input" would read its own rows forever.
         for (const std::string& name : options->Inputs) {
-            const std::optional<TFileIdentity> source =
-                name == "-" ? standardInputFile : IdentityOfPath(name);
+            const std::optional<spreadsheet::TFileIdentity> source =
+                name == "-" ? standardInputFile : spreadsheet::IdentityOfPath(name);
             if (source == standardFiles.Output) {
                 errors << "tarnel-batch: will not write over the input "
                        << (name == "-" ? std::string("standard input") : name)
@@ -598,10 +605,11 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
     }
     if (options->OutputPath) {
         // Compared as files, so that another name, a link or standard input is caught too.
-        const std::optional<TFileIdentity> target = IdentityOfPath(*options->OutputPath);
+        const std::optional<spreadsheet::TFileIdentity> target =
+            spreadsheet::IdentityOfPath(*options->OutputPath);
         for (const std::string& name : options->Inputs) {
-            const std::optional<TFileIdentity> source =
-                name == "-" ? standardInputFile : IdentityOfPath(name);
+            const std::optional<spreadsheet::TFileIdentity> source =
+                name == "-" ? standardInputFile : spreadsheet::IdentityOfPath(name);
             if (target && source == target) {
                 errors << "tarnel-batch: will not overwrite the input "
                        << (name == "-" ? std::string("standard input") : name) << "\n";
@@ -625,7 +633,8 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
             } else {
                 std::ifstream file(name, std::ios::binary);
                 if (!file) {
-                    errors << "tarnel-batch: " << name << ": read error: " << SystemMessage(errno) << "\n";
+                    errors << "tarnel-batch: " << name
+                           << ": read error: " << spreadsheet::SystemMessage(errno) << "\n";
                 } else {
                     processed = batch.Process(file, name);
                 }

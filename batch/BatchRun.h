@@ -1,6 +1,6 @@
 #pragma once
 
-#include "batch/OutputFile.h"
+#include "OutputFile.h"
 
 #include <iosfwd>
 #include <optional>
@@ -18,8 +18,8 @@ enum TBatchStatus : int {
 
 // The files behind standard input and, when it is a regular file, standard output, if known.
 struct TStandardFiles {
-    std::optional<TFileIdentity> Input;
-    std::optional<TFileIdentity> Output;
+    std::optional<spreadsheet::TFileIdentity> Input;
+    std::optional<spreadsheet::TFileIdentity> Output;
 };
 
 // Runs tarnel-batch with its command-line arguments (without the program name). `input` stands
@@ -27,7 +27,7 @@ struct TStandardFiles {
 // messages go to `errors`. `standardFiles` name the files behind the standard streams, so that
 // neither -o nor a standard output redirected onto a file names an input.
 //
-// With -o the named file is replaced only when the run ends with status 0 or 1 (TOutputFile). A
+// With -o the named file is replaced only when the run ends with status 0 or 1 (spreadsheet::TOutputFile). A
 // read error (an unreadable file, a directory, a failing device) is status 2 with "FILE: line N:
 // read error: <the system's message>"; a write error stops the run at once with status 2; so do a
 // record longer than the limit (--max-record, 1 MiB by default) and running out of memory. The

@@ -1,5 +1,5 @@
 // tarnel-batch throughput: rows per second through the whole reader, calculation and writer.
-#include "batch/BatchRun.h"
+#include "BatchRun.h"
 
 #include <benchmark/benchmark.h>
 

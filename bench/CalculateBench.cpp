@@ -1,7 +1,7 @@
 // One calculation of the board, and its arithmetic alone in the software extended type against the
 // x87 unit's hardware extended type, side by side.
-#include "common/SoftwareExtended.h"
-#include "engine/CalculateBoard.h"
+#include "CalculateBoard.h"
+#include "SoftwareExtended.h"
 
 #include <benchmark/benchmark.h>
 

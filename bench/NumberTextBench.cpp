@@ -1,6 +1,6 @@
 // Number text against the C library on the same values, side by side in one run.
-#include "numtext/DimensionReader.h"
-#include "numtext/NumberText.h"
+#include "DimensionReader.h"
+#include "NumberText.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/BitCast.h"
+#include "BitCast.h"
 
 #include <bit>
 #include <compare>

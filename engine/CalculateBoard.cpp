@@ -1,10 +1,10 @@
-#include "engine/CalculateBoard.h"
+#include "CalculateBoard.h"
 
-#include "common/Messages.h"
-#include "engine/CalculationTrace.h"
-#include "engine/Extended.h"
-#include "engine/GradeCatalogue.h"
-#include "engine/RequirementTables.h"
+#include "CalculationTrace.h"
+#include "Extended.h"
+#include "GradeCatalogue.h"
+#include "Messages.h"
+#include "RequirementTables.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "engine/ExplainBoard.h"
+#include "ExplainBoard.h"
 
-#include "engine/CalculateBoard.h"
-#include "engine/CalculationTrace.h"
-#include "engine/Extended.h"
-#include "engine/RequirementTables.h"
+#include "CalculateBoard.h"
+#include "CalculationTrace.h"
+#include "Extended.h"
+#include "RequirementTables.h"
 
 #include <limits>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BoardTypes.h"
-#include "engine/GradeCatalogue.h"
+#include "BoardTypes.h"
+#include "GradeCatalogue.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/GradeCatalogue.h"
+#include "GradeCatalogue.h"
 
 namespace tarnel {
 
@@ -10,11 +10,6 @@ TGradeRange GradeRangeOf(TBoardType boardType) {
         return {7, 7};
     }
     return {};
-}
-
-std::span<const TBoardGrade> GradesOf(TBoardType boardType) {
-    const TGradeRange range = GradeRangeOf(boardType);
-    return std::span(GradeCatalogue).subspan(range.First, range.Count);
 }
 
 std::optional<std::size_t> SelectBoardGrade(TBoardType boardType, double burstRequired, double tearRequired,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BoardTypes.h"
+#include "BoardTypes.h"
 
 #include <array>
 #include <cstddef>
@@ -48,9 +48,6 @@ struct TGradeRange {
     std::size_t Count = 0;
 };
 TGradeRange GradeRangeOf(TBoardType boardType);
-
-// The grades of one board type in catalogue order (weakest first); none for an unknown type.
-std::span<const TBoardGrade> GradesOf(TBoardType boardType);
 
 // Whether a board property satisfies its requirement: the one rule every grade decision uses. A
 // property equal to its requirement meets it; a NaN requirement is never met.

@@ -1,6 +1,6 @@
-#include "engine/RequirementTables.h"
+#include "RequirementTables.h"
 
-#include "engine/Extended.h"
+#include "Extended.h"
 
 #include <algorithm>
 #include <cmath>

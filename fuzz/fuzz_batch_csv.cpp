@@ -2,8 +2,8 @@
 // through a stream that may fail at a chosen offset as a file does on a read error: nothing may escape, the
 // status is one of the three documented ones, and a failed read is status 2 with output that ends at a record
 // boundary.
-#include "batch/BatchRun.h"
-#include "batch/tests/FailingStreamBuf.h"
+#include "BatchRun.h"
+#include "FailingStreamBuf.h"
 
 #include <cstdint>
 #include <cstdlib>

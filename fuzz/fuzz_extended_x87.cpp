@@ -1,8 +1,8 @@
 // The software extended type against the x87 unit on arbitrary operands, for every operation, and
 // the exact decimal reader against strtold.
-#include "common/SoftwareExtended.h"
-#include "common/tests/X87Bits.h"
-#include "numtext/DecimalToDouble.h"
+#include "DecimalToDouble.h"
+#include "SoftwareExtended.h"
+#include "X87Bits.h"
 
 #include <cmath>
 #include <cstdint>

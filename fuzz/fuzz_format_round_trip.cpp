@@ -1,5 +1,5 @@
 // For a finite double v, what the window shows for v reads back as a value shown the same way.
-#include "numtext/NumberText.h"
+#include "NumberText.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // Ok. On full-stop text the value is what the C library's correctly rounded strtold gives, rounded
 // to double, whenever the text is one that strtold reads the same way.
 #include "FuzzText.h"
-#include "numtext/NumberText.h"
+#include "NumberText.h"
 
 #include <cerrno>
 #include <cmath>

@@ -1,8 +1,8 @@
 // Any UTF-16 text with either separator: nothing escapes, three numbers are finite, and a box read
 // from the text is read the same from a copy with words before and after it. The words after it
 // start with a dash, not a unit: a unit there could complete a triple whose first numbers carry one.
+#include "DimensionReader.h"
 #include "FuzzText.h"
-#include "numtext/DimensionReader.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "journal/JournalExport.h"
+#include "JournalExport.h"
 
-#include "batch/CsvWriter.h"
+#include "CsvWriter.h"
 
 namespace tarnel::journal {
 

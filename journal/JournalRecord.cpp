@@ -1,9 +1,9 @@
-#include "journal/JournalRecord.h"
+#include "JournalRecord.h"
 
-#include "batch/CsvReader.h"
-#include "batch/CsvWriter.h"
-#include "numtext/NumberText.h"
-#include "numtext/Utf16Text.h"
+#include "CsvReader.h"
+#include "CsvWriter.h"
+#include "NumberText.h"
+#include "Utf16Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -42,10 +42,10 @@ std::optional<std::int32_t> WholeNumber(std::string_view field) {
 
 std::vector<std::string> JournalHeader() {
     std::vector<std::string> header;
-    for (const batch::TColumnNames& column : batch::InputColumns) {
+    for (const spreadsheet::TColumnNames& column : spreadsheet::InputColumns) {
         header.emplace_back(column.English);
     }
-    for (const std::string_view name : batch::ResultColumns) {
+    for (const std::string_view name : spreadsheet::ResultColumns) {
         header.emplace_back(name);
     }
     header.emplace_back(TimeColumnName);
@@ -62,7 +62,7 @@ TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& resul
     f[4] = std::to_string(static_cast<int>(input.StorageTerm));
     f[5] = std::to_string(input.StackCount);
     f[6] = std::to_string(static_cast<int>(input.BoardType));
-    const batch::TRowResult results = batch::ResultFields(result, batch::TNumberStyle{});
+    const spreadsheet::TRowResult results = spreadsheet::ResultFields(result, spreadsheet::TNumberStyle{});
     std::copy(results.Fields.begin(), results.Fields.end(), f.begin() + FirstResultColumn);
     f[TimeColumn] = std::move(time);
     return entry;
@@ -73,7 +73,7 @@ std::optional<TBoxInput> JournalInput(const TJournalEntry& entry) {
     TBoxInput input;
     double* const numbers[] = {&input.Length, &input.Width, &input.Height, &input.NetMass};
     for (std::size_t k = 0; k < 4; ++k) {
-        const std::optional<double> value = batch::FieldNumber(f[k]);
+        const std::optional<double> value = spreadsheet::FieldNumber(f[k]);
         if (!value) {
             return std::nullopt;
         }
@@ -93,13 +93,14 @@ std::optional<TBoxInput> JournalInput(const TJournalEntry& entry) {
 
 std::string JournalLine(const TJournalEntry& entry) {
     std::ostringstream line;
-    batch::WriteCsvRecord(line, std::vector<std::string>(entry.Fields.begin(), entry.Fields.end()), ',');
+    spreadsheet::WriteCsvRecord(line, std::vector<std::string>(entry.Fields.begin(), entry.Fields.end()),
+                                ',');
     return std::move(line).str();
 }
 
 std::string JournalHeaderLine() {
     std::ostringstream line;
-    batch::WriteCsvRecord(line, JournalHeader(), ',');
+    spreadsheet::WriteCsvRecord(line, JournalHeader(), ',');
     return std::move(line).str();
 }
 
@@ -111,7 +112,7 @@ TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity) {
         ++contents.Skipped; // torn
     }
     std::istringstream input{std::string(bytes.substr(0, contents.CompleteBytes))};
-    batch::TCsvReader reader(input, ',');
+    spreadsheet::TCsvReader reader(input, ',');
     const std::vector<std::string> header = JournalHeader();
     std::vector<std::string> fields;
     try {
@@ -129,7 +130,7 @@ TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity) {
             }
             contents.Entries.push_back(std::move(entry));
         }
-    } catch (const batch::TCsvError&) {
+    } catch (const spreadsheet::TCsvError&) {
         ++contents.Skipped; // a record past any sane length: the rest is not a journal
     }
     contents.Lines = contents.Entries.size();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "batch/BatchRow.h"
-#include "engine/BoardTypes.h"
+#include "BoardTypes.h"
+#include "CalculationRow.h"
 
 #include <array>
 #include <cstddef>
@@ -14,8 +14,8 @@ namespace tarnel::journal {
 
 // A journal line holds tarnel-batch's columns (the inputs, the results, the error and the notices)
 // and the time of the calculation, so that tarnel-batch can calculate a journal again.
-inline constexpr std::size_t FirstResultColumn = batch::InputColumns.size();
-inline constexpr std::size_t TimeColumn = FirstResultColumn + batch::ResultColumns.size();
+inline constexpr std::size_t FirstResultColumn = spreadsheet::InputColumns.size();
+inline constexpr std::size_t TimeColumn = FirstResultColumn + spreadsheet::ResultColumns.size();
 inline constexpr std::size_t ColumnCount = TimeColumn + 1;
 inline constexpr std::string_view TimeColumnName = "time";
 

@@ -1,4 +1,4 @@
-#include "numtext/BigNatural.h"
+#include "BigNatural.h"
 
 #include <algorithm>
 

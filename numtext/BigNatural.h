@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/SoftwareExtended.h"
+#include "SoftwareExtended.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
-#include "numtext/DecimalToDouble.h"
+#include "DecimalToDouble.h"
 
-#include "common/SoftwareExtended.h"
-#include "numtext/BigNatural.h"
+#include "BigNatural.h"
+#include "SoftwareExtended.h"
 
 #include <array>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/SoftwareExtended.h"
-#include "numtext/NumberScanner.h"
+#include "NumberScanner.h"
+#include "SoftwareExtended.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "numtext/DimensionReader.h"
+#include "DimensionReader.h"
 
-#include "numtext/NumberScanner.h"
+#include "NumberScanner.h"
 
 #include <algorithm>
 #include <array>

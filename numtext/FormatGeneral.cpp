@@ -1,7 +1,7 @@
-#include "common/BitCast.h"
-#include "numtext/NumberText.h"
+#include "BitCast.h"
+#include "NumberText.h"
 
-#include "numtext/ScientificDigits.h"
+#include "ScientificDigits.h"
 
 #include <algorithm>
 #include <array>

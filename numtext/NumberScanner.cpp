@@ -1,6 +1,6 @@
-#include "numtext/NumberScanner.h"
+#include "NumberScanner.h"
 
-#include "numtext/DecimalToDouble.h"
+#include "DecimalToDouble.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "numtext/NumberScanner.h"
-#include "numtext/NumberText.h"
+#include "NumberScanner.h"
+#include "NumberText.h"
 
 namespace tarnel {
 

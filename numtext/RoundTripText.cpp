@@ -1,6 +1,6 @@
-#include "numtext/NumberText.h"
+#include "NumberText.h"
 
-#include "numtext/ScientificDigits.h"
+#include "ScientificDigits.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "numtext/ScientificDigits.h"
-#include "common/BitCast.h"
+#include "ScientificDigits.h"
+#include "BitCast.h"
 
-#include "numtext/BigNatural.h"
+#include "BigNatural.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,12 +1,12 @@
-#include "report/CalculationReport.h"
-#include "common/Version.h"
+#include "CalculationReport.h"
+#include "Version.h"
 
-#include "engine/GradeCatalogue.h"
-#include "numtext/NumberText.h"
-#include "texts/ChoiceTexts.h"
-#include "texts/FormTexts.h"
-#include "texts/NoticeTexts.h"
-#include "texts/Quantities.h"
+#include "ChoiceTexts.h"
+#include "FormTexts.h"
+#include "GradeCatalogue.h"
+#include "NoticeTexts.h"
+#include "NumberText.h"
+#include "Quantities.h"
 
 #include <array>
 #include <string>

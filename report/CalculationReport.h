@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BoardTypes.h"
-#include "engine/ExplainBoard.h"
+#include "BoardTypes.h"
+#include "ExplainBoard.h"
 
 #include <string>
 #include <string_view>

@@ -1,13 +1,13 @@
-#include "session/CalculatorSession.h"
+#include "CalculatorSession.h"
 
-#include "common/Messages.h"
-#include "engine/CalculateBoard.h"
-#include "engine/ExplainBoard.h"
-#include "engine/GradeCatalogue.h"
-#include "numtext/NumberText.h"
-#include "numtext/TextExcerpt.h"
-#include "numtext/Utf16Text.h"
-#include "texts/FormTexts.h"
+#include "CalculateBoard.h"
+#include "ExplainBoard.h"
+#include "FormTexts.h"
+#include "GradeCatalogue.h"
+#include "Messages.h"
+#include "NumberStatusMessage.h"
+#include "NumberText.h"
+#include "Utf16Text.h"
 
 #include <utility>
 

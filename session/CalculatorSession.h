@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/BoardTypes.h"
-#include "report/CalculationReport.h"
-#include "session/PasteReading.h"
-#include "session/StackCount.h"
+#include "BoardTypes.h"
+#include "CalculationReport.h"
+#include "PasteReading.h"
+#include "StackCount.h"
 
 #include <array>
 #include <cstddef>

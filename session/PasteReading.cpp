@@ -1,9 +1,9 @@
-#include "session/PasteReading.h"
+#include "PasteReading.h"
 
-#include "common/Messages.h"
-#include "numtext/NumberText.h"
-#include "numtext/Utf16Text.h"
-#include "texts/FormTexts.h"
+#include "FormTexts.h"
+#include "Messages.h"
+#include "NumberText.h"
+#include "Utf16Text.h"
 
 namespace tarnel::session {
 

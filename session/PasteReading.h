@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numtext/DimensionReader.h"
+#include "DimensionReader.h"
 
 #include <string>
 #include <string_view>

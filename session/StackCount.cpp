@@ -1,6 +1,6 @@
-#include "session/StackCount.h"
+#include "StackCount.h"
 
-#include "numtext/WholeNumber.h"
+#include "WholeNumber.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "web/JsonWriter.h"
+#include "JsonWriter.h"
 
-#include "numtext/Utf16Text.h"
+#include "Utf16Text.h"
 
 namespace tarnel::web {
 

@@ -1,9 +1,9 @@
-#include "web/PageCalculator.h"
+#include "PageCalculator.h"
 
-#include "texts/ChoiceTexts.h"
-#include "texts/FormTexts.h"
-#include "texts/Quantities.h"
-#include "web/JsonWriter.h"
+#include "ChoiceTexts.h"
+#include "FormTexts.h"
+#include "JsonWriter.h"
+#include "Quantities.h"
 
 #include <array>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "session/CalculatorSession.h"
+#include "CalculatorSession.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The functions the page's script calls through the WebAssembly module. Texts come in as UTF-8 and
 // go out as UTF-8 JSON, valid until the next call.
-#include "numtext/Utf16Text.h"
-#include "web/PageCalculator.h"
+#include "PageCalculator.h"
+#include "Utf16Text.h"
 
 #include <emscripten/emscripten.h>
 

@@ -1,4 +1,4 @@
-#include "window/BoxEntry.h"
+#include "BoxEntry.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,8 +1,8 @@
-#include "window/CalculationSheet.h"
-#include "common/Version.h"
+#include "CalculationSheet.h"
+#include "Version.h"
 
-#include "window/QtText.h"
-#include "window/SheetPage.h"
+#include "QtText.h"
+#include "print/SheetPage.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>

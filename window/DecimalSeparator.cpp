@@ -1,4 +1,4 @@
-#include "window/DecimalSeparator.h"
+#include "DecimalSeparator.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
-#include "window/DetailsDialog.h"
+#include "DetailsDialog.h"
 
-#include "window/GradeColours.h"
-#include "window/QtText.h"
+#include "GradeColours.h"
+#include "QtText.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

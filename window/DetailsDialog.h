@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/CalculationReport.h"
+#include "CalculationReport.h"
 
 #include <QDialog>
 

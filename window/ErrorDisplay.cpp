@@ -1,6 +1,6 @@
-#include "window/ErrorDisplay.h"
+#include "ErrorDisplay.h"
 
-#include "common/Messages.h"
+#include "Messages.h"
 
 #include <QApplication>
 #include <QFileInfo>

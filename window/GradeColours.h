@@ -1,7 +1,7 @@
 #pragma once
 
-#include "report/CalculationReport.h"
-#include "window/QtText.h"
+#include "CalculationReport.h"
+#include "QtText.h"
 
 #include <QColor>
 

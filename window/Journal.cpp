@@ -1,4 +1,4 @@
-#include "window/Journal.h"
+#include "Journal.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/JournalRecord.h"
+#include "JournalRecord.h"
 
 #include <QString>
 
@@ -24,7 +24,6 @@ public:
     const QString& Path() const { return m_path; }
     // Looks at the file's end only: true when its last line is torn, to be skipped and written over.
     bool CheckTail();
-    bool Loaded() const { return m_loaded; }
     // Reads the whole file once; later calls do nothing. Empty on success, else why it cannot be read.
     QString Load();
     // The entries, oldest first (read from the file if not yet).

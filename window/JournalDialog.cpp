@@ -1,11 +1,11 @@
-#include "window/JournalDialog.h"
+#include "JournalDialog.h"
 
-#include "journal/JournalExport.h"
-#include "window/ErrorDisplay.h"
-#include "window/Journal.h"
-#include "window/JournalModel.h"
-#include "window/SaveFolder.h"
-#include "window/WorkbookModule.h"
+#include "ErrorDisplay.h"
+#include "Journal.h"
+#include "JournalExport.h"
+#include "JournalModel.h"
+#include "SaveFolder.h"
+#include "WorkbookModule.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/BoardTypes.h"
+#include "BoardTypes.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
-#include "window/JournalModel.h"
+#include "JournalModel.h"
 
-#include "batch/BatchRow.h"
-#include "texts/ChoiceTexts.h"
-#include "texts/Quantities.h"
-#include "window/QtText.h"
+#include "CalculationRow.h"
+#include "ChoiceTexts.h"
+#include "QtText.h"
+#include "Quantities.h"
 
 #include <QDateTime>
 
@@ -39,8 +39,8 @@ constexpr std::array<TColumn, 15> kColumns{{
     {TQuantity::EdgeCrush, FirstResultColumn + 2, TKind::Number},
     {TQuantity::Burst, FirstResultColumn + 3, TKind::Number},
     {TQuantity::CreaseTear, FirstResultColumn + 4, TKind::Number},
-    {TQuantity::Grade, FirstResultColumn + tarnel::batch::GradeColumn, TKind::Text},
-    {std::nullopt, FirstResultColumn + tarnel::batch::NoticeColumn, TKind::Text},
+    {TQuantity::Grade, FirstResultColumn + tarnel::spreadsheet::GradeColumn, TKind::Text},
+    {std::nullopt, FirstResultColumn + tarnel::spreadsheet::NoticeColumn, TKind::Text},
 }};
 
 QString ColumnHeader(const TColumn& column) {
@@ -94,10 +94,10 @@ QVariant TJournalModel::data(const QModelIndex& index, int role) const {
             .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
     case TKind::Number:
         if (role == Qt::UserRole) {
-            return tarnel::batch::FieldNumber(field).value_or(0.0);
+            return tarnel::spreadsheet::FieldNumber(field).value_or(0.0);
         }
         // As the window shows numbers; the field itself keeps every digit for Подставить.
-        if (const std::optional<double> value = tarnel::batch::FieldNumber(field)) {
+        if (const std::optional<double> value = tarnel::spreadsheet::FieldNumber(field)) {
             return FormatNumber(*value, m_decimalSeparator);
         }
         return QString::fromStdString(field);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "report/CalculationReport.h"
-#include "session/CalculatorSession.h"
-#include "window/Journal.h"
-#include "window/WindowLayout.h"
+#include "CalculationReport.h"
+#include "CalculatorSession.h"
+#include "Journal.h"
+#include "WindowLayout.h"
 
 #include <QWidget>
 

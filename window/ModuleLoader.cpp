@@ -1,4 +1,4 @@
-#include "window/ModuleLoader.h"
+#include "ModuleLoader.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -11,8 +11,4 @@ namespace tarnel::window {
 // then the sheet. Empty on success or when the user cancels; else why it could not print.
 QString PrintWithDialog(QTextDocument& sheet, QWidget* parent);
 
-// The same printing into a PDF file, without a dialog: what the dialog's "print to file" does, and
-// how the printed page is checked. Empty on success, else why it could not print.
-QString PrintToPdfFile(QTextDocument& sheet, const QString& path);
-
 } // namespace tarnel::window

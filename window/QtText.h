@@ -1,6 +1,6 @@
 #pragma once
 
-#include "numtext/NumberText.h"
+#include "NumberText.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "window/QtTranslation.h"
+#include "QtTranslation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

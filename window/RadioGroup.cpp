@@ -1,4 +1,4 @@
-#include "window/RadioGroup.h"
+#include "RadioGroup.h"
 
 #include <QRadioButton>
 

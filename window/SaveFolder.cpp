@@ -1,4 +1,4 @@
-#include "window/SaveFolder.h"
+#include "SaveFolder.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "window/UpDown.h"
+#include "UpDown.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "texts/FormTexts.h"
-#include "texts/Quantities.h"
+#include "FormTexts.h"
+#include "Quantities.h"
 
 #include <array>
 #include <string_view>

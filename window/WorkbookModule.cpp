@@ -1,7 +1,7 @@
-#include "window/WorkbookModule.h"
+#include "WorkbookModule.h"
 
-#include "window/ModuleLoader.h"
-#include "window/xlsx/WorkbookInterface.h"
+#include "ModuleLoader.h"
+#include "xlsx/WorkbookInterface.h"
 
 namespace tarnel::window {
 

@@ -1,7 +1,7 @@
-#include "common/Version.h"
-#include "window/DisplayCheck.h"
-#include "window/MainWindow.h"
-#include "window/QtTranslation.h"
+#include "DisplayCheck.h"
+#include "MainWindow.h"
+#include "QtTranslation.h"
+#include "Version.h"
 
 #include <QApplication>
 

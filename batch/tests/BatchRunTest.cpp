@@ -1,9 +1,9 @@
-#include "batch/BatchRun.h"
-#include "batch/BatchRow.h"
-#include "batch/CsvReader.h"
-#include "batch/OutputFile.h"
-#include "batch/tests/FailingStreamBuf.h"
-#include "common/Version.h"
+#include "BatchRun.h"
+#include "CalculationRow.h"
+#include "CsvReader.h"
+#include "FailingStreamBuf.h"
+#include "OutputFile.h"
+#include "Version.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,7 @@ TRun RunTool(const std::vector<std::string>& arguments, const std::string& input
 // Output rows keyed by the fixture's name column.
 std::map<std::string, std::vector<std::string>> RowsByName(const std::string& output, char delimiter) {
     std::istringstream in(output);
-    TCsvReader reader(in, delimiter);
+    spreadsheet::TCsvReader reader(in, delimiter);
     std::vector<std::string> record;
     std::map<std::string, std::vector<std::string>> rows;
     while (reader.Next(record)) {
@@ -141,7 +141,8 @@ TEST(RunBatch, CalculatesEveryRowWithFullStops) {
     const TRun run = RunTool({kFixtures + "/boxes.csv"});
     ExpectFixtureResults(run, ',', '.');
     const auto rows = RowsByName(run.Output, ',');
-    EXPECT_EQ(rows.at("bad stack count").at(8 + ErrorColumn), "'8.5' is not a valid integer value");
+    EXPECT_EQ(rows.at("bad stack count").at(8 + spreadsheet::ErrorColumn),
+              "'8.5' is not a valid integer value");
     // The input columns come back as given, quoting included.
     EXPECT_NE(
         run.Output.find("\"quoted, with \"\"quotes\"\"\nand a line break\",0,400,300,250,3,2,8,381.1185,"),
@@ -151,7 +152,7 @@ TEST(RunBatch, CalculatesEveryRowWithFullStops) {
 TEST(RunBatch, CalculatesEveryRowWithDecimalCommas) {
     const TRun run = RunTool({"--decimal-comma", kFixtures + "/boxes-comma.csv"});
     ExpectFixtureResults(run, ';', ',');
-    EXPECT_EQ(RowsByName(run.Output, ';').at("bad stack count").at(8 + ErrorColumn),
+    EXPECT_EQ(RowsByName(run.Output, ';').at("bad stack count").at(8 + spreadsheet::ErrorColumn),
               "'8,5' is not a valid integer value");
 }
 
@@ -221,9 +222,10 @@ TEST(RunBatch, NeverOverwritesAnInput) {
         std::istringstream in(text);
         std::ostringstream out;
         std::ostringstream err;
-        const int status = RunBatch(
-            c.Arguments, in, out, err,
-            {c.InputIsStandardInput ? IdentityOfPath(input) : std::optional<TFileIdentity>(), std::nullopt});
+        const int status = RunBatch(c.Arguments, in, out, err,
+                                    {c.InputIsStandardInput ? spreadsheet::IdentityOfPath(input)
+                                                            : std::optional<spreadsheet::TFileIdentity>(),
+                                     std::nullopt});
         EXPECT_EQ(status, UsageOrInputError) << c.Arguments.back();
         EXPECT_NE(err.str().find("will not overwrite the input"), std::string::npos) << err.str();
         EXPECT_EQ(ReadFile(input), text);
@@ -375,13 +377,14 @@ TEST(RunBatch, ErrorColumnQuotesABadFieldReadably) {
     };
     for (const auto& c : cases) {
         std::vector<std::string> row{c.Length, "300", "250", "3", "2", "8", "0"};
-        TColumnMap columns;
+        spreadsheet::TColumnMap columns;
         for (std::size_t k = 0; k < columns.Index.size(); ++k) {
             columns.Index[k] = k;
         }
-        const TRowResult result = CalculateRow(row, columns, TNumberStyle{});
+        const spreadsheet::TRowResult result =
+            spreadsheet::CalculateRow(row, columns, spreadsheet::TNumberStyle{});
         EXPECT_TRUE(result.Failed);
-        EXPECT_EQ(result.Fields[ErrorColumn], c.Error);
+        EXPECT_EQ(result.Fields[spreadsheet::ErrorColumn], c.Error);
     }
 }
 
@@ -398,10 +401,10 @@ TEST(RunBatch, StackCountTakesAnyWholeThirtyTwoBitNumber) {
     for (const auto& c : cases) {
         const TRun run = RunTool({}, header + "400,300,250,3,2," + c.Count + ",0\n");
         std::istringstream output(run.Output);
-        TCsvReader reader(output, ',');
+        spreadsheet::TCsvReader reader(output, ',');
         std::vector<std::string> record;
         ASSERT_TRUE(reader.Next(record) && reader.Next(record)) << run.Output;
-        EXPECT_EQ(record.at(7 + ErrorColumn), c.Error) << c.Count;
+        EXPECT_EQ(record.at(7 + spreadsheet::ErrorColumn), c.Error) << c.Count;
     }
 }
 
@@ -601,7 +604,8 @@ TEST(RunBatch, StandardOutputOntoAnInputIsRefused) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunBatch({input}, in, out, err, {std::nullopt, IdentityOfPath(input)}), UsageOrInputError);
+    EXPECT_EQ(RunBatch({input}, in, out, err, {std::nullopt, spreadsheet::IdentityOfPath(input)}),
+              UsageOrInputError);
     EXPECT_NE(err.str().find("will not write over the input " + input + " through standard output"),
               std::string::npos)
         << err.str();
@@ -649,7 +653,7 @@ TEST(OutputFile, ATemporaryNameSwappedForALinkRedirectsNothing) {
     WriteFile(target, "old\n");
     WriteFile(victim, "secret\n");
     ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
-    TOutputFile file;
+    spreadsheet::TOutputFile file;
     ASSERT_EQ(file.Open(target), "");
     const std::string temporary = folder / file.TemporaryName();
     // What an attacker with write access to the folder would do between creation and use.

@@ -1,8 +1,8 @@
 // The least a window with text costs in Qt Widgets: tarnel's size, caption and font, one label.
 // Start-up and memory of tarnel are measured against this floor.
-#include "window/DesignFont.h"
-#include "window/QtText.h"
-#include "window/WindowLayout.h"
+#include "DesignFont.h"
+#include "QtText.h"
+#include "WindowLayout.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 // for their sum, difference, product, quotient, floor and comparisons, so that platforms without
 // that unit check against its results. Runs only where long double is the x87 type:
 //   build/common/tests/x87_vectors > common/tests/X87Vectors.inc
-#include "common/tests/RandomOperands.h"
-#include "common/tests/X87Bits.h"
+#include "RandomOperands.h"
+#include "X87Bits.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "common/SoftwareExtended.h"
-#include "common/tests/RandomOperands.h"
-#include "common/tests/X87Bits.h"
+#include "SoftwareExtended.h"
+#include "RandomOperands.h"
+#include "X87Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +105,7 @@ TEST(SoftwareExtended, GivesTheResultsTheX87UnitGaveOnX86) {
         bool Less, Equal;
     };
     static constexpr TRow kRows[] = {
-#include "common/tests/X87Vectors.inc"
+#include "X87Vectors.inc"
     };
     static_assert(std::size(kRows) >= 2000);
     for (const TRow& row : kRows) {

@@ -3,7 +3,7 @@
 // The software extended type and the x87 unit's long double, bit for bit, for the tests that compare
 // the two; only where long double is that type.
 
-#include "common/SoftwareExtended.h"
+#include "SoftwareExtended.h"
 
 #include <cfloat>
 #include <cstdint>

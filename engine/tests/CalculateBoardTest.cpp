@@ -1,5 +1,5 @@
-#include "engine/CalculateBoard.h"
-#include "engine/GradeCatalogue.h"
+#include "CalculateBoard.h"
+#include "GradeCatalogue.h"
 
 #include <gtest/gtest.h>
 

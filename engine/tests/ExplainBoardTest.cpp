@@ -1,6 +1,6 @@
-#include "engine/ExplainBoard.h"
-#include "engine/CalculateBoard.h"
-#include "engine/RequirementTables.h"
+#include "ExplainBoard.h"
+#include "CalculateBoard.h"
+#include "RequirementTables.h"
 
 #include <gtest/gtest.h>
 
@@ -242,7 +242,8 @@ TEST(LargestStackCount, AgreesWithCalculateBoardOnRandomBoxes) {
                               static_cast<TStorageTerm>(k % 3),
                               1,
                               static_cast<TBoardType>(k % 2)};
-        for (const TBoardGrade& grade : GradesOf(input.BoardType)) {
+        const TGradeRange range = GradeRangeOf(input.BoardType);
+        for (const TBoardGrade& grade : std::span(GradeCatalogue).subspan(range.First, range.Count)) {
             ExpectLimitHolds(input, grade);
         }
     }

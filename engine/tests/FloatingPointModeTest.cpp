@@ -1,10 +1,10 @@
 // Whatever state the caller left the floating-point unit in, the engine gives the same bits.
-#include "engine/CalculateBoard.h"
-#include "engine/ExplainBoard.h"
+#include "CalculateBoard.h"
+#include "ExplainBoard.h"
 
 #include <gtest/gtest.h>
 
-#include "common/tests/FloatingPointStates.h"
+#include "FloatingPointStates.h"
 
 #include <random>
 #include <vector>

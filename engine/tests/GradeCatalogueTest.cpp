@@ -1,4 +1,4 @@
-#include "engine/GradeCatalogue.h"
+#include "GradeCatalogue.h"
 
 #include <gtest/gtest.h>
 

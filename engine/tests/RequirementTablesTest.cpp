@@ -1,4 +1,4 @@
-#include "engine/RequirementTables.h"
+#include "RequirementTables.h"
 
 #include <gtest/gtest.h>
 

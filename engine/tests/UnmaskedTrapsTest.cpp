@@ -1,5 +1,5 @@
 // The engine on platforms whose runtime unmasks the FPU's traps: the same results, and no SIGFPE.
-#include "engine/CalculateBoard.h"
+#include "CalculateBoard.h"
 
 #include <gtest/gtest.h>
 

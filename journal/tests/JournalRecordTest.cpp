@@ -1,9 +1,9 @@
-#include "journal/JournalRecord.h"
-#include "journal/JournalExport.h"
+#include "JournalRecord.h"
+#include "JournalExport.h"
 
-#include "batch/BatchRun.h"
-#include "batch/CsvReader.h"
-#include "engine/CalculateBoard.h"
+#include "BatchRun.h"
+#include "CalculateBoard.h"
+#include "CsvReader.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST(JournalRecord, InputsReadBackAsTheSameDoubles) {
         EXPECT_EQ(*input, kBoxes[k]);
         EXPECT_EQ(contents.Entries[k], Entry(kBoxes[k]));
     }
-    EXPECT_EQ(Entry(kBoxes[0]).Fields[FirstResultColumn + batch::GradeColumn], "П-34");
+    EXPECT_EQ(Entry(kBoxes[0]).Fields[FirstResultColumn + spreadsheet::GradeColumn], "П-34");
 }
 
 // A power cut during a write leaves the last line without its end: at whatever byte it stops, the
@@ -120,13 +120,13 @@ TEST(JournalExport, CsvIsCalculatedAgainByTarnelBatchToTheSameResults) {
     ASSERT_EQ(batch::RunBatch({}, input, output, errors), batch::AllRowsCalculated) << errors.str();
 
     std::istringstream again(output.str());
-    batch::TCsvReader reader(again, ',');
+    spreadsheet::TCsvReader reader(again, ',');
     std::vector<std::string> fields;
     ASSERT_TRUE(reader.Next(fields));
     for (const TJournalEntry& entry : entries) {
         ASSERT_TRUE(reader.Next(fields));
-        ASSERT_EQ(fields.size(), ColumnCount + batch::ResultColumns.size());
-        for (std::size_t k = 0; k < batch::ResultColumns.size(); ++k) {
+        ASSERT_EQ(fields.size(), ColumnCount + spreadsheet::ResultColumns.size());
+        for (std::size_t k = 0; k < spreadsheet::ResultColumns.size(); ++k) {
             EXPECT_EQ(fields[ColumnCount + k], entry.Fields[FirstResultColumn + k]) << k;
         }
     }

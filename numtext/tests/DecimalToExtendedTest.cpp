@@ -1,7 +1,7 @@
-#include "numtext/DecimalToDouble.h"
+#include "DecimalToDouble.h"
 
-#include "common/tests/X87Bits.h"
-#include "numtext/tests/RandomDecimals.h"
+#include "RandomDecimals.h"
+#include "X87Bits.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ TEST(DecimalToExtended, ReadsAsStrtoldReadOnX86) {
         std::uint64_t Significand;
     };
     static constexpr TRow kRows[] = {
-#include "numtext/tests/StrtoldVectors.inc"
+#include "StrtoldVectors.inc"
     };
     static_assert(std::size(kRows) >= 2000);
     for (const TRow& row : kRows) {

@@ -1,6 +1,6 @@
-#include "numtext/DimensionReader.h"
+#include "DimensionReader.h"
+#include "NumberText.h"
 #include "TestText.h"
-#include "numtext/NumberText.h"
 
 #include <gtest/gtest.h>
 

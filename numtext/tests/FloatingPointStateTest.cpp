@@ -1,7 +1,7 @@
 // Whatever state the caller left the floating-point unit in, numbers read and write the same.
-#include "common/BitCast.h"
-#include "common/tests/FloatingPointStates.h"
-#include "numtext/NumberText.h"
+#include "BitCast.h"
+#include "FloatingPointStates.h"
+#include "NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
+#include "NumberText.h"
 #include "TestText.h"
-#include "numtext/NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Writes StrtoldVectors.inc: decimal texts and what glibc's strtold (correctly rounded) reads them
 // as on x86-64, so that platforms whose long double is another type check the reader against it:
 //   build/numtext/tests/strtold_vectors > numtext/tests/StrtoldVectors.inc
-#include "common/tests/X87Bits.h"
-#include "numtext/tests/RandomDecimals.h"
+#include "RandomDecimals.h"
+#include "X87Bits.h"
 
 #include <cstdio>
 #include <cstdlib>

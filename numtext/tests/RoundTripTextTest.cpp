@@ -1,5 +1,5 @@
-#include "common/BitCast.h"
-#include "numtext/NumberText.h"
+#include "BitCast.h"
+#include "NumberText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "numtext/ScientificDigits.h"
-#include "common/BitCast.h"
+#include "ScientificDigits.h"
+#include "BitCast.h"
 
 #include <gtest/gtest.h>
 

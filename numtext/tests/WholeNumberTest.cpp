@@ -1,4 +1,4 @@
-#include "numtext/WholeNumber.h"
+#include "WholeNumber.h"
 
 #include <gtest/gtest.h>
 

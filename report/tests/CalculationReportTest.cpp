@@ -1,6 +1,6 @@
-#include "report/CalculationReport.h"
+#include "CalculationReport.h"
 
-#include "engine/ExplainBoard.h"
+#include "ExplainBoard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "session/CalculatorSession.h"
+#include "CalculatorSession.h"
 
-#include "numtext/NumberText.h"
-#include "numtext/Utf16Text.h"
-#include "texts/FormTexts.h"
+#include "FormTexts.h"
+#include "NumberText.h"
+#include "Utf16Text.h"
 
 #include <gtest/gtest.h>
 

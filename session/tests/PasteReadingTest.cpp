@@ -1,6 +1,6 @@
-#include "session/PasteReading.h"
+#include "PasteReading.h"
 
-#include "texts/FormTexts.h"
+#include "FormTexts.h"
 
 #include <gtest/gtest.h>
 

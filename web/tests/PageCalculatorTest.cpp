@@ -1,4 +1,4 @@
-#include "web/PageCalculator.h"
+#include "PageCalculator.h"
 
 #include <gtest/gtest.h>
 

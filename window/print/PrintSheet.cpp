@@ -1,7 +1,7 @@
 // Printing, in a module of its own that the window loads only when the user prints, so that the
 // print support libraries stay out of every start.
-#include "window/SheetPage.h"
-#include "window/print/PrintInterface.h"
+#include "PrintInterface.h"
+#include "SheetPage.h"
 
 #include <QDir>
 #include <QFileInfo>

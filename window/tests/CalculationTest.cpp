@@ -1,10 +1,10 @@
 // Calculate: the results, the faults, the stack count, the keys and the decimal separator.
 #include "WindowFixture.h"
 
-#include "engine/CalculateBoard.h"
-#include "window/QtText.h"
-#include "window/RadioGroup.h"
-#include "window/UpDown.h"
+#include "CalculateBoard.h"
+#include "QtText.h"
+#include "RadioGroup.h"
+#include "UpDown.h"
 
 #include <QAction>
 #include <QApplication>

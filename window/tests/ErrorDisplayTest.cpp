@@ -1,5 +1,5 @@
 // The error box's title and full-stop rule: pure functions, no display needed.
-#include "window/ErrorDisplay.h"
+#include "ErrorDisplay.h"
 
 #include <QTest>
 

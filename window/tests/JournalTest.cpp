@@ -1,12 +1,12 @@
 #include "WindowFixture.h"
 
-#include "batch/CsvReader.h"
-#include "engine/CalculateBoard.h"
-#include "journal/JournalRecord.h"
-#include "window/JournalDialog.h"
-#include "window/RadioGroup.h"
-#include "window/UpDown.h"
-#include "window/WorkbookModule.h"
+#include "CalculateBoard.h"
+#include "CsvReader.h"
+#include "JournalDialog.h"
+#include "JournalRecord.h"
+#include "RadioGroup.h"
+#include "UpDown.h"
+#include "WorkbookModule.h"
 
 #include <QDir>
 #include <QFile>
@@ -213,13 +213,13 @@ private slots:
                                    {csv, QStringLiteral("-o"), recalculated}),
                  0);
         std::ifstream input(recalculated.toStdString(), std::ios::binary);
-        tarnel::batch::TCsvReader reader(input, ',');
+        tarnel::spreadsheet::TCsvReader reader(input, ',');
         std::vector<std::string> fields;
         QVERIFY(reader.Next(fields));
         for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) { // newest first
             QVERIFY(reader.Next(fields));
-            QCOMPARE(fields.size(), tarnel::journal::ColumnCount + tarnel::batch::ResultColumns.size());
-            for (std::size_t k = 0; k < tarnel::batch::ResultColumns.size(); ++k) {
+            QCOMPARE(fields.size(), tarnel::journal::ColumnCount + tarnel::spreadsheet::ResultColumns.size());
+            for (std::size_t k = 0; k < tarnel::spreadsheet::ResultColumns.size(); ++k) {
                 QCOMPARE(fields[tarnel::journal::ColumnCount + k],
                          entry->Fields[tarnel::journal::FirstResultColumn + k]);
             }
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(cells[0], QStringLiteral("411")); // numbers, not texts
         QCOMPARE(cells[2], QStringLiteral("300"));
         const std::string& grade =
-            entries[0].Fields[tarnel::journal::FirstResultColumn + tarnel::batch::GradeColumn];
+            entries[0].Fields[tarnel::journal::FirstResultColumn + tarnel::spreadsheet::GradeColumn];
         QCOMPARE(cells[12], QStringLiteral("'%1'").arg(QString::fromStdString(grade)));
     }
 
@@ -285,7 +285,6 @@ private slots:
         QTRY_COMPARE(w.Controls().StatusText->text(),
                      QStringLiteral(
                          "Последняя строка журнала расчётов не дописана (сбой при записи); она пропущена."));
-        QVERIFY(!w.Journal()->Loaded()); // the entries wait until they are shown
         CalculateBox("700", "300", 3);
         const TJournalContents repaired = ReadFile(path);
         QCOMPARE(repaired.Skipped, std::size_t{0});

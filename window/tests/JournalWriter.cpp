@@ -1,9 +1,9 @@
 // A separate tarnel process for the journal tests: it prints where its journal is, then calculates
 // N boxes through its window (or boxes without end for N = 0) and exits, unless it is killed first.
 
-#include "window/MainWindow.h"
-#include "window/QtText.h"
-#include "window/UpDown.h"
+#include "MainWindow.h"
+#include "QtText.h"
+#include "UpDown.h"
 
 #include <QApplication>
 #include <QLineEdit>

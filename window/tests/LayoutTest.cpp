@@ -1,10 +1,10 @@
 // The window as laid out: defaults, places, labels, tab order, accessible names, closing.
+#include "DesignFont.h"
+#include "DetailsDialog.h"
 #include "WindowFixture.h"
-#include "window/DesignFont.h"
-#include "window/DetailsDialog.h"
 
-#include "window/RadioGroup.h"
-#include "window/UpDown.h"
+#include "RadioGroup.h"
+#include "UpDown.h"
 
 #include <QAction>
 #include <QApplication>

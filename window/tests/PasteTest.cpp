@@ -1,9 +1,9 @@
 // Paste of a box through the real X11 clipboard: the context menu, the entries' own paste and the hint.
 #include "WindowFixture.h"
 
-#include "numtext/NumberText.h"
-#include "window/BoxEntry.h"
-#include "window/QtText.h"
+#include "BoxEntry.h"
+#include "NumberText.h"
+#include "QtText.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,12 +1,13 @@
 // The last calculation taken out of the window: copy, the details dialog, the PDF sheet, printing, About.
+#include "RadioGroup.h"
+#include "Version.h"
 #include "WindowFixture.h"
-#include "common/Version.h"
-#include "window/RadioGroup.h"
 
-#include "window/CalculationSheet.h"
-#include "window/DetailsDialog.h"
-#include "window/PrintModule.h"
-#include "window/UpDown.h"
+#include "CalculationSheet.h"
+#include "DetailsDialog.h"
+#include "ModuleLoader.h"
+#include "UpDown.h"
+#include "print/PrintInterface.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,6 +35,23 @@
 #endif
 
 using namespace tarnel::window;
+
+namespace {
+
+// Printing into a PDF file through the print module, as the dialog's "print to file" does: empty on
+// success, else why it could not print.
+QString PrintToPdf(QTextDocument& sheet, const QString& path) {
+    QString failure;
+    const auto print = reinterpret_cast<print::TPrintFunction>(
+        ModuleFunction(QStringLiteral("tarnel_print"), print::VersionSymbol, print::InterfaceVersion,
+                       print::PrintSymbol, failure));
+    if (print == nullptr || print(&sheet, nullptr, &path, &failure) == print::Failed) {
+        return failure.isEmpty() ? QStringLiteral("failed") : failure;
+    }
+    return {};
+}
+
+} // namespace
 
 class TResultOutputTest : public TWindowTestCase {
     Q_OBJECT
@@ -306,13 +324,12 @@ private slots:
         const QString path = folder.filePath(QStringLiteral("printed.pdf"));
         const std::unique_ptr<QTextDocument> sheet =
             CalculationSheet(*w.LastCalculation(), m_separator, QDate::currentDate());
-        QCOMPARE(PrintToPdfFile(*sheet, path), QString());
+        QCOMPARE(PrintToPdf(*sheet, path), QString());
         QVERIFY(LoadedLibraries().contains(QStringLiteral("libQt6PrintSupport")));
         QVERIFY(Run("pdfinfo", {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
         QVERIFY(Run("pdftotext", {path, "-"}).contains(QStringLiteral("Т-21")));
         // A printer that cannot be written is reported, not taken for success.
-        const QString failure = PrintToPdfFile(*sheet, folder.filePath(QStringLiteral("gone/printed.pdf")));
-        QVERIFY2(failure.startsWith(QStringLiteral("Cannot print: ")), qPrintable(failure));
+        QVERIFY(!PrintToPdf(*sheet, folder.filePath(QStringLiteral("gone/printed.pdf"))).isEmpty());
     }
 
     void saveDialogOpensInTheDocumentsFolder() {

@@ -5,15 +5,15 @@
 // stay as they were. Any box is answered.
 #include "WindowFixture.h"
 
-#include "engine/CalculateBoard.h"
-#include "engine/GradeCatalogue.h"
-#include "numtext/DimensionReader.h"
-#include "numtext/NumberText.h"
-#include "session/PasteReading.h"
-#include "texts/NoticeTexts.h"
-#include "window/QtText.h"
-#include "window/RadioGroup.h"
-#include "window/UpDown.h"
+#include "CalculateBoard.h"
+#include "DimensionReader.h"
+#include "GradeCatalogue.h"
+#include "NoticeTexts.h"
+#include "NumberText.h"
+#include "PasteReading.h"
+#include "QtText.h"
+#include "RadioGroup.h"
+#include "UpDown.h"
 
 #include <QApplication>
 #include <QBuffer>

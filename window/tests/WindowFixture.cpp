@@ -1,7 +1,7 @@
 #include "WindowFixture.h"
 
-#include "window/DecimalSeparator.h"
-#include "window/ErrorDisplay.h"
+#include "DecimalSeparator.h"
+#include "ErrorDisplay.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "window/MainWindow.h"
-#include "window/QtTranslation.h"
+#include "MainWindow.h"
+#include "QtTranslation.h"
 
 #include <QApplication>
 #include <QColor>

@@ -1,5 +1,5 @@
-#include "journal/JournalWorkbook.h"
-#include "window/xlsx/WorkbookInterface.h"
+#include "JournalWorkbook.h"
+#include "WorkbookInterface.h"
 
 #include <QtGlobal>
 

@@ -4,7 +4,7 @@
 // as .xlsx: libxlsxwriter brings libcrypto, which no start of the window should pay for. A module
 // of another version is refused.
 
-#include "journal/JournalRecord.h"
+#include "JournalRecord.h"
 
 #include <string>
 #include <vector>

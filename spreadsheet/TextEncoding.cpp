@@ -1,13 +1,13 @@
-#include "batch/TextEncoding.h"
+#include "TextEncoding.h"
 
-#include "numtext/TextExcerpt.h"
-#include "numtext/Utf16Text.h"
+#include "TextExcerpt.h"
+#include "Utf16Text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 namespace {
 
@@ -239,4 +239,4 @@ int TEncodingBuffer::sync() {
     return Drain() && m_target.pubsync() == 0 ? 0 : -1;
 }
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

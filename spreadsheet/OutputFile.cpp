@@ -1,5 +1,5 @@
-#include "batch/OutputFile.h"
-#include "batch/SystemMessage.h"
+#include "OutputFile.h"
+#include "SystemMessage.h"
 
 #include <cerrno>
 #include <csignal>
@@ -21,7 +21,7 @@
 #include <unistd.h>
 #endif
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 namespace fs = std::filesystem;
 
@@ -438,4 +438,4 @@ std::string TOutputFile::TemporaryName() const {
 
 #endif
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

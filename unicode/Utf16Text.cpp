@@ -1,4 +1,4 @@
-#include "numtext/Utf16Text.h"
+#include "Utf16Text.h"
 
 namespace tarnel {
 

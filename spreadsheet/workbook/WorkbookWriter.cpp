@@ -1,4 +1,4 @@
-#include "batch/WorkbookWriter.h"
+#include "WorkbookWriter.h"
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +12,7 @@
 #include <locale.h>
 #endif
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 namespace fs = std::filesystem;
 
@@ -175,4 +175,4 @@ std::string TWorkbookWriter::Finish(std::ostream&) {
 
 #endif
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

@@ -1,6 +1,6 @@
-#include "batch/CsvReader.h"
+#include "CsvReader.h"
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 namespace {
 
@@ -104,4 +104,4 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
     }
 }
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 // Identity of a file by device and inode, so that two names, a link or standard input can be told
 // to be the same file. Nothing on systems without inodes.
@@ -52,4 +52,4 @@ private:
     std::ostream m_stream;
 };
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

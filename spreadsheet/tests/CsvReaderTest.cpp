@@ -1,11 +1,11 @@
-#include "batch/CsvReader.h"
-#include "batch/CsvWriter.h"
+#include "CsvReader.h"
+#include "CsvWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 namespace {
 
 using TRecords = std::vector<std::vector<std::string>>;
@@ -77,4 +77,4 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
 }
 
 } // namespace
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

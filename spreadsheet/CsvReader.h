@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 // A record longer than the reader takes. what(): "line N: <reason>".
 class TCsvError : public std::runtime_error {
@@ -56,4 +56,4 @@ private:
     std::size_t m_recordLine = 0;
 };
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

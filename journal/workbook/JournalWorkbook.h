@@ -1,6 +1,6 @@
 #pragma once
 
-#include "journal/JournalRecord.h"
+#include "JournalRecord.h"
 
 #include <string>
 #include <vector>

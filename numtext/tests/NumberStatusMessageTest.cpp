@@ -1,4 +1,5 @@
-#include "numtext/TextExcerpt.h"
+#include "NumberStatusMessage.h"
+#include "TextExcerpt.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,4 @@
-#include "numtext/TextExcerpt.h"
-
-#include "common/Messages.h"
+#include "TextExcerpt.h"
 
 namespace tarnel {
 
@@ -43,18 +41,6 @@ std::string TextExcerpt(std::string_view text) {
         }
     }
     return out;
-}
-
-std::string NumberStatusMessage(TNumberStatus status, std::string_view text, std::string_view what) {
-    switch (status) {
-    case TNumberStatus::Ok:
-        break;
-    case TNumberStatus::Overflow:
-        return std::string(messages::Overflow);
-    case TNumberStatus::NotANumber:
-        return messages::NotValid(TextExcerpt(text), what);
-    }
-    return {};
 }
 
 } // namespace tarnel

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 // Whether this build writes .xlsx workbooks (it needs libxlsxwriter).
 bool CanWriteWorkbooks();
@@ -43,4 +43,4 @@ private:
     std::unique_ptr<TState> m_state;
 };
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 enum class TEncoding { Utf8, Cp1251 };
 
@@ -80,4 +80,4 @@ std::optional<char32_t> FirstUnencodable(std::string_view utf8, TEncoding encodi
 // "utf-8" or "cp1251" (as the options name them), or nothing.
 std::optional<TEncoding> EncodingNamed(std::string_view name);
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

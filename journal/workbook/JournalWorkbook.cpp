@@ -1,25 +1,25 @@
-#include "journal/JournalWorkbook.h"
+#include "JournalWorkbook.h"
 
-#include "batch/WorkbookWriter.h"
+#include "WorkbookWriter.h"
 
 #include <sstream>
 
 namespace tarnel::journal {
 
 TExportedBytes ExportWorkbook(const std::vector<const TJournalEntry*>& entries) {
-    batch::TWorkbookWriter workbook;
+    spreadsheet::TWorkbookWriter workbook;
     TExportedBytes out;
     out.Error = workbook.Start(JournalHeader());
     if (!out.Error.empty()) {
         return out;
     }
-    std::vector<batch::TCell> cells(ColumnCount);
+    std::vector<spreadsheet::TCell> cells(ColumnCount);
     for (const TJournalEntry* entry : entries) {
         for (std::size_t k = 0; k < ColumnCount; ++k) {
             cells[k].Text = entry->Fields[k];
             // The grade, the notices and the time stay texts even where one looks like a number.
-            const bool numeric = k < FirstResultColumn + batch::GradeColumn;
-            cells[k].Number = numeric ? batch::FieldNumber(entry->Fields[k]) : std::nullopt;
+            const bool numeric = k < FirstResultColumn + spreadsheet::GradeColumn;
+            cells[k].Number = numeric ? spreadsheet::FieldNumber(entry->Fields[k]) : std::nullopt;
         }
         if (!workbook.Row(cells)) {
             break;

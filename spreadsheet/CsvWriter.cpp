@@ -1,6 +1,6 @@
-#include "batch/CsvWriter.h"
+#include "CsvWriter.h"
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter) {
     bool first = true;
@@ -26,4 +26,4 @@ void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields
     output << "\r\n";
 }
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

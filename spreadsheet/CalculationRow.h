@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/BoardTypes.h"
-#include "texts/Quantities.h"
+#include "BoardTypes.h"
+#include "Quantities.h"
 
 #include <array>
 #include <optional>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 // An input column: its English name and the Russian ones it is also known by.
 struct TColumnNames {
@@ -102,4 +102,4 @@ TRowResult ResultFields(const TBoardResult& result, TNumberStyle style);
 // The columns of the row's numbers: length, width, height, net mass, stack count.
 inline constexpr std::array<std::size_t, 5> NumberInputColumns{0, 1, 2, 3, 5};
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet

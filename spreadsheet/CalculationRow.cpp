@@ -1,21 +1,21 @@
-#include "batch/BatchRow.h"
+#include "CalculationRow.h"
 
-#include "common/Messages.h"
-#include "engine/CalculateBoard.h"
-#include "engine/GradeCatalogue.h"
-#include "numtext/NumberScanner.h"
-#include "numtext/NumberText.h"
-#include "numtext/TextExcerpt.h"
-#include "numtext/Utf16Text.h"
-#include "numtext/WholeNumber.h"
-#include "texts/ChoiceTexts.h"
-#include "texts/NoticeTexts.h"
+#include "CalculateBoard.h"
+#include "ChoiceTexts.h"
+#include "GradeCatalogue.h"
+#include "Messages.h"
+#include "NoticeTexts.h"
+#include "NumberScanner.h"
+#include "NumberStatusMessage.h"
+#include "NumberText.h"
+#include "Utf16Text.h"
+#include "WholeNumber.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
-namespace tarnel::batch {
+namespace tarnel::spreadsheet {
 
 namespace {
 
@@ -266,4 +266,4 @@ TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
     return out;
 }
 
-} // namespace tarnel::batch
+} // namespace tarnel::spreadsheet
