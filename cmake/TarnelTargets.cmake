@@ -26,26 +26,40 @@ function(tarnel_warnings target)
   endif()
 endfunction()
 
+# A test program's own code is built unoptimised, for a quick build: what it tests is in the
+# libraries, built as they ship. `OPTIMIZED` keeps the build's level, for tests whose own code is
+# the code under test (a header-only library).
+function(tarnel_test_program target)
+  cmake_parse_arguments(ARG "OPTIMIZED" "" "" ${ARGN})
+  tarnel_warnings(${target})
+  if(NOT ARG_OPTIMIZED AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # GoogleTest for the target system: Debian's build for this machine, or, when cross-compiling, one
 # built here from the sources Debian's libgtest-dev ships (which define GTest::gtest themselves).
-option(TARNEL_GTEST_FROM_SOURCE "Build GoogleTest from Debian's sources, for an ABI of the build's own" OFF)
 macro(tarnel_find_gtest)
-  if((CMAKE_CROSSCOMPILING OR TARNEL_GTEST_FROM_SOURCE) AND NOT TARGET GTest::gtest)
+  if(CMAKE_CROSSCOMPILING AND NOT TARGET GTest::gtest)
     set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-  elseif(NOT CMAKE_CROSSCOMPILING AND NOT TARNEL_GTEST_FROM_SOURCE)
+  elseif(NOT CMAKE_CROSSCOMPILING)
     find_package(GTest REQUIRED)
   endif()
 endmacro()
 
 # One GoogleTest executable linked to the module under test, registered with CTest.
 function(tarnel_add_gtest name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "OPTIMIZED" "" "SOURCES;LIBRARIES" ${ARGN})
   tarnel_find_gtest()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gtest_main)
-  tarnel_warnings(${name})
+  if(ARG_OPTIMIZED)
+    tarnel_test_program(${name} OPTIMIZED)
+  else()
+    tarnel_test_program(${name})
+  endif()
   if(CMAKE_CROSSCOMPILING)
     # One test a program: the emulator's command line would not carry the test names' quotes.
     add_test(NAME ${name} COMMAND ${name})

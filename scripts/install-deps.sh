@@ -4,7 +4,7 @@
 #   install-deps.sh test   also run every test (adds the test frameworks, Xvfb and xclip)
 #   install-deps.sh ci     also the sanitizer, fuzzing and formatting checks
 #   install-deps.sh windows  the MinGW-w64 cross build and Wine, for scripts/test-windows.sh
-#   install-deps.sh platforms  the ARM64, plain-double and portable builds, for scripts/test-platforms.sh
+#   install-deps.sh platforms  the ARM64 cross build under qemu, for scripts/test-platforms.sh
 #   install-deps.sh web   the web page, its WebAssembly suites and browser tests (emscripten, Node.js and npm, Chromium)
 #   install-deps.sh coverage  the libraries' coverage (gcovr)
 set -euo pipefail
@@ -19,7 +19,7 @@ test) packages+=("${test_packages[@]}") ;;
 ci) packages+=("${test_packages[@]}" clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev) ;;
 windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
 coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev gcovr) ;;
-platforms) packages=(cmake ninja-build g++ clang libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;
+platforms) packages=(cmake ninja-build libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;
 web)
     packages=(cmake ninja-build emscripten nodejs libgtest-dev chromium poppler-utils)
     # Debian's npm, unless a Node.js that brings its own npm is installed already.

@@ -1,23 +1,14 @@
 #!/usr/bin/env bash
-# Builds the engine and number text (and, where there is a file system, tarnel-batch) for the
-# platforms whose long double is not the x87 type, and runs their suites there. The suites assert
-# exact values (tarnel-batch's on the spreadsheet fixtures, byte for byte), so passing everywhere
-# means the same bits everywhere:
-#   64-bit ARM Linux (long double is binary128), cross-built and run under qemu-aarch64;
-#   x86-64 with long double as double (clang -mlong-double-64), as MSVC and Apple silicon have it;
-#   x86-64 with the 128-bit products and quotients in 32-bit limbs, as where there is no __int128.
-#   scripts/test-platforms.sh [arm64|double|portable ...]   (all three by default)
-# WebAssembly is the web page's own build: scripts/web.sh test runs its suites under node.
+# Builds the engine, number text, the session and tarnel-batch for 64-bit ARM Linux, where long
+# double is binary128, and runs their suites there under qemu-aarch64. The suites assert exact
+# values (tarnel-batch's on the spreadsheet fixtures, byte for byte), so passing means the same bits.
+# The other arithmetic of other platforms (long double as double, 32-bit limbs) is tested on x86-64
+# by the ordinary build's variant test programs, and WebAssembly by scripts/web.sh test.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh platforms
 
-platforms=("$@")
-[ ${#platforms[@]} -eq 0 ] && platforms=(arm64 double portable)
-for platform in "${platforms[@]}"; do
-    echo "== $platform"
-    cmake --preset "$platform"
-    cmake --build --preset "$platform"
-    ctest --preset "$platform" -j "$(nproc)" --timeout 600
-done
+cmake --preset arm64
+cmake --build --preset arm64
+ctest --preset arm64 -j "$(nproc)" --timeout 600
