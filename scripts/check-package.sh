@@ -5,7 +5,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-app_id=$(sed -n 's/^#define TARNEL_APP_ID "\(.*\)"$/\1/p' "$build/generated/common/Version.h")
+app_id=$(sed -n 's/^#define TARNEL_APP_ID "\(.*\)"$/\1/p' "$build/common/generated/Version.h")
 rm -rf "$build/package"
 (cd "$build" && cpack -G DEB -B "$build/package" >/dev/null)
 deb="$build/package/tarnel_${version}_$(dpkg --print-architecture).deb"

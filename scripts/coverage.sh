@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Line and branch coverage of the libraries under their own tests: common/, engine/, numtext/,
-# texts/, report/, session/ and the spreadsheet code of batch/ (gcovr, from Debian).
+# Line and branch coverage of the libraries under their own tests: common/, engine/, unicode/,
+# numtext/, texts/, report/, session/ and spreadsheet/ (gcovr, from Debian).
 #   scripts/coverage.sh    prints the summary; build-coverage/coverage.html has it file by file
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ cmake --build --preset coverage
 find build-coverage -name '*.gcda' -delete
 ctest --preset coverage -j "$(nproc)" --timeout 600 -E 'cli|xlsx|man_' >/dev/null
 gcovr --root . --object-directory build-coverage \
-    --filter 'common/' --filter 'engine/' --filter 'numtext/' --filter 'texts/' --filter 'report/' \
-    --filter 'session/' --filter 'batch/(CsvReader|CsvWriter|TextEncoding|OutputFile|WorkbookWriter|BatchRow)' \
+    --filter 'common/' --filter 'engine/' --filter 'unicode/' --filter 'numtext/' --filter 'texts/' \
+    --filter 'report/' --filter 'session/' --filter 'spreadsheet/' \
     --exclude '.*/tests/.*' --exclude-unreachable-branches --exclude-throw-branches \
     --html-details build-coverage/coverage.html --print-summary
