@@ -104,6 +104,28 @@ std::string JournalHeaderLine() {
     return std::move(line).str();
 }
 
+std::optional<TJournalEntry> ParseJournalLine(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    std::istringstream input{std::string(line)};
+    spreadsheet::TCsvReader reader(input, ',');
+    std::vector<std::string> fields;
+    try {
+        if (!reader.Next(fields) || reader.Unclosed() || fields.size() != ColumnCount) {
+            return std::nullopt;
+        }
+    } catch (const spreadsheet::TCsvError&) {
+        return std::nullopt; // past any sane length
+    }
+    TJournalEntry entry;
+    std::move(fields.begin(), fields.end(), entry.Fields.begin());
+    if (!JournalInput(entry)) {
+        return std::nullopt;
+    }
+    return entry;
+}
+
 TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity) {
     TJournalContents contents;
     const std::size_t lastBreak = bytes.find_last_of('\n');
@@ -111,27 +133,24 @@ TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity) {
     if (contents.CompleteBytes < bytes.size()) {
         ++contents.Skipped; // torn
     }
-    std::istringstream input{std::string(bytes.substr(0, contents.CompleteBytes))};
-    spreadsheet::TCsvReader reader(input, ',');
-    const std::vector<std::string> header = JournalHeader();
-    std::vector<std::string> fields;
-    try {
-        while (reader.Next(fields)) {
-            if (fields == header) {
-                continue;
-            }
-            TJournalEntry entry;
-            if (fields.size() == ColumnCount) {
-                std::move(fields.begin(), fields.end(), entry.Fields.begin());
-            }
-            if (fields.size() != ColumnCount || !JournalInput(entry)) {
-                ++contents.Skipped;
-                continue;
-            }
-            contents.Entries.push_back(std::move(entry));
+    const std::string header = JournalHeaderLine();
+    const std::string_view headerLine = std::string_view(header).substr(0, header.size() - 2); // no CRLF
+    std::string_view rest = bytes.substr(0, contents.CompleteBytes);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end + 1);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
         }
-    } catch (const spreadsheet::TCsvError&) {
-        ++contents.Skipped; // a record past any sane length: the rest is not a journal
+        if (line.empty() || line == headerLine) {
+            continue;
+        }
+        if (std::optional<TJournalEntry> entry = ParseJournalLine(line)) {
+            contents.Entries.push_back(std::move(*entry));
+        } else {
+            ++contents.Skipped;
+        }
     }
     contents.Lines = contents.Entries.size();
     if (contents.Entries.size() > capacity) {

@@ -52,8 +52,12 @@ struct TJournalContents {
     std::size_t CompleteBytes = 0;
 };
 
-// Reads a journal file's bytes. A last line without its line break (the write a power cut stopped)
-// and any line that is not an entry are skipped and counted, never the lines around them.
+// One line of a journal file (without its line break), if it is an entry.
+std::optional<TJournalEntry> ParseJournalLine(std::string_view line);
+
+// Reads a journal file's bytes line by line. A last line without its line break (the write a power
+// cut stopped) and any line that is not an entry (an open quote, a line of megabytes) are skipped
+// and counted, each alone, never the lines around them.
 TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity = JournalCapacity);
 
 } // namespace tarnel::journal

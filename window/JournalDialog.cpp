@@ -21,9 +21,9 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -33,17 +33,12 @@ namespace tarnel::window {
 TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
                                std::function<void(const tarnel::TBoxInput&)> substitute, QWidget* parent)
     : QDialog(parent), m_journal(journal), m_substituteBox(std::move(substitute)),
-      m_model(new TJournalModel(decimalSeparator, this)), m_proxy(new QSortFilterProxyModel(this)),
+      m_model(new TJournalModel(*journal.Store(), decimalSeparator, this)), m_follow(new QTimer(this)),
       m_search(new QLineEdit(this)), m_table(new QTableView(this)),
       m_substitute(new QPushButton(QStringLiteral("Подставить"), this)),
       m_remove(new QPushButton(QStringLiteral("Удалить"), this)) {
     setObjectName(QStringLiteral("JournalDialog"));
     setWindowTitle(QStringLiteral("Журнал расчётов"));
-
-    m_proxy->setSourceModel(m_model);
-    m_proxy->setSortRole(Qt::UserRole);
-    m_proxy->setFilterKeyColumn(-1); // any column
-    m_proxy->setFilterCaseSensitivity(Qt::CaseInsensitive);
 
     m_search->setObjectName(QStringLiteral("JournalSearch"));
     m_search->setPlaceholderText(QStringLiteral("Поиск по любому тексту записи"));
@@ -52,7 +47,7 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     searchLabel->setBuddy(m_search);
 
     m_table->setObjectName(QStringLiteral("JournalTable"));
-    m_table->setModel(m_proxy);
+    m_table->setModel(m_model);
     m_table->setSortingEnabled(true);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -89,9 +84,9 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     layout->addLayout(buttons);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_proxy->setFilterFixedString(text);
-        if (!m_table->currentIndex().isValid() && m_proxy->rowCount() > 0) {
-            m_table->setCurrentIndex(m_proxy->index(0, 0));
+        m_model->SetSearch(text);
+        if (!m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
+            m_table->setCurrentIndex(m_model->index(0, 0));
         }
     });
     connect(m_table, &QTableView::doubleClicked, this, &TJournalDialog::Substitute);
@@ -111,31 +106,57 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, selectionChanged);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, selectionChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, selectionChanged);
+    // Another window's entries: the database says whether anything changed, cheaply, once a second.
+    m_follow->setInterval(1000);
+    connect(m_follow, &QTimer::timeout, this, &TJournalDialog::FollowOtherWindows);
 }
 
 void TJournalDialog::Show() {
-    Refresh();
+    m_seenVersion = m_journal.Store()->DataVersion();
     m_table->sortByColumn(TJournalModel::TimeColumn, Qt::DescendingOrder); // newest first
-    if (m_proxy->rowCount() > 0) {
+    if (m_model->rowCount() > 0) {
         // Through the selection model: selectRow() would read the Ctrl still held from Ctrl+J as a
         // toggle and leave nothing selected.
-        m_table->selectionModel()->setCurrentIndex(m_proxy->index(0, 0), QItemSelectionModel::ClearAndSelect |
+        m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
                                                                              QItemSelectionModel::Rows);
     }
     FitToContent();
     m_table->setFocus();
+    m_follow->start();
     open();
 }
 
 void TJournalDialog::Refresh() {
-    m_model->SetEntries(m_journal.Entries());
+    // The current row stays where it was, found again by its entry's id.
+    const QModelIndex current = m_table->currentIndex();
+    const std::int64_t id = current.isValid() ? m_model->Row(current.row()).Id : -1;
+    m_model->Refresh();
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_model->Row(row).Id == id) {
+            m_table->selectionModel()->setCurrentIndex(m_model->index(row, current.column()),
+                                                       QItemSelectionModel::ClearAndSelect |
+                                                           QItemSelectionModel::Rows);
+            break;
+        }
+    }
+}
+
+void TJournalDialog::FollowOtherWindows() {
+    if (!isVisible()) {
+        m_follow->stop();
+        return;
+    }
+    if (const std::int64_t version = m_journal.Store()->DataVersion(); version != m_seenVersion) {
+        m_seenVersion = version;
+        Refresh();
+    }
 }
 
 void TJournalDialog::FitToContent() {
     // As wide as the columns' texts, as tall as some twenty rows; at most the screen's working area,
     // the table scrolling past that.
     m_table->resizeColumnsToContents();
-    const int rows = std::clamp(m_proxy->rowCount(), 5, 20);
+    const int rows = std::clamp(m_model->rowCount(), 5, 20);
     const int tableWidth = m_table->horizontalHeader()->length() + 2 * m_table->frameWidth() +
                            m_table->verticalScrollBar()->sizeHint().width();
     const int tableHeight = m_table->horizontalHeader()->sizeHint().height() +
@@ -152,12 +173,11 @@ void TJournalDialog::FitToContent() {
                .expandedTo(QSize(480, 320)));
 }
 
-std::vector<std::size_t> TJournalDialog::Rows(bool selectedOnly) const {
-    std::vector<std::size_t> rows;
-    for (int row = 0; row < m_proxy->rowCount(); ++row) {
-        const QModelIndex shown = m_proxy->index(row, 0);
-        if (!selectedOnly || m_table->selectionModel()->isRowSelected(row, {})) {
-            rows.push_back(static_cast<std::size_t>(m_proxy->mapToSource(shown).row()));
+std::vector<int> TJournalDialog::SelectedRows() const {
+    std::vector<int> rows;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        if (m_table->selectionModel()->isRowSelected(row, {})) {
+            rows.push_back(row);
         }
     }
     return rows;
@@ -168,16 +188,15 @@ void TJournalDialog::Substitute() {
     if (!current.isValid()) {
         return;
     }
-    const std::size_t row = static_cast<std::size_t>(m_proxy->mapToSource(current).row());
     if (const std::optional<tarnel::TBoxInput> input =
-            tarnel::journal::JournalInput(m_model->Entries()[row])) {
+            tarnel::journal::JournalInput(m_model->Row(current.row()).Entry)) {
         m_substituteBox(*input);
         accept();
     }
 }
 
 void TJournalDialog::RemoveSelected() {
-    const std::vector<std::size_t> rows = Rows(true);
+    const std::vector<int> rows = SelectedRows();
     if (rows.empty()) {
         return;
     }
@@ -188,9 +207,13 @@ void TJournalDialog::RemoveSelected() {
     if (ask.exec() != QMessageBox::Yes) {
         return;
     }
-    if (const QString failure = m_journal.Remove(rows); !failure.isEmpty()) {
-        ShowError(
-            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(m_journal.Path()), failure));
+    std::vector<std::int64_t> ids;
+    for (const int row : rows) {
+        ids.push_back(m_model->Row(row).Id);
+    }
+    // By id: whatever other windows added meanwhile stays.
+    if (const std::string failure = m_journal.Store()->Remove(ids); !failure.empty()) {
+        ShowError(QString::fromStdString(failure));
     }
     Refresh();
 }
@@ -211,8 +234,20 @@ void TJournalDialog::Export(bool selectedOnly) {
 
 bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly) {
     std::vector<const tarnel::journal::TJournalEntry*> entries;
-    for (const std::size_t row : Rows(selectedOnly)) {
-        entries.push_back(&m_model->Entries()[row]);
+    tarnel::journal::TJournalRows all;
+    if (selectedOnly) {
+        for (const int row : SelectedRows()) {
+            entries.push_back(&m_model->Row(row).Entry);
+        }
+    } else {
+        all = m_model->AllRows();
+        if (!all.Error.empty()) {
+            ShowError(QString::fromStdString(all.Error));
+            return false;
+        }
+        for (const tarnel::journal::TStoredEntry& row : all.Rows) {
+            entries.push_back(&row.Entry);
+        }
     }
     std::string bytes;
     QString failure;

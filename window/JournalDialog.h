@@ -4,11 +4,13 @@
 
 #include <QDialog>
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 class QLineEdit;
 class QPushButton;
-class QSortFilterProxyModel;
+class QTimer;
 class QTableView;
 class QAction;
 
@@ -19,6 +21,7 @@ class TJournalModel;
 
 // "Журнал расчётов": the journal's entries, newest first, sortable by any column and searched by
 // any text of a row. Подставить (Enter, double-click) gives the entry's inputs to `substitute`.
+// Entries another window adds or deletes show while it is open. `journal` must be open.
 class TJournalDialog : public QDialog {
     Q_OBJECT
 public:
@@ -44,14 +47,17 @@ private:
     void RemoveSelected();
     void Export(bool selectedOnly);
     void Refresh();
-    // The journal's indexes of the rows shown, or of those selected, in the order shown.
-    std::vector<std::size_t> Rows(bool selectedOnly) const;
+    // Reads the journal again when another window has changed it.
+    void FollowOtherWindows();
+    // The rows selected, in the order shown.
+    std::vector<int> SelectedRows() const;
     void FitToContent();
 
     TJournal& m_journal;
     std::function<void(const tarnel::TBoxInput&)> m_substituteBox;
     TJournalModel* m_model;
-    QSortFilterProxyModel* m_proxy;
+    QTimer* m_follow;
+    std::int64_t m_seenVersion = 0;
     QLineEdit* m_search;
     QTableView* m_table;
     QPushButton* m_substitute;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JournalRecord.h"
+#include "JournalStore.h"
 
 #include <QAbstractTableModel>
 
@@ -8,26 +8,47 @@
 
 namespace tarnel::window {
 
-// The journal's entries as a table: one row an entry in the journal's order, the time first. Sorted
-// by Qt::UserRole: numbers as numbers, the time in the order the entries were made.
+// The journal's entries as a table, read from the store a page at a time as the view scrolls: the
+// time first, then the inputs, the results and the notices. Sorting and searching are queries, so a
+// journal of any size opens at once.
 class TJournalModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    TJournalModel(char16_t decimalSeparator, QObject* parent);
+    TJournalModel(tarnel::journal::TJournalStore& store, char16_t decimalSeparator, QObject* parent);
 
-    void SetEntries(std::vector<tarnel::journal::TJournalEntry> entries);
-    const std::vector<tarnel::journal::TJournalEntry>& Entries() const { return m_entries; }
+    // Reads the view again (after a change here or in another window), as many rows as were read.
+    void Refresh();
+    // Shows only the entries any of whose shown texts holds `text` (any case); all when it is empty.
+    void SetSearch(const QString& text);
+
+    const tarnel::journal::TStoredEntry& Row(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
+    // Every entry of the view in its order, read now: what "all shown" exports.
+    tarnel::journal::TJournalRows AllRows() const;
+    // Why the last read failed; empty when it did not.
+    const QString& Error() const { return m_error; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+    void sort(int column, Qt::SortOrder order) override;
 
     static constexpr int TimeColumn = 0;
 
 private:
-    std::vector<tarnel::journal::TJournalEntry> m_entries;
+    tarnel::journal::TJournalView View() const;
+    void Read(std::size_t rows);
+
+    tarnel::journal::TJournalStore& m_store;
     char16_t m_decimalSeparator;
+    QString m_search;
+    std::size_t m_orderField;
+    bool m_descending = true;
+    std::vector<tarnel::journal::TStoredEntry> m_rows;
+    std::size_t m_total = 0;
+    QString m_error;
 };
 
 } // namespace tarnel::window

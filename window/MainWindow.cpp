@@ -404,8 +404,8 @@ std::optional<std::u16string> MainWindow::KeepInJournal(const tarnel::TBoxInput&
     if (m_journal == nullptr) {
         return std::nullopt;
     }
-    const QDateTime now = QDateTime::currentDateTime();
-    const QString time = now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODate);
+    // In UTC, shown in the local time of whoever reads it.
+    const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     const QString failure =
         m_journal->Append(tarnel::journal::MakeJournalEntry(input, result, time.toStdString()));
     if (failure.isEmpty()) {
@@ -543,9 +543,8 @@ void MainWindow::ShowJournal() {
     if (m_journal == nullptr) {
         return;
     }
-    if (const QString failure = m_journal->Load(); !failure.isEmpty()) {
-        ShowError(
-            QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(m_journal->Path()), failure));
+    if (const QString failure = m_journal->Open(); !failure.isEmpty()) {
+        ShowError(failure);
         return;
     }
     // Made anew each time, so that it writes numbers with the decimal separator of the moment.
@@ -553,16 +552,18 @@ void MainWindow::ShowJournal() {
     m_journalDialog = new TJournalDialog(
         *m_journal, DecimalSeparator(), [this](const tarnel::TBoxInput& input) { ShowInputs(input); }, this);
     m_journalDialog->Show();
-    if (m_journal->SkippedOnLoad() > 0) {
-        ShowStatus(QStringLiteral("В журнале расчётов пропущены неполные или повреждённые строки: %1.")
-                       .arg(m_journal->SkippedOnLoad()));
-    }
 }
 
-void MainWindow::CheckJournal() {
-    if (m_journal != nullptr && m_journal->CheckTail()) {
-        ShowStatus(QStringLiteral(
-            "Последняя строка журнала расчётов не дописана (сбой при записи); она пропущена."));
+void MainWindow::OpenJournal() {
+    if (m_journal == nullptr) {
+        return;
+    }
+    // A journal that cannot be opened (a damaged database among them, which is left as it is) is
+    // said with where it is; the calculations go on, and each tries the journal again.
+    if (const QString failure = m_journal->Open(); !failure.isEmpty()) {
+        ShowStatus(QStringLiteral("Журнал расчётов не открыт: %1.").arg(failure));
+    } else if (const QString notice = m_journal->TakeImportNotice(); !notice.isEmpty()) {
+        ShowStatus(notice);
     }
 }
 
@@ -602,8 +603,8 @@ void MainWindow::showEvent(QShowEvent* event) {
         m_placed = true;
         // Decoding the header picture can wait until the window is on screen.
         QTimer::singleShot(0, m_controls.HeaderPicture, [this] { ShowHeaderPicture(); });
-        // So is looking at the journal's end; its entries are read when they are first shown.
-        QTimer::singleShot(0, this, [this] { CheckJournal(); });
+        // So is opening the journal (and importing an earlier release's, once).
+        QTimer::singleShot(0, this, [this] { OpenJournal(); });
         CentreOnScreen(*this, screen());
     }
     QWidget::showEvent(event);

@@ -82,6 +82,8 @@ TEST(JournalRecord, LinesThatAreNoEntriesAreSkippedNotTheirNeighbours) {
         std::string(40, '\0') + "\r\n",     // a block the file system never wrote
         "600,400,400,3,4,8,0,,,,,,,,,\r\n", // a storage term out of range
         "600,400,400,3,1,8\r\n",
+        "\"600,400,400,3,1,8,0\r\n",            // an open quote: the lines after it are lines still
+        std::string(2 << 20, '7') + ",400\r\n", // a line past the CSV reader's record bound
     };
     for (const std::string& line : damaged) {
         const std::string file = JournalLine(Entry(kBoxes[0])) + line + JournalLine(Entry(kBoxes[1]));

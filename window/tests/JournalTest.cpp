@@ -4,6 +4,7 @@
 #include "CsvReader.h"
 #include "JournalDialog.h"
 #include "JournalRecord.h"
+#include "JournalStore.h"
 #include "RadioGroup.h"
 #include "UpDown.h"
 #include "WorkbookModule.h"
@@ -22,19 +23,38 @@
 
 #include <fstream>
 
-using tarnel::journal::ReadJournal;
-using tarnel::journal::TJournalContents;
+using tarnel::journal::TJournalEntry;
+using tarnel::journal::TJournalStore;
 using tarnel::window::TJournal;
 using tarnel::window::TJournalDialog;
 using tarnel::window::TMainWindowControls;
 
 namespace {
 
-TJournalContents ReadFile(const QString& path) {
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = file.readAll();
-    return ReadJournal(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+// The journal's entries, oldest first, as another window reads them.
+std::vector<TJournalEntry> StoredEntries(const QString& path) {
+    TJournalStore::TOpened opened = TJournalStore::Open(path.toStdString());
+    if (opened.Store == nullptr) {
+        qWarning("%s", opened.Error.c_str());
+        return {};
+    }
+    tarnel::journal::TJournalView oldestFirst;
+    oldestFirst.Descending = false;
+    std::vector<TJournalEntry> entries;
+    for (const tarnel::journal::TStoredEntry& row : opened.Store->Rows(oldestFirst, 0, 1'000'000).Rows) {
+        entries.push_back(row.Entry);
+    }
+    return entries;
+}
+
+TJournalEntry EntryOf(int stackCount) {
+    tarnel::TBoxInput input;
+    input.Length = 600;
+    input.Width = 400;
+    input.Height = 400;
+    input.NetMass = 3;
+    input.StackCount = stackCount;
+    return tarnel::journal::MakeJournalEntry(input, tarnel::CalculateBoard(input), "2026-12-16T05:00:00Z");
 }
 
 // tarnel in a process of its own, with its data folder under `dataHome`.
@@ -52,7 +72,7 @@ class JournalTest : public TWindowTestCase {
 
     QTemporaryDir m_data;
 
-    QString JournalPath() const { return m_data.filePath(QStringLiteral("journal.csv")); }
+    QString JournalPath() const { return m_data.filePath(QStringLiteral("journal.db")); }
     MainWindow& OpenWithJournal() { return m_fixture.Open({}, std::make_unique<TJournal>(JournalPath())); }
     void CalculateBox(const QString& length, const QString& height, int stackCount) {
         Enter(length, "400", height, "3");
@@ -72,7 +92,11 @@ private slots:
     void init() { QVERIFY(m_data.isValid()); }
     void cleanup() {
         m_fixture.Close();
-        QFile::remove(JournalPath());
+        for (const QString& name :
+             QDir(m_data.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFileInfo(QDir(m_data.path()), name).isDir() ? QDir(m_data.filePath(name)).removeRecursively()
+                                                         : QFile::remove(m_data.filePath(name));
+        }
     }
 
     void entriesComeBackInANewProcess() {
@@ -193,15 +217,14 @@ private slots:
         QCOMPARE(m_fixture.TakeMessages().size(), 1);
         QCOMPARE(table->model()->rowCount(), 1);
         QCOMPARE(Cell(table, 0, 1), QStringLiteral("411"));
-        TJournal again(JournalPath());
-        QCOMPARE(again.Entries().size(), std::size_t{1});
+        QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{1});
     }
 
     void exportIsReadBackByTarnelBatchAndOpenpyxl() {
         OpenWithJournal();
         CalculateBox("411", "300", 3);
         CalculateBox("522", "1364,303090368498", 12);
-        const std::vector<tarnel::journal::TJournalEntry> entries = TJournal(JournalPath()).Entries();
+        const std::vector<TJournalEntry> entries = StoredEntries(JournalPath());
         TJournalDialog* dialog = OpenJournalDialog();
         QVERIFY(dialog != nullptr);
 
@@ -260,8 +283,8 @@ private slots:
     }
 
     // kill -9 between entries and during their writes, again and again: each start after it shows
-    // every complete entry; a line a power cut tore is skipped, said, and written over.
-    void killedWritersLoseNoCompleteEntry() {
+    // every entry that was kept, and the next one is kept after them.
+    void killedWritersLoseNoKeptEntry() {
         std::size_t before = 0;
         QString path;
         for (int round = 1; round <= 4; ++round) {
@@ -269,49 +292,84 @@ private slots:
             StartWriter(writer, m_data.path(), 0);
             QVERIFY(writer.waitForReadyRead(30000));
             path = QString::fromLocal8Bit(writer.readLine()).trimmed();
-            QTRY_VERIFY_WITH_TIMEOUT(ReadFile(path).Entries.size() >= before + 20, 60000);
+            QTRY_VERIFY_WITH_TIMEOUT(StoredEntries(path).size() >= before + 20, 60000);
             QTest::qWait(static_cast<int>(QRandomGenerator::global()->bounded(40)));
             writer.kill();
             QVERIFY(writer.waitForFinished(10000));
-            const TJournalContents contents = ReadFile(path);
-            QCOMPARE(contents.Skipped, std::size_t{0});
-            QVERIFY(contents.Entries.size() > before);
-            before = contents.Entries.size();
+            const std::size_t kept = StoredEntries(path).size();
+            QVERIFY(kept > before);
+            before = kept;
         }
-
-        QFile file(path);
-        QVERIFY(file.resize(file.size() - 9)); // the last line torn
         MainWindow& w = m_fixture.Open({}, std::make_unique<TJournal>(path));
-        QTRY_COMPARE(w.Controls().StatusText->text(),
-                     QStringLiteral(
-                         "Последняя строка журнала расчётов не дописана (сбой при записи); она пропущена."));
         CalculateBox("700", "300", 3);
-        const TJournalContents repaired = ReadFile(path);
-        QCOMPARE(repaired.Skipped, std::size_t{0});
-        QCOMPARE(repaired.Entries.size(), before);
-        QCOMPARE(repaired.Entries.back().Fields[0], std::string("700"));
+        QVERIFY(w.Controls().StatusText->text().isEmpty());
+        const std::vector<TJournalEntry> after = StoredEntries(path);
+        QCOMPARE(after.size(), before + 1);
+        QCOMPARE(after.back().Fields[0], std::string("700"));
         TJournalDialog* dialog = OpenJournalDialog();
         QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->Table()->model()->rowCount(), static_cast<int>(before));
+        while (dialog->Table()->model()->canFetchMore({})) { // as scrolling to the end does
+            dialog->Table()->model()->fetchMore({});
+        }
+        QCOMPARE(dialog->Table()->model()->rowCount(), static_cast<int>(before + 1));
     }
 
-    // Past the capacity the oldest go, and the file is compacted once it holds a tenth more.
-    void theOldestEntriesGoPastTheCapacity() {
-        TJournal journal(JournalPath(), 10);
-        tarnel::TBoxInput input;
-        input.Length = 600;
-        input.Width = 400;
-        input.Height = 400;
-        input.NetMass = 3;
-        for (int k = 1; k <= 12; ++k) {
-            input.StackCount = k;
-            const tarnel::journal::TJournalEntry entry = tarnel::journal::MakeJournalEntry(
-                input, tarnel::CalculateBoard(input), "2026-12-15T09:00:00Z");
-            QCOMPARE(journal.Append(entry), QString());
-            QCOMPARE(ReadFile(JournalPath()).Lines, static_cast<std::size_t>(k <= 11 ? k : 10));
-        }
-        QCOMPARE(journal.Entries().size(), std::size_t{10});
-        QCOMPARE(journal.Entries().front().Fields[5], std::string("3"));
+    // The journal.csv of an earlier release is imported once, a damaged line skipped alone and said.
+    void anEarlierJournalIsImportedOnce() {
+        const QString csv = m_data.filePath(QStringLiteral("journal.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(tarnel::journal::JournalHeaderLine() +
+                                             tarnel::journal::JournalLine(EntryOf(5)) + "\"torn,1\r\n" +
+                                             tarnel::journal::JournalLine(EntryOf(6))));
+        file.close();
+        MainWindow& w = OpenWithJournal();
+        QTRY_COMPARE(
+            w.Controls().StatusText->text(),
+            QStringLiteral("Журнал прежней версии перенесён: записей 2, пропущено повреждённых строк 1."));
+        QVERIFY(!QFile::exists(csv));
+        QVERIFY(QFile::exists(csv + QStringLiteral(".imported")));
+        QCOMPARE(StoredEntries(JournalPath()), (std::vector<TJournalEntry>{EntryOf(5), EntryOf(6)}));
+        m_fixture.Close();
+        OpenWithJournal(); // not again
+        QTest::qWait(50);
+        QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{2});
+    }
+
+    // The open dialog follows another window's entries and deletions.
+    void anotherWindowsEntriesShowInTheOpenDialog() {
+        OpenWithJournal();
+        CalculateBox("411", "300", 3);
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->Table()->model()->rowCount(), 1);
+        TJournalStore::TOpened other = TJournalStore::Open(JournalPath().toStdString());
+        QVERIFY(other.Store != nullptr);
+        QCOMPARE(other.Store->Append(EntryOf(42)), std::string());
+        QTRY_COMPARE(dialog->Table()->model()->rowCount(), 2);
+        QCOMPARE(Cell(dialog->Table(), 0, 6), QStringLiteral("42")); // the newest first
+    }
+
+    // A file that is not a database where the journal should be: the results show, the status line
+    // says the entry was not kept and where the file is, and the file is left as it was.
+    void aFileThatIsNoJournalIsLeftAlone() {
+        QFile file(JournalPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        const QByteArray garbage(4096, 'g');
+        file.write(garbage);
+        file.close();
+        MainWindow& w = OpenWithJournal();
+        QTRY_VERIFY(
+            w.Controls().StatusText->text().startsWith(QStringLiteral("Журнал расчётов не открыт: ")));
+        QVERIFY(w.Controls().StatusText->text().contains(JournalPath()));
+        CalculateBox("600", "400", 8);
+        QCOMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
+        QCOMPARE(
+            w.Controls().StatusText->text(),
+            QStringLiteral("Расчёт не записан в журнал: Cannot open the journal %1: file is not a database.")
+                .arg(JournalPath()));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
     }
 };
 

@@ -1,0 +1,93 @@
+// The journal at a size of years: what a journal of a million entries adds to the first calculation
+// after a start (opening the database and keeping one entry), in time and in memory, and what the
+// dialog's first page costs.
+#include "CalculateBoard.h"
+#include "JournalStore.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using tarnel::journal::TJournalStore;
+
+constexpr long kEntries = 1'000'000;
+
+tarnel::journal::TJournalEntry Entry() {
+    tarnel::TBoxInput input;
+    input.Length = 600;
+    input.Width = 400;
+    input.Height = 400;
+    input.NetMass = 3;
+    input.StackCount = 8;
+    return tarnel::journal::MakeJournalEntry(input, tarnel::CalculateBoard(input), "2026-12-16T05:00:00Z");
+}
+
+// A journal of kEntries entries, made once: one entry through the store, then copied by SQL (a
+// million appends one by one would each wait for the disk).
+const std::string& MillionEntryJournal() {
+    static const std::string path = [] {
+        const fs::path folder = fs::temp_directory_path() / "tarnel-journal-bench";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const std::string file = (folder / "journal.db").string();
+        {
+            TJournalStore::TOpened opened = TJournalStore::Open(file);
+            opened.Store->Append(Entry());
+        }
+        sqlite3* database = nullptr;
+        sqlite3_open(file.c_str(), &database);
+        const std::string copy =
+            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
+            std::to_string(kEntries - 1) +
+            ") INSERT INTO entries SELECT NULL, time, length + k % 500, width, height, net_mass, "
+            "storage_term, "
+            "stack_count, board_type, compression_force, stack_load, edge_crush, burst, crease_tear, "
+            "compression_force_text, stack_load_text, edge_crush_text, burst_text, crease_tear_text, grade, "
+            "error, "
+            "notice FROM entries, n";
+        sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr);
+        sqlite3_close(database);
+        return file;
+    }();
+    return path;
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Opening the journal and keeping one entry: what the first calculation after a start does.
+void FirstEntryAfterAStart(benchmark::State& state) {
+    const std::string& path = MillionEntryJournal();
+    const tarnel::journal::TJournalEntry entry = Entry();
+    const long before = PeakKilobytes();
+    for (auto _ : state) {
+        TJournalStore::TOpened opened = TJournalStore::Open(path);
+        benchmark::DoNotOptimize(opened.Store->Append(entry));
+    }
+    state.counters["peak_growth_MB"] = static_cast<double>(PeakKilobytes() - before) / 1024;
+}
+BENCHMARK(FirstEntryAfterAStart)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The journal dialog's first page: the count of entries and the newest 256.
+void DialogFirstPage(benchmark::State& state) {
+    TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(opened.Store->Count({}));
+        benchmark::DoNotOptimize(opened.Store->Rows({}, 0, 256));
+    }
+}
+BENCHMARK(DialogFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+} // namespace
+
+BENCHMARK_MAIN();

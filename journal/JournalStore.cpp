@@ -1,0 +1,369 @@
+#include "JournalStore.h"
+
+#include "CalculationRow.h"
+#include "NumberText.h"
+#include "Utf16Text.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+namespace tarnel::journal {
+
+namespace {
+
+// The table: inputs as the doubles and whole numbers calculated from, results as numbers (for
+// order) and as the texts shown, the time in UTC as ISO 8601. Ids grow with each entry, so the
+// order of ids is the order the entries were made, across windows too.
+constexpr const char* kSchema = R"(
+CREATE TABLE IF NOT EXISTS entries (
+    id INTEGER PRIMARY KEY,
+    time TEXT NOT NULL,
+    length REAL NOT NULL, width REAL NOT NULL, height REAL NOT NULL, net_mass REAL NOT NULL,
+    storage_term INTEGER NOT NULL, stack_count INTEGER NOT NULL, board_type INTEGER NOT NULL,
+    compression_force REAL, stack_load REAL, edge_crush REAL, burst REAL, crease_tear REAL,
+    compression_force_text TEXT NOT NULL, stack_load_text TEXT NOT NULL, edge_crush_text TEXT NOT NULL,
+    burst_text TEXT NOT NULL, crease_tear_text TEXT NOT NULL,
+    grade TEXT NOT NULL, error TEXT NOT NULL, notice TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS entries_by_time ON entries(time);
+)";
+
+// The columns an entry is read from, in the order of TJournalEntry::Fields (the time last).
+constexpr const char* kEntryColumns =
+    "length, width, height, net_mass, storage_term, stack_count, board_type, compression_force_text, "
+    "stack_load_text, edge_crush_text, burst_text, crease_tear_text, grade, error, notice, time";
+constexpr int kEntryColumnCount = 16;
+static_assert(kEntryColumnCount == static_cast<int>(ColumnCount));
+
+// The column each field orders by: numbers by their values, the time by the order of making.
+constexpr std::array<const char*, ColumnCount> kOrderColumns{
+    "length",       "width",       "height",     "net_mass",
+    "storage_term", "stack_count", "board_type", "compression_force",
+    "stack_load",   "edge_crush",  "burst",      "crease_tear",
+    "grade",        "error",       "notice",     "id"};
+
+constexpr int kRealInputs = 4;    // length, width, height, net mass
+constexpr int kWholeInputs = 3;   // storage term, stack count, board type
+constexpr int kResultNumbers = 5; // the five numeric results
+
+// The fewest digits that read back as the same double, as the journal file wrote inputs.
+std::string ExactText(double value) {
+    return ToUtf8(RoundTripText(value, u'.'));
+}
+
+// A statement that finalises itself.
+class TStatement {
+public:
+    TStatement(sqlite3* database, const std::string& sql) {
+        if (sqlite3_prepare_v2(database, sql.c_str(), static_cast<int>(sql.size()), &m_statement, nullptr) !=
+            SQLITE_OK) {
+            m_statement = nullptr;
+        }
+    }
+    TStatement(const TStatement&) = delete;
+    TStatement& operator=(const TStatement&) = delete;
+    ~TStatement() { sqlite3_finalize(m_statement); }
+
+    explicit operator bool() const { return m_statement != nullptr; }
+    sqlite3_stmt* get() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+};
+
+// An entry from its columns, read through `text`, `real` and `whole` at indexes 0-15.
+template <class TText, class TReal, class TWhole>
+TJournalEntry EntryFrom(TText text, TReal real, TWhole whole) {
+    TJournalEntry entry;
+    for (int k = 0; k < kRealInputs; ++k) {
+        entry.Fields[static_cast<std::size_t>(k)] = ExactText(real(k));
+    }
+    for (int k = kRealInputs; k < kRealInputs + kWholeInputs; ++k) {
+        entry.Fields[static_cast<std::size_t>(k)] = std::to_string(whole(k));
+    }
+    for (int k = kRealInputs + kWholeInputs; k < kEntryColumnCount; ++k) {
+        entry.Fields[static_cast<std::size_t>(k)] = text(k);
+    }
+    return entry;
+}
+
+std::string Text(const unsigned char* text, int bytes) {
+    return text == nullptr
+               ? std::string()
+               : std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(bytes));
+}
+
+TJournalEntry EntryOfRow(sqlite3_stmt* row, int first) {
+    return EntryFrom(
+        [&](int k) {
+            return Text(sqlite3_column_text(row, first + k), sqlite3_column_bytes(row, first + k));
+        },
+        [&](int k) { return sqlite3_column_double(row, first + k); },
+        [&](int k) { return sqlite3_column_int64(row, first + k); });
+}
+
+// The SQL function keep(<entry columns>): the view's Keep on the entry.
+void KeepFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+    const auto& keep =
+        *static_cast<const std::function<bool(const TJournalEntry&)>*>(sqlite3_user_data(context));
+    if (count != kEntryColumnCount) {
+        sqlite3_result_error(context, "keep() takes an entry's columns", -1);
+        return;
+    }
+    const TJournalEntry entry =
+        EntryFrom([&](int k) { return Text(sqlite3_value_text(values[k]), sqlite3_value_bytes(values[k])); },
+                  [&](int k) { return sqlite3_value_double(values[k]); },
+                  [&](int k) { return sqlite3_value_int64(values[k]); });
+    sqlite3_result_int(context, keep(entry) ? 1 : 0);
+}
+
+// The WHERE clause of a view, with keep() registered for as long as the query runs.
+class TViewFilter {
+public:
+    TViewFilter(sqlite3* database, const TJournalView& view)
+        : m_database(database), m_active(bool(view.Keep)) {
+        if (m_active) {
+            sqlite3_create_function_v2(database, "keep", kEntryColumnCount, SQLITE_UTF8,
+                                       const_cast<void*>(static_cast<const void*>(&view.Keep)), KeepFunction,
+                                       nullptr, nullptr, nullptr);
+        }
+    }
+    TViewFilter(const TViewFilter&) = delete;
+    TViewFilter& operator=(const TViewFilter&) = delete;
+    ~TViewFilter() {
+        if (m_active) {
+            sqlite3_create_function_v2(m_database, "keep", kEntryColumnCount, SQLITE_UTF8, nullptr, nullptr,
+                                       nullptr, nullptr, nullptr);
+        }
+    }
+    std::string Where() const {
+        return m_active ? std::string(" WHERE keep(") + kEntryColumns + ")" : std::string();
+    }
+
+private:
+    sqlite3* m_database;
+    bool m_active;
+};
+
+bool IsSystemFailure(int code) {
+    switch (code & 0xFF) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+TJournalStore::TJournalStore(sqlite3* database, std::string path)
+    : m_database(database), m_path(std::move(path)) {}
+
+TJournalStore::~TJournalStore() {
+    sqlite3_close_v2(m_database);
+}
+
+std::string TJournalStore::Failure(std::string_view doing) const {
+    const int code = sqlite3_extended_errcode(m_database);
+    int system = sqlite3_system_errno(m_database);
+    if ((code & 0xFF) == SQLITE_FULL && system == 0) {
+        system = ENOSPC; // a short write, which sets no errno: the disk is full all the same
+    }
+    // The system's own words where a system call failed ("No space left on device"), else SQLite's.
+    const std::string reason =
+        IsSystemFailure(code) && system != 0 ? std::strerror(system) : sqlite3_errmsg(m_database);
+    return std::string(doing) + " " + m_path + ": " + reason;
+}
+
+TJournalStore::TOpened TJournalStore::Open(const std::string& path) {
+    sqlite3* database = nullptr;
+    // No link is followed: a journal replaced by a link to another file writes into none.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
+    const int opened = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+    if (database == nullptr) {
+        return {nullptr, "Cannot open the journal " + path + ": " + sqlite3_errstr(opened)};
+    }
+    std::unique_ptr<TJournalStore> store(new TJournalStore(database, path));
+    if (opened != SQLITE_OK) {
+        return {nullptr, store->Failure("Cannot open the journal")};
+    }
+    sqlite3_extended_result_codes(database, 1);
+    // Other windows hold the database for a moment at a time; wait for them rather than fail.
+    sqlite3_busy_timeout(database, 10'000);
+    // The first statement reads the file: one that is not a database (or is damaged) fails here,
+    // before anything is written to it.
+    for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+        if (sqlite3_exec(database, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return {nullptr, store->Failure("Cannot open the journal")};
+        }
+    }
+    return {std::move(store), {}};
+}
+
+std::string TJournalStore::Insert(const TJournalEntry& entry) {
+    static const std::string sql = std::string("INSERT INTO entries (") + kEntryColumns +
+                                   ", compression_force, stack_load, edge_crush, burst, crease_tear) VALUES "
+                                   "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    TStatement insert(m_database, sql);
+    if (!insert) {
+        return Failure("Cannot write to the journal");
+    }
+    sqlite3_stmt* s = insert.get();
+    const std::optional<TBoxInput> input = JournalInput(entry);
+    if (!input) {
+        return "Cannot write to the journal " + m_path + ": the entry's inputs are not numbers";
+    }
+    const double reals[kRealInputs] = {input->Length, input->Width, input->Height, input->NetMass};
+    for (int k = 0; k < kRealInputs; ++k) {
+        sqlite3_bind_double(s, k + 1, reals[k]);
+    }
+    const sqlite3_int64 wholes[kWholeInputs] = {static_cast<int>(input->StorageTerm), input->StackCount,
+                                                static_cast<int>(input->BoardType)};
+    for (int k = 0; k < kWholeInputs; ++k) {
+        sqlite3_bind_int64(s, kRealInputs + k + 1, wholes[k]);
+    }
+    for (int k = kRealInputs + kWholeInputs; k < kEntryColumnCount; ++k) {
+        const std::string& field = entry.Fields[static_cast<std::size_t>(k)];
+        sqlite3_bind_text(s, k + 1, field.data(), static_cast<int>(field.size()), SQLITE_STATIC);
+    }
+    for (int k = 0; k < kResultNumbers; ++k) {
+        const std::string& field = entry.Fields[FirstResultColumn + static_cast<std::size_t>(k)];
+        if (const std::optional<double> value = spreadsheet::FieldNumber(field)) {
+            sqlite3_bind_double(s, kEntryColumnCount + k + 1, *value);
+        } else {
+            sqlite3_bind_null(s, kEntryColumnCount + k + 1);
+        }
+    }
+    return sqlite3_step(s) == SQLITE_DONE ? std::string() : Failure("Cannot write to the journal");
+}
+
+std::string TJournalStore::Append(const TJournalEntry& entry) {
+    // One statement, so one transaction: on the disk when it returns, or not there at all.
+    return Insert(entry);
+}
+
+std::string TJournalStore::Remove(std::span<const std::int64_t> ids) {
+    if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Failure("Cannot write to the journal");
+    }
+    TStatement remove(m_database, "DELETE FROM entries WHERE id = ?");
+    bool done = bool(remove);
+    for (std::size_t k = 0; done && k < ids.size(); ++k) {
+        sqlite3_reset(remove.get());
+        sqlite3_bind_int64(remove.get(), 1, ids[k]);
+        done = sqlite3_step(remove.get()) == SQLITE_DONE;
+    }
+    if (done && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return {};
+    }
+    std::string failure = Failure("Cannot write to the journal");
+    sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
+}
+
+TJournalCount TJournalStore::Count(const TJournalView& view) {
+    const TViewFilter filter(m_database, view);
+    TStatement count(m_database, "SELECT count(*) FROM entries" + filter.Where());
+    if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
+        return {0, Failure("Cannot read the journal")};
+    }
+    return {static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0)), {}};
+}
+
+TJournalRows TJournalStore::Rows(const TJournalView& view, std::size_t offset, std::size_t limit) {
+    const TViewFilter filter(m_database, view);
+    const char* direction = view.Descending ? " DESC" : " ASC";
+    const char* order = kOrderColumns[view.OrderField < ColumnCount ? view.OrderField : TimeColumn];
+    TStatement rows(m_database, std::string("SELECT id, ") + kEntryColumns + " FROM entries" +
+                                    filter.Where() + " ORDER BY " + order + direction + ", id" + direction +
+                                    " LIMIT ? OFFSET ?");
+    if (!rows) {
+        return {{}, Failure("Cannot read the journal")};
+    }
+    sqlite3_bind_int64(rows.get(), 1, static_cast<sqlite3_int64>(limit));
+    sqlite3_bind_int64(rows.get(), 2, static_cast<sqlite3_int64>(offset));
+    TJournalRows result;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        result.Rows.push_back({sqlite3_column_int64(rows.get(), 0), EntryOfRow(rows.get(), 1)});
+    }
+    if (step != SQLITE_DONE) {
+        return {{}, Failure("Cannot read the journal")};
+    }
+    return result;
+}
+
+std::int64_t TJournalStore::DataVersion() {
+    TStatement version(m_database, "PRAGMA data_version");
+    return version && sqlite3_step(version.get()) == SQLITE_ROW ? sqlite3_column_int64(version.get(), 0) : -1;
+}
+
+TJournalImport TJournalStore::ImportCsv(std::string_view bytes,
+                                        const std::function<std::string()>& beforeCommit) {
+    const TJournalContents contents = ReadJournal(bytes, static_cast<std::size_t>(-1));
+    TJournalImport result{0, contents.Skipped, {}};
+    if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return {0, 0, Failure("Cannot write to the journal")};
+    }
+    for (const TJournalEntry& entry : contents.Entries) {
+        if (std::string failure = Insert(entry); !failure.empty()) {
+            sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+            return {0, 0, std::move(failure)};
+        }
+    }
+    if (beforeCommit) {
+        if (std::string failure = beforeCommit(); !failure.empty()) {
+            sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+            return {0, 0, std::move(failure)};
+        }
+    }
+    if (sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string failure = Failure("Cannot write to the journal");
+        sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+        return {0, 0, std::move(failure)};
+    }
+    result.Imported = contents.Entries.size();
+    return result;
+}
+
+TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPath) {
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(csvPath, missing))) {
+        return {};
+    }
+    std::ifstream file(csvPath, std::ios::binary);
+    std::ostringstream bytes;
+    if (!file || !(bytes << file.rdbuf()) || file.bad()) {
+        return {0, 0, "Cannot read " + csvPath + ": " + std::strerror(errno)};
+    }
+    file.close();
+    const std::string imported = csvPath + ".imported";
+    bool renamed = false;
+    TJournalImport result = store.ImportCsv(bytes.view(), [&] {
+        // Renamed inside the transaction: imported and renamed, or neither, so never imported twice.
+        if (std::rename(csvPath.c_str(), imported.c_str()) != 0) {
+            return "Cannot rename " + csvPath + ": " + std::strerror(errno);
+        }
+        renamed = true;
+        return std::string();
+    });
+    if (!result.Error.empty() && renamed) {
+        std::rename(imported.c_str(), csvPath.c_str());
+    }
+    return result;
+}
+
+} // namespace tarnel::journal

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "JournalRecord.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace tarnel::journal {
+
+// An entry as the store holds it: its id (what a delete names) and its fields.
+struct TStoredEntry {
+    std::int64_t Id = 0;
+    TJournalEntry Entry;
+
+    bool operator==(const TStoredEntry&) const = default;
+};
+
+// Which entries a view shows and in which order. `Keep` (all when empty) sees each entry's fields;
+// `OrderField` is an index of TJournalEntry::Fields, the time meaning the order the entries were made.
+struct TJournalView {
+    std::function<bool(const TJournalEntry&)> Keep;
+    std::size_t OrderField = TimeColumn;
+    bool Descending = true;
+};
+
+struct TJournalRows {
+    std::vector<TStoredEntry> Rows;
+    std::string Error; // empty on success
+};
+
+struct TJournalCount {
+    std::size_t Count = 0;
+    std::string Error; // empty on success
+};
+
+struct TJournalImport {
+    std::size_t Imported = 0;
+    std::size_t Skipped = 0; // lines that were not entries, each skipped alone
+    std::string Error;       // empty on success; on failure nothing was imported
+};
+
+// The journal in an SQLite database that any number of windows share: each append is one
+// transaction, on the disk (synchronous=FULL, WAL) before it returns, and the others' entries are
+// never touched. A file that is not a database, a link, a damaged database: the store opens none of
+// them, writes nothing and deletes nothing, and says why with the path. Errors carry the system's
+// own message where there is one ("No space left on device").
+class TJournalStore {
+public:
+    struct TOpened;
+    // Opens the database at `path` (UTF-8), making it and its table when there is none.
+    static TOpened Open(const std::string& path);
+
+    TJournalStore(const TJournalStore&) = delete;
+    TJournalStore& operator=(const TJournalStore&) = delete;
+    ~TJournalStore();
+
+    const std::string& Path() const { return m_path; }
+
+    // Adds an entry; empty on success, else why it was not kept.
+    std::string Append(const TJournalEntry& entry);
+    // Removes the entries with these ids, in one transaction; empty on success.
+    std::string Remove(std::span<const std::int64_t> ids);
+
+    TJournalCount Count(const TJournalView& view);
+    // `limit` entries of the view from `offset`.
+    TJournalRows Rows(const TJournalView& view, std::size_t offset, std::size_t limit);
+
+    // Changes whenever another connection commits: a view asks it to know when to read again.
+    std::int64_t DataVersion();
+
+    // The lines of a journal.csv as this program wrote them so far, in one transaction; `beforeCommit`
+    // (when given) runs last inside it, and its failure (a text) undoes the import.
+    TJournalImport ImportCsv(std::string_view bytes, const std::function<std::string()>& beforeCommit = {});
+
+private:
+    TJournalStore(sqlite3* database, std::string path);
+    std::string Failure(std::string_view doing) const;
+    std::string Insert(const TJournalEntry& entry);
+
+    sqlite3* m_database;
+    std::string m_path;
+};
+
+struct TJournalStore::TOpened {
+    std::unique_ptr<TJournalStore> Store; // null on failure
+    std::string Error;
+};
+
+// Imports `csvPath` (a journal.csv) into `store` once: all its readable entries in one transaction,
+// then the file renamed to "<csvPath>.imported". A failure leaves the file as it was.
+TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPath);
+
+} // namespace tarnel::journal

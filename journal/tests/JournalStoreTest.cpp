@@ -1,0 +1,216 @@
+#include "JournalStore.h"
+
+#include "CalculateBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
+
+namespace tarnel::journal {
+namespace {
+
+namespace fs = std::filesystem;
+
+TJournalEntry Entry(int stackCount, double length = 600, const std::string& time = "2026-12-16T05:00:00Z") {
+    TBoxInput input;
+    input.Length = length;
+    input.Width = 400;
+    input.Height = 400;
+    input.NetMass = 3;
+    input.StorageTerm = TStorageTerm::UpTo30Days;
+    input.StackCount = stackCount;
+    input.BoardType = TBoardType::ThreeLayer;
+    return MakeJournalEntry(input, CalculateBoard(input), time);
+}
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+std::vector<TJournalEntry> Entries(TJournalStore& store, TJournalView view = {}) {
+    view.Descending = false;
+    const TJournalRows rows = store.Rows(view, 0, 1'000'000);
+    EXPECT_EQ(rows.Error, "");
+    std::vector<TJournalEntry> entries;
+    for (const TStoredEntry& row : rows.Rows) {
+        entries.push_back(row.Entry);
+    }
+    return entries;
+}
+
+class JournalStore : public testing::Test {
+protected:
+    void SetUp() override {
+        m_folder =
+            fs::temp_directory_path() /
+            ("tarnel-journal-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_folder);
+        fs::create_directories(m_folder);
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    std::string PathOf(const std::string& name) const { return (m_folder / name).string(); }
+
+    std::unique_ptr<TJournalStore> Open(const std::string& name = "journal.db") {
+        TJournalStore::TOpened opened = TJournalStore::Open(PathOf(name));
+        EXPECT_EQ(opened.Error, "");
+        return std::move(opened.Store);
+    }
+
+    fs::path m_folder;
+};
+
+TEST_F(JournalStore, EntriesComeBackAsTheyWereWrittenInTheirOrder) {
+    const std::vector<TJournalEntry> written{Entry(8), Entry(35, 0x1.94969e4683903p+28), Entry(1, 1e22),
+                                             Entry(8, 0.30000000000000004)};
+    {
+        const auto store = Open();
+        for (const TJournalEntry& entry : written) {
+            ASSERT_EQ(store->Append(entry), "");
+        }
+    }
+    const auto store = Open(); // as the next start sees them
+    EXPECT_EQ(Entries(*store), written);
+    const TJournalRows newestFirst = store->Rows({}, 0, 2);
+    ASSERT_EQ(newestFirst.Rows.size(), 2u);
+    EXPECT_EQ(newestFirst.Rows[0].Entry, written[3]);
+    EXPECT_GT(newestFirst.Rows[0].Id, newestFirst.Rows[1].Id);
+}
+
+TEST_F(JournalStore, ViewsOrderByValueAndKeepWhatTheyAskFor) {
+    const auto store = Open();
+    for (const int count : {8, 100, 20, 3}) {
+        ASSERT_EQ(store->Append(Entry(count)), "");
+    }
+    TJournalView byCount;
+    byCount.OrderField = 5; // stack count, as a number: 100 after 20
+    std::vector<std::string> counts;
+    for (const TJournalEntry& entry : Entries(*store, byCount)) {
+        counts.push_back(entry.Fields[5]);
+    }
+    EXPECT_EQ(counts, (std::vector<std::string>{"3", "8", "20", "100"}));
+
+    TJournalView large;
+    large.Keep = [](const TJournalEntry& entry) {
+        return entry.Fields[5].size() > 1;
+    };
+    EXPECT_EQ(store->Count(large).Count, 2u);
+    EXPECT_EQ(store->Rows(large, 1, 10).Rows.size(), 1u);
+}
+
+// Two windows on one journal: each one's entries and deletions reach the other, and a delete
+// removes only the entries it names.
+TEST_F(JournalStore, TwoWindowsAppendReadAndDeleteWithoutLosingTheOthersEntries) {
+    const auto a = Open();
+    const auto b = Open();
+    const std::int64_t versionSeenByA = a->DataVersion();
+    ASSERT_EQ(a->Append(Entry(1)), "");
+    ASSERT_EQ(b->Append(Entry(2)), "");
+    EXPECT_NE(a->DataVersion(), versionSeenByA); // A learns that B wrote
+    ASSERT_EQ(a->Append(Entry(3)), "");
+    const TJournalRows seenByB = b->Rows({}, 0, 10);
+    ASSERT_EQ(seenByB.Rows.size(), 3u);
+    // B deletes A's first entry while A appends again.
+    const std::int64_t first = seenByB.Rows.back().Id;
+    ASSERT_EQ(a->Append(Entry(4)), "");
+    ASSERT_EQ(b->Remove(std::vector<std::int64_t>{first}), "");
+    EXPECT_EQ(Entries(*a), (std::vector<TJournalEntry>{Entry(2), Entry(3), Entry(4)}));
+    EXPECT_EQ(Entries(*b), Entries(*a));
+}
+
+TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
+    const std::string garbage(5000, 'x');
+    std::ofstream(PathOf("garbage.db"), std::ios::binary) << garbage;
+    const TJournalStore::TOpened notDatabase = TJournalStore::Open(PathOf("garbage.db"));
+    EXPECT_EQ(notDatabase.Store, nullptr);
+    EXPECT_EQ(notDatabase.Error,
+              "Cannot open the journal " + PathOf("garbage.db") + ": file is not a database");
+    EXPECT_EQ(Bytes(PathOf("garbage.db")), garbage);
+
+    // A journal replaced by a link to another file: nothing is written through it.
+    std::ofstream(PathOf("other.txt"), std::ios::binary) << "the user's own file";
+    fs::create_symlink(PathOf("other.txt"), PathOf("link.db"));
+    const TJournalStore::TOpened link = TJournalStore::Open(PathOf("link.db"));
+    EXPECT_EQ(link.Store, nullptr);
+    EXPECT_NE(link.Error.find(PathOf("link.db")), std::string::npos) << link.Error;
+    EXPECT_EQ(Bytes(PathOf("other.txt")), "the user's own file");
+}
+
+TEST_F(JournalStore, AJournalCsvIsImportedOnceEveryReadableLineKept) {
+    const std::string csv = JournalHeaderLine() + JournalLine(Entry(1)) + "\"an open quote,1,2\r\n" +
+                            JournalLine(Entry(2)) + JournalLine(Entry(3)).substr(0, 30); // torn at the end
+    const std::string csvPath = PathOf("journal.csv");
+    std::ofstream(csvPath, std::ios::binary) << csv;
+    const auto store = Open();
+
+    // The import fails at its last step (the rename): nothing imported, the file as it was.
+    fs::create_directories(csvPath + ".imported/in-the-way");
+    const TJournalImport failed = ImportJournalFile(*store, csvPath);
+    EXPECT_NE(failed.Error, "");
+    EXPECT_EQ(store->Count({}).Count, 0u);
+    EXPECT_EQ(Bytes(csvPath), csv);
+    fs::remove_all(csvPath + ".imported");
+
+    const TJournalImport imported = ImportJournalFile(*store, csvPath);
+    EXPECT_EQ(imported.Error, "");
+    EXPECT_EQ(imported.Imported, 2u);
+    EXPECT_EQ(imported.Skipped, 2u);
+    EXPECT_EQ(Entries(*store), (std::vector<TJournalEntry>{Entry(1), Entry(2)}));
+    EXPECT_FALSE(fs::exists(csvPath));
+    EXPECT_EQ(Bytes(csvPath + ".imported"), csv);
+    const TJournalImport again = ImportJournalFile(*store, csvPath);
+    EXPECT_EQ(again.Imported + again.Skipped, 0u);
+    EXPECT_EQ(store->Count({}).Count, 2u);
+}
+
+// A full disk: the entry is not kept and the message says so in the system's words; once there is
+// room again the next entry is kept and none before it is lost.
+TEST_F(JournalStore, AFullDiskLosesOnlyTheEntryBeingWritten) {
+#ifdef __linux__
+    const fs::path disk = m_folder / "small-disk";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+    }
+    struct TUnmount {
+        const fs::path& Disk;
+        ~TUnmount() { ::umount2(Disk.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    TJournalStore::TOpened opened = TJournalStore::Open((disk / "journal.db").string());
+    ASSERT_EQ(opened.Error, "");
+    TJournalStore& store = *opened.Store;
+    ASSERT_EQ(store.Append(Entry(1)), "");
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'f');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    std::string failure;
+    for (int k = 0; k < 200 && failure.empty(); ++k) {
+        failure = store.Append(Entry(2));
+    }
+    EXPECT_NE(failure.find("No space left on device"), std::string::npos) << failure;
+    const std::size_t kept = store.Count({}).Count;
+    fs::remove(disk / "filler");
+    EXPECT_EQ(store.Append(Entry(3)), "");
+    EXPECT_EQ(store.Count({}).Count, kept + 1);
+    EXPECT_EQ(Entries(store).front(), Entry(1));
+#else
+    GTEST_SKIP() << "a small file system is mounted only on Linux";
+#endif
+}
+
+} // namespace
+} // namespace tarnel::journal
