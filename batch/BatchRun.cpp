@@ -476,6 +476,12 @@ private:
         ++m_rows;
         m_failedRows += result.Failed ? 1 : 0;
         const std::size_t inputs = record.size();
+        if (!m_workbook) {
+            // The input echoed as text, whatever it holds; a workbook's text cells are never run.
+            for (std::string& field : record) {
+                field = spreadsheet::AsSpreadsheetText(std::move(field));
+            }
+        }
         record.insert(record.end(), result.Fields.begin(), result.Fields.end());
         if (m_workbook) {
             WriteCells(record, inputs, result);

@@ -126,7 +126,7 @@ std::optional<TJournalEntry> ParseJournalLine(std::string_view line) {
     return entry;
 }
 
-TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity) {
+TJournalContents ReadJournal(std::string_view bytes) {
     TJournalContents contents;
     const std::size_t lastBreak = bytes.find_last_of('\n');
     contents.CompleteBytes = lastBreak == std::string_view::npos ? 0 : lastBreak + 1;
@@ -151,11 +151,6 @@ TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity) {
         } else {
             ++contents.Skipped;
         }
-    }
-    contents.Lines = contents.Entries.size();
-    if (contents.Entries.size() > capacity) {
-        contents.Entries.erase(contents.Entries.begin(),
-                               contents.Entries.end() - static_cast<std::ptrdiff_t>(capacity));
     }
     return contents;
 }

@@ -19,9 +19,6 @@ inline constexpr std::size_t TimeColumn = FirstResultColumn + spreadsheet::Resul
 inline constexpr std::size_t ColumnCount = TimeColumn + 1;
 inline constexpr std::string_view TimeColumnName = "time";
 
-// The most entries a journal keeps; the oldest go first.
-inline constexpr std::size_t JournalCapacity = 10'000;
-
 struct TJournalEntry {
     // UTF-8 texts: numbers with the full stop, storage term 0-2, board type 0-1, the time in ISO 8601.
     std::array<std::string, ColumnCount> Fields;
@@ -45,8 +42,7 @@ std::string JournalLine(const TJournalEntry& entry);
 std::string JournalHeaderLine();
 
 struct TJournalContents {
-    std::vector<TJournalEntry> Entries; // oldest first, at most the capacity
-    std::size_t Lines = 0;              // complete entries in the file, kept or not
+    std::vector<TJournalEntry> Entries; // oldest first
     std::size_t Skipped = 0;            // lines that were not entries, a torn last one among them
     // Bytes up to the end of the last complete line: where the next entry must begin.
     std::size_t CompleteBytes = 0;
@@ -58,6 +54,6 @@ std::optional<TJournalEntry> ParseJournalLine(std::string_view line);
 // Reads a journal file's bytes line by line. A last line without its line break (the write a power
 // cut stopped) and any line that is not an entry (an open quote, a line of megabytes) are skipped
 // and counted, each alone, never the lines around them.
-TJournalContents ReadJournal(std::string_view bytes, std::size_t capacity = JournalCapacity);
+TJournalContents ReadJournal(std::string_view bytes);
 
 } // namespace tarnel::journal

@@ -313,7 +313,7 @@ std::int64_t TJournalStore::DataVersion() {
 
 TJournalImport TJournalStore::ImportCsv(std::string_view bytes,
                                         const std::function<std::string()>& beforeCommit) {
-    const TJournalContents contents = ReadJournal(bytes, static_cast<std::size_t>(-1));
+    const TJournalContents contents = ReadJournal(bytes);
     TJournalImport result{0, contents.Skipped, {}};
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return {0, 0, Failure("Cannot write to the journal")};

@@ -1,5 +1,7 @@
 #include "CsvWriter.h"
 
+#include "CalculationRow.h"
+
 namespace tarnel::spreadsheet {
 
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter) {
@@ -24,6 +26,19 @@ void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields
         output.put('"');
     }
     output << "\r\n";
+}
+
+std::string AsSpreadsheetText(std::string field) {
+    if (field.empty()) {
+        return field;
+    }
+    const char first = field.front();
+    const bool formula = first == '=' || first == '@' || first == '\t' || first == '\r' ||
+                         ((first == '+' || first == '-') && field.size() > 1 && !FieldNumber(field));
+    if (formula) {
+        field.insert(field.begin(), '\'');
+    }
+    return field;
 }
 
 } // namespace tarnel::spreadsheet

@@ -10,4 +10,9 @@ namespace tarnel::spreadsheet {
 // a quote or a line break.
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter);
 
+// A text field as a spreadsheet shows it rather than runs it: one that begins with "=", "+", "-",
+// "@", a tab or a carriage return gets a leading apostrophe. A number ("-5", "+1e3") and a lone sign
+// (the mark of a result not produced) stay as they are: no spreadsheet runs them.
+std::string AsSpreadsheetText(std::string field);
+
 } // namespace tarnel::spreadsheet

@@ -4,10 +4,12 @@
 #include "Journal.h"
 #include "JournalExport.h"
 #include "JournalModel.h"
+#include "OutputFile.h"
 #include "SaveFolder.h"
 #include "WorkbookModule.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,7 +18,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -257,13 +258,15 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly) {
         bytes = tarnel::journal::ExportCsv(entries);
     }
     if (failure.isEmpty()) {
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size()) ||
-            !file.commit()) {
-            failure = file.errorString();
+        // As tarnel-batch writes its output: complete or not at all, and a file it replaces keeps its
+        // owner and mode.
+        tarnel::spreadsheet::TOutputFile file;
+        std::string error = file.Open(QFile::encodeName(path).toStdString());
+        if (error.empty()) {
+            file.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            error = file.Commit();
         }
+        failure = QString::fromStdString(error);
     }
     if (!failure.isEmpty()) {
         ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));

@@ -536,6 +536,16 @@ TEST(RunBatch, ChoicesTakeNumbersAndTextsAnySpelling) {
     EXPECT_EQ(RunTool({}, header + "400;300;250;3;2;8;4\n").Status, SomeRowsFailed);
 }
 
+// An input field a spreadsheet would run comes back as text; the row's own numbers as they were.
+TEST(RunBatch, EchoedFieldsASpreadsheetWouldRunComeBackAsText) {
+    const TRun run = RunTool({}, "name,length,width,height,net_mass,storage_term,stack_count,board_type\n"
+                                 "=HYPERLINK(\"http://x\"),400,300,250,3,2,8,0\n");
+    EXPECT_EQ(run.Status, AllRowsCalculated) << run.Errors;
+    EXPECT_NE(run.Output.find("\r\n\"'=HYPERLINK(\"\"http://x\"\")\",400,300,250,3,2,8,0,381.1185,"),
+              std::string::npos)
+        << run.Output;
+}
+
 } // namespace
 } // namespace tarnel::batch
 

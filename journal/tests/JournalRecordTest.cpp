@@ -94,19 +94,22 @@ TEST(JournalRecord, LinesThatAreNoEntriesAreSkippedNotTheirNeighbours) {
     }
 }
 
-TEST(JournalRecord, TheOldestEntriesGoPastTheCapacity) {
-    std::string file = JournalHeaderLine();
-    for (int k = 1; k <= 12; ++k) {
-        file += JournalLine(Entry(Box(600, 400, 400, 3, k)));
-    }
-    const TJournalContents contents = ReadJournal(file, 10);
-    ASSERT_EQ(contents.Entries.size(), 10u);
-    EXPECT_EQ(contents.Lines, 12u);
-    EXPECT_EQ(JournalInput(contents.Entries.front())->StackCount, 3);
-    EXPECT_EQ(JournalInput(contents.Entries.back())->StackCount, 12);
+TEST(JournalExport, FieldsASpreadsheetWouldRunAreWrittenAsText) {
+    TJournalEntry entry = Entry(kBoxes[3]);
+    entry.Fields[FirstResultColumn + spreadsheet::NoticeColumn] = "=HYPERLINK(\"http://x\")";
+    entry.Fields[FirstResultColumn + spreadsheet::GradeColumn] = "@SUM(1)";
+    entry.Fields[TimeColumn] = "+1+1";
+    std::istringstream exported(ExportCsv({&entry}));
+    spreadsheet::TCsvReader reader(exported, ',');
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.Next(fields)); // the header
+    ASSERT_TRUE(reader.Next(fields));
+    EXPECT_EQ(fields[FirstResultColumn + spreadsheet::NoticeColumn], "'=HYPERLINK(\"http://x\")");
+    EXPECT_EQ(fields[FirstResultColumn + spreadsheet::GradeColumn], "'@SUM(1)");
+    EXPECT_EQ(fields[TimeColumn], "'+1+1");
+    EXPECT_EQ(fields[0], "600"); // numbers stay numbers
 }
 
-// The exported list is one tarnel-batch calculates again to the same results.
 TEST(JournalExport, CsvIsCalculatedAgainByTarnelBatchToTheSameResults) {
     std::vector<TJournalEntry> entries;
     for (const TBoxInput& box : kBoxes) {

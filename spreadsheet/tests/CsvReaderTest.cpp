@@ -76,5 +76,28 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
               (TRecords{{"plain", "a,b", "say \"hi\"", "two\nlines", "2,5"}}));
 }
 
+TEST(CsvWriter, FieldsASpreadsheetWouldRunBecomeText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"=1+1", "'=1+1"},
+        {"=HYPERLINK(\"http://x\")", "'=HYPERLINK(\"http://x\")"},
+        {"+1+1", "'+1+1"},
+        {"-2+3", "'-2+3"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "'\r=1"},
+        // Numbers, a lone sign (a result not produced) and ordinary texts as they are.
+        {"-5", "-5"},
+        {"+1e3", "+1e3"},
+        {"-2,5", "-2,5"},
+        {"-", "-"},
+        {"Т-21", "Т-21"},
+        {"", ""},
+        {"a=b", "a=b"},
+    };
+    for (const auto& [field, written] : cases) {
+        EXPECT_EQ(AsSpreadsheetText(field), written) << field;
+    }
+}
+
 } // namespace
 } // namespace tarnel::spreadsheet

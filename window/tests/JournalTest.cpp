@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -22,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+
+#include <unistd.h>
 
 using tarnel::journal::TJournalEntry;
 using tarnel::journal::TJournalStore;
@@ -231,7 +234,24 @@ private slots:
         // CSV: calculated again by tarnel-batch to the same results.
         const QString csv = m_data.filePath(QStringLiteral("exported.csv"));
         const QString recalculated = m_data.filePath(QStringLiteral("recalculated.csv"));
+        // A file it replaces keeps its mode, and its owner where the process may give it.
+        QFile old(csv);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.close();
+        QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        const bool root = ::geteuid() == 0;
+        if (root) {
+            QCOMPARE(::chown(QFile::encodeName(csv).constData(), 4321, 4321), 0);
+        }
         QVERIFY(dialog->ExportTo(csv, false));
+        const QFile::Permissions mode =
+            QFileInfo(csv).permissions() &
+            (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
+             QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
+        QCOMPARE(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+        if (root) {
+            QCOMPARE(QFileInfo(csv).ownerId(), 4321u);
+        }
         QCOMPARE(QProcess::execute(QStringLiteral(TARNEL_BATCH_PROGRAM),
                                    {csv, QStringLiteral("-o"), recalculated}),
                  0);
