@@ -392,6 +392,7 @@ private:
 
     // The decimal mark of the results, once: as named, the comma in a ';' file (Russian Excel's
     // habit), else the comma if a number field of the first 100 rows has one between two digits.
+    // Only records that read whole count: an unclosed quote's field runs over the rows after it.
     void ChooseDecimalMark(const std::vector<TPendingRecord>& firstRows) {
         if (m_style) {
             return;
@@ -399,6 +400,9 @@ private:
         char16_t mark = m_options.DecimalMark.value_or(m_delimiter == ';' ? u',' : u'.');
         if (!m_options.DecimalMark && mark == u'.') {
             for (const TPendingRecord& row : firstRows) {
+                if (row.Unclosed) {
+                    continue;
+                }
                 for (const std::size_t column : spreadsheet::NumberInputColumns) {
                     const std::size_t index = m_columns.Index[column];
                     if (index < row.Fields.size() && spreadsheet::HasDecimalComma(row.Fields[index])) {

@@ -536,6 +536,14 @@ TEST(RunBatch, ChoicesTakeNumbersAndTextsAnySpelling) {
     EXPECT_EQ(RunTool({}, header + "400;300;250;3;2;8;4\n").Status, SomeRowsFailed);
 }
 
+// A quote left open at the end swallows the rest of the file into one field, commas and all: that
+// field says nothing about the decimal mark of the rows before it.
+TEST(RunBatch, AnUnclosedQuoteDoesNotChooseTheDecimalMark) {
+    const TRun run = RunTool({}, kHeader + "400,300,250,3,2,8,0\n\"400,300,250,3,2,8,0\n");
+    EXPECT_EQ(run.Status, SomeRowsFailed) << run.Errors;
+    EXPECT_NE(run.Output.find("400,300,250,3,2,8,0,381.1185,"), std::string::npos) << run.Output;
+}
+
 // An input field a spreadsheet would run comes back as text; the row's own numbers as they were.
 TEST(RunBatch, EchoedFieldsASpreadsheetWouldRunComeBackAsText) {
     const TRun run = RunTool({}, "name,length,width,height,net_mass,storage_term,stack_count,board_type\n"
