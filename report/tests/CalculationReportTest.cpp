@@ -74,5 +74,23 @@ TEST(CalculationReport, TheGradeTableMarksWhatFallsShortAndTheChosenGrade) {
     EXPECT_EQ(OtherTypeLine(Record(five)).substr(0, 19), u"Трехслойный картон:");
 }
 
+// When no grade of the chosen type suits, the verdict names what no grade gives, and the status
+// line points to the other type's grade; with a grade that suits it says neither.
+TEST(CalculationReport, NoSuitableGradeIsExplainedAndTheOtherTypeOffered) {
+    const std::u16string force =
+        u"Усилие сжатия больше 5000 Н — за пределами таблицы; требование к торцевому "
+        u"сжатию взято из последней строки.";
+    TBoxInput heavy{400, 300, 250, 12, TStorageTerm::NotSpecified, 40, TBoardType::ThreeLayer};
+    const std::u16string noGrade = VerdictText(Record(heavy), u',');
+    EXPECT_TRUE(noGrade.starts_with(
+        u"Нет подходящей марки: ни одна марка этого типа не обеспечивает торцевое сжатие 8,9 кН/м. Марка —"));
+    EXPECT_EQ(StatusLine(Record(heavy)),
+              force + u" Трехслойного картона с такими свойствами нет; пятислойный: П-34.");
+
+    heavy.BoardType = TBoardType::FiveLayer;
+    EXPECT_TRUE(VerdictText(Record(heavy), u',').starts_with(u"Марка — самая слабая марка"));
+    EXPECT_EQ(StatusLine(Record(heavy)), force);
+}
+
 } // namespace
 } // namespace tarnel::report
