@@ -225,6 +225,11 @@ struct TWriteFailure {
     int Error;
 };
 
+// More data rows than a workbook's sheet holds.
+struct TWorkbookFull {
+    std::size_t Line;
+};
+
 // A character of the line that the output's encoding lacks.
 struct TUnencodable {
     char32_t Character;
@@ -326,6 +331,11 @@ public:
             return false;
         } catch (const TWriteFailure& failure) {
             m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(failure.Error) << "\n";
+            return false;
+        } catch (const TWorkbookFull& full) {
+            m_errors << "tarnel-batch: " << name << ": line " << full.Line
+                     << ": a workbook sheet holds at most " << spreadsheet::WorkbookDataRows
+                     << " data rows; nothing written\n";
             return false;
         } catch (const TUnencodable& failure) {
             char code[16];
@@ -476,6 +486,20 @@ private:
             return false;
         } else {
             result = spreadsheet::CalculateRow(record, m_columns, *m_style);
+        }
+        if (m_workbook) {
+            if (m_rows == spreadsheet::WorkbookDataRows) {
+                throw TWorkbookFull{row.Line};
+            }
+            // A field no cell can hold whole makes the row an error, written without it.
+            for (std::string& field : record) {
+                if (std::string problem = spreadsheet::WorkbookCellProblem(field); !problem.empty()) {
+                    field.clear();
+                    result.Fields[spreadsheet::ErrorColumn] =
+                        "line " + std::to_string(row.Line) + ": " + problem;
+                    result.Failed = true;
+                }
+            }
         }
         ++m_rows;
         m_failedRows += result.Failed ? 1 : 0;

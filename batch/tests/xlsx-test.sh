@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # tarnel-batch's .xlsx output read back by openpyxl: one sheet, the header bold and frozen, numbers
 # as numeric cells, text as text; kept whole on a failed run; never on standard output.
-#   xlsx-test.sh PATH_TO_TARNEL_BATCH
+#   xlsx-test.sh PATH_TO_TARNEL_BATCH [full|quick]   (quick: without the sheet of a million rows)
 set -euo pipefail
 batch=$1
+size=${2:-full}
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 
@@ -50,4 +51,40 @@ status=0
 "$batch" --format xlsx "$folder/boxes.csv" >"$folder/stdout" 2>"$folder/err" || status=$?
 [ "$status" = 2 ] && grep -q 'never to standard output' "$folder/err" && [ ! -s "$folder/stdout" ] ||
     { echo "FAIL: --format xlsx to standard output" >&2; exit 1; }
+# What no cell holds whole (a NUL, more than 32,767 characters) makes its row an error that names
+# why; the other rows are written.
+{
+    echo 'name,length,width,height,net_mass,storage_term,stack_count,board_type'
+    echo 'first,400,300,250,3,2,8,0'
+    printf 'nul\0inside,400,300,250,3,2,8,0\n'
+    printf '%s,400,300,250,3,2,8,0\n' "$(head -c 40000 /dev/zero | tr '\0' 'x')"
+    echo 'last,400,300,250,3,2,8,0'
+} >"$folder/cells.csv"
+status=0
+"$batch" "$folder/cells.csv" -o "$folder/cells.xlsx" 2>"$folder/err" || status=$?
+[ "$status" = 1 ] || { echo "FAIL: status $status for cells no sheet holds" >&2; cat "$folder/err" >&2; exit 1; }
+/usr/bin/python3 - "$folder/cells.xlsx" <<'PYTHON'
+import sys
+import openpyxl
+
+rows = [[cell.value for cell in row] for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows()]
+assert len(rows) == 5, len(rows)
+assert rows[1][0] == "first" and rows[1][14] is None, rows[1]
+assert rows[2][0] is None and rows[2][14] == "line 3: a NUL character cannot be written to a workbook cell", rows[2]
+assert rows[3][14] == "line 4: a field of more than 32767 characters cannot be written to a workbook cell", rows[3][14]
+assert rows[3][13] == "Т-21", rows[3]
+assert rows[4][0] == "last", rows[4]
+PYTHON
+
+# More rows than a sheet holds: status 2, a message naming the limit, the old workbook whole.
+if [ "$size" = full ]; then
+    awk 'BEGIN { print "length,width,height,net_mass,storage_term,stack_count,board_type"
+                 for (k = 0; k < 1048576; ++k) print "400,300,250,3,2,8,0" }' >"$folder/huge.csv"
+    cp "$folder/out.xlsx" "$folder/before.xlsx"
+    status=0
+    "$batch" "$folder/huge.csv" -o "$folder/out.xlsx" 2>"$folder/err" || status=$?
+    [ "$status" = 2 ] && grep -q 'line 1048577: a workbook sheet holds at most 1048575 data rows' "$folder/err" ||
+        { echo "FAIL: status $status for a million rows: $(cat "$folder/err")" >&2; exit 1; }
+    cmp "$folder/out.xlsx" "$folder/before.xlsx"
+fi
 echo "the workbook reads back as written"

@@ -16,6 +16,23 @@ namespace tarnel::spreadsheet {
 
 namespace fs = std::filesystem;
 
+std::string WorkbookCellProblem(const std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+        return "a NUL character cannot be written to a workbook cell";
+    }
+    if (text.size() > WorkbookCellCharacters) {
+        std::size_t characters = 0;
+        for (const char c : text) {
+            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        if (characters > WorkbookCellCharacters) {
+            return "a field of more than " + std::to_string(WorkbookCellCharacters) +
+                   " characters cannot be written to a workbook cell";
+        }
+    }
+    return {};
+}
+
 #ifdef TARNEL_HAVE_XLSX
 
 namespace {

@@ -11,6 +11,14 @@ namespace tarnel::spreadsheet {
 // Whether this build writes .xlsx workbooks (it needs libxlsxwriter).
 bool CanWriteWorkbooks();
 
+// What one sheet holds: rows under the header, and characters in a cell.
+inline constexpr std::size_t WorkbookDataRows = 1'048'575;
+inline constexpr std::size_t WorkbookCellCharacters = 32'767;
+
+// Why a text (UTF-8) cannot be a workbook's cell whole: a NUL, which the file format cannot carry,
+// or more characters than a cell holds. Empty when it can.
+std::string WorkbookCellProblem(const std::string& text);
+
 // One cell of a row: a number where the field is one, else its text.
 struct TCell {
     std::string Text;
