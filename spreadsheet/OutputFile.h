@@ -52,4 +52,10 @@ private:
     std::ostream m_stream;
 };
 
+// A working folder that a signal ending the run (as for TOutputFile) removes too, with the one file
+// named `file` that it may hold; false when it cannot be registered. Only one at a time.
+bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& file);
+// The folder is left to its owner again.
+void KeepFolderOnEndingSignals();
+
 } // namespace tarnel::spreadsheet

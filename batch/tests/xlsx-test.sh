@@ -76,6 +76,19 @@ assert rows[3][13] == "Т-21", rows[3]
 assert rows[4][0] == "last", rows[4]
 PYTHON
 
+# SIGTERM mid-run: the workbook's working folder goes with the -o temporary file.
+mkdir "$folder/tmp"
+awk 'BEGIN { print "length,width,height,net_mass,storage_term,stack_count,board_type"
+             for (k = 0; k < 200000; ++k) print "400,300,250,3,2,8,0" }' >"$folder/long.csv"
+TMPDIR="$folder/tmp" "$batch" "$folder/long.csv" -o "$folder/long.xlsx" &
+pid=$!
+sleep 0.5
+kill -TERM "$pid" 2>/dev/null || true
+status=0
+wait "$pid" || status=$?
+[ -z "$(ls -A "$folder/tmp")" ] && ! ls "$folder"/long.xlsx.* >/dev/null 2>&1 ||
+    { echo "FAIL: left behind after SIGTERM (status $status): $(ls -A "$folder/tmp" "$folder")" >&2; exit 1; }
+
 # More rows than a sheet holds: status 2, a message naming the limit, the old workbook whole.
 if [ "$size" = full ]; then
     awk 'BEGIN { print "length,width,height,net_mass,storage_term,stack_count,board_type"

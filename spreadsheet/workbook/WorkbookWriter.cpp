@@ -1,5 +1,7 @@
 #include "WorkbookWriter.h"
 
+#include "OutputFile.h"
+
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -94,6 +96,7 @@ TWorkbookWriter::~TWorkbookWriter() {
         workbook_close(m_state->Workbook); // frees it; the file goes with the folder
     }
     if (!m_state->Folder.empty()) {
+        KeepFolderOnEndingSignals();
         std::error_code ignored;
         fs::remove_all(m_state->Folder, ignored);
     }
@@ -108,6 +111,9 @@ std::string TWorkbookWriter::Start(const std::vector<std::string>& header) {
     }
     state.Folder = folder;
     state.File = state.Folder / "book.xlsx";
+    // libxlsxwriter's own working files there are unlinked as soon as made; the book is named only
+    // while it is being written. A signal that ends the run takes the folder with it.
+    RemoveFolderOnEndingSignals(state.Folder.string(), state.File.filename().string());
     std::string temporary = state.Folder.string();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
