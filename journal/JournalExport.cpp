@@ -2,23 +2,18 @@
 
 #include "CsvWriter.h"
 
-#include <sstream>
-
 namespace tarnel::journal {
 
 std::string ExportCsv(const std::vector<const TJournalEntry*>& entries) {
     std::string bytes = JournalHeaderLine();
-    std::ostringstream line;
-    std::vector<std::string> fields;
     for (const TJournalEntry* entry : entries) {
         // A tampered journal may hold "=HYPERLINK(…)" anywhere: every field is written as text.
-        fields.clear();
-        for (const std::string& field : entry->Fields) {
-            fields.push_back(spreadsheet::AsSpreadsheetText(field));
+        TJournalEntry shown = *entry;
+        for (std::string& field : shown.Fields) {
+            field = spreadsheet::AsSpreadsheetText(std::move(field));
         }
-        spreadsheet::WriteCsvRecord(line, fields, ',');
+        bytes += JournalLine(shown);
     }
-    bytes += std::move(line).str();
     return bytes;
 }
 

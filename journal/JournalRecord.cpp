@@ -104,10 +104,10 @@ std::string JournalHeaderLine() {
     return std::move(line).str();
 }
 
+namespace {
+
+// One line of a journal file (without its line break), if it is an entry.
 std::optional<TJournalEntry> ParseJournalLine(std::string_view line) {
-    if (!line.empty() && line.back() == '\r') {
-        line.remove_suffix(1);
-    }
     std::istringstream input{std::string(line)};
     spreadsheet::TCsvReader reader(input, ',');
     std::vector<std::string> fields;
@@ -125,6 +125,8 @@ std::optional<TJournalEntry> ParseJournalLine(std::string_view line) {
     }
     return entry;
 }
+
+} // namespace
 
 TJournalContents ReadJournal(std::string_view bytes) {
     TJournalContents contents;

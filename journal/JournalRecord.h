@@ -48,9 +48,6 @@ struct TJournalContents {
     std::size_t CompleteBytes = 0;
 };
 
-// One line of a journal file (without its line break), if it is an entry.
-std::optional<TJournalEntry> ParseJournalLine(std::string_view line);
-
 // Reads a journal file's bytes line by line. A last line without its line break (the write a power
 // cut stopped) and any line that is not an entry (an open quote, a line of megabytes) are skipped
 // and counted, each alone, never the lines around them.

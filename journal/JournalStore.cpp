@@ -213,7 +213,9 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path) {
     return {std::move(store), {}};
 }
 
-std::string TJournalStore::Insert(const TJournalEntry& entry) {
+std::string TJournalStore::Append(const TJournalEntry& entry) {
+    // One statement, so one transaction: on the disk when it returns, or not there at all (inside
+    // ImportCsv's transaction, part of that one).
     static const std::string sql = std::string("INSERT INTO entries (") + kEntryColumns +
                                    ", compression_force, stack_load, edge_crush, burst, crease_tear) VALUES "
                                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
@@ -248,11 +250,6 @@ std::string TJournalStore::Insert(const TJournalEntry& entry) {
         }
     }
     return sqlite3_step(s) == SQLITE_DONE ? std::string() : Failure("Cannot write to the journal");
-}
-
-std::string TJournalStore::Append(const TJournalEntry& entry) {
-    // One statement, so one transaction: on the disk when it returns, or not there at all.
-    return Insert(entry);
 }
 
 std::string TJournalStore::Remove(std::span<const std::int64_t> ids) {
@@ -319,7 +316,7 @@ TJournalImport TJournalStore::ImportCsv(std::string_view bytes,
         return {0, 0, Failure("Cannot write to the journal")};
     }
     for (const TJournalEntry& entry : contents.Entries) {
-        if (std::string failure = Insert(entry); !failure.empty()) {
+        if (std::string failure = Append(entry); !failure.empty()) {
             sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
             return {0, 0, std::move(failure)};
         }

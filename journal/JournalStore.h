@@ -82,7 +82,6 @@ public:
 private:
     TJournalStore(sqlite3* database, std::string path);
     std::string Failure(std::string_view doing) const;
-    std::string Insert(const TJournalEntry& entry);
 
     sqlite3* m_database;
     std::string m_path;

@@ -164,8 +164,13 @@ void TJournalModel::sort(int column, Qt::SortOrder order) {
     if (column < 0 || column >= static_cast<int>(kColumns.size())) {
         return;
     }
-    m_orderField = kColumns[static_cast<std::size_t>(column)].Field;
-    m_descending = order == Qt::DescendingOrder;
+    const std::size_t field = kColumns[static_cast<std::size_t>(column)].Field;
+    const bool descending = order == Qt::DescendingOrder;
+    if (field == m_orderField && descending == m_descending) {
+        return; // already in this order: the view asks again when it is shown
+    }
+    m_orderField = field;
+    m_descending = descending;
     Read(kPageRows);
 }
 

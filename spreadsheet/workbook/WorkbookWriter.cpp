@@ -18,19 +18,26 @@ namespace tarnel::spreadsheet {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The characters of a UTF-8 text: the bytes that are not continuation bytes.
+std::size_t Utf8Characters(const std::string& text) {
+    std::size_t characters = 0;
+    for (const char c : text) {
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    return characters;
+}
+
+} // namespace
+
 std::string WorkbookCellProblem(const std::string& text) {
     if (text.find('\0') != std::string::npos) {
         return "a NUL character cannot be written to a workbook cell";
     }
-    if (text.size() > WorkbookCellCharacters) {
-        std::size_t characters = 0;
-        for (const char c : text) {
-            characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-        }
-        if (characters > WorkbookCellCharacters) {
-            return "a field of more than " + std::to_string(WorkbookCellCharacters) +
-                   " characters cannot be written to a workbook cell";
-        }
+    if (text.size() > WorkbookCellCharacters && Utf8Characters(text) > WorkbookCellCharacters) {
+        return "a field of more than " + std::to_string(WorkbookCellCharacters) +
+               " characters cannot be written to a workbook cell";
     }
     return {};
 }
@@ -41,10 +48,7 @@ namespace {
 
 // The width of a column in Excel's units (characters), for a header of `text` (UTF-8).
 double ColumnWidth(const std::string& text) {
-    std::size_t characters = 0;
-    for (const char c : text) {
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    }
+    const std::size_t characters = Utf8Characters(text);
     return static_cast<double>(characters < 8 ? 8 : characters) + 2;
 }
 
