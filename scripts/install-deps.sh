@@ -11,7 +11,7 @@ set -euo pipefail
 
 purpose=${1:-test}
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation libxlsxwriter-dev
-    libsqlite3-dev)
+    libminizip-dev libsqlite3-dev)
 test_packages=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream
     binutils-mingw-w64-x86-64 dpkg-dev lintian man-db)
 case "$purpose" in
@@ -19,7 +19,7 @@ run) ;;
 test) packages+=("${test_packages[@]}") ;;
 ci) packages+=("${test_packages[@]}" clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev) ;;
 windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
-coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev libsqlite3-dev gcovr) ;;
+coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev libminizip-dev libsqlite3-dev gcovr) ;;
 platforms) packages=(cmake ninja-build libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;
 web)
     packages=(cmake ninja-build emscripten nodejs libgtest-dev chromium poppler-utils)

@@ -76,6 +76,37 @@ assert rows[3][13] == "Т-21", rows[3]
 assert rows[4][0] == "last", rows[4]
 PYTHON
 
+# Numbers in the fewest digits that read back exactly, beyond the 16 that libxlsxwriter prints:
+# echoed inputs and the computed results alike.
+{
+    echo 'length,width,height,net_mass,storage_term,stack_count,board_type'
+    for mass in 0.30000000000000004 1.7976931348623157e308 5e-324 2.2250738585072014e-308 0.1 3 \
+        123456789.12345679 9.999999999999999e22 12.5; do
+        echo "600,400,300,$mass,0,8,0"
+    done
+} >"$folder/exact.csv"
+"$batch" "$folder/exact.csv" -o "$folder/exact.xlsx" 2>/dev/null || true
+/usr/bin/python3 - "$folder/exact.csv" "$folder/exact.xlsx" <<'PYTHON'
+import re
+import sys
+import zipfile
+import openpyxl
+
+masses = [line.split(",")[3] for line in open(sys.argv[1]).read().splitlines()[1:]]
+rows = list(openpyxl.load_workbook(sys.argv[2]).active.iter_rows(values_only=True))[1:]
+assert [row[3] for row in rows] == [float(m) for m in masses], [row[3] for row in rows]
+
+def digits(text):
+    mantissa = re.split("[eE]", text)[0].lstrip("-").replace(".", "")
+    return len(mantissa.strip("0"))
+
+sheet = zipfile.ZipFile(sys.argv[2]).read("xl/worksheets/sheet1.xml").decode()
+values = re.findall(r'<c r="[A-Z]+[0-9]+"><v>([^<]*)</v>', sheet)
+assert len(values) > 9 * 7, len(values)
+for text in values:
+    assert digits(text) == digits(repr(float(text))), text
+PYTHON
+
 # SIGTERM mid-run: the workbook's working folder goes with the -o temporary file.
 mkdir "$folder/tmp"
 awk 'BEGIN { print "length,width,height,net_mass,storage_term,stack_count,board_type"

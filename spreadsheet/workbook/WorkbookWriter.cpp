@@ -1,6 +1,7 @@
 #include "WorkbookWriter.h"
 
 #include "OutputFile.h"
+#include "WorkbookNumbers.h"
 
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,8 @@ struct TWorkbookWriter::TState {
     lxw_format* Bold = nullptr;
     lxw_row_t Next = 0;
     lxw_error Error = LXW_NO_ERROR;
+    TExactNumbers Numbers;
+    bool NumbersNoted = true;
 };
 
 bool CanWriteWorkbooks() {
@@ -153,13 +156,15 @@ bool TWorkbookWriter::Row(const std::vector<TCell>& cells) {
         const auto column = static_cast<lxw_col_t>(k);
         if (cells[k].Number) {
             state.Error = worksheet_write_number(state.Sheet, state.Next, column, *cells[k].Number, nullptr);
+            state.NumbersNoted =
+                state.NumbersNoted && state.Numbers.Note(state.Next, column, *cells[k].Number, state.Folder);
         } else if (!cells[k].Text.empty()) {
             state.Error =
                 worksheet_write_string(state.Sheet, state.Next, column, cells[k].Text.c_str(), nullptr);
         }
     }
     ++state.Next;
-    return state.Error == LXW_NO_ERROR;
+    return state.Error == LXW_NO_ERROR && state.NumbersNoted;
 }
 
 std::string TWorkbookWriter::Finish(std::ostream& output) {
@@ -171,6 +176,12 @@ std::string TWorkbookWriter::Finish(std::ostream& output) {
     const lxw_error closed = workbook_close(std::exchange(state.Workbook, nullptr));
     if (closed != LXW_NO_ERROR) {
         return lxw_strerror(closed);
+    }
+    if (!state.NumbersNoted) {
+        return "cannot note the numbers to write exactly";
+    }
+    if (std::string failed = state.Numbers.PutInto(state.File); !failed.empty()) {
+        return failed;
     }
     std::ifstream book(state.File, std::ios::binary);
     output << book.rdbuf();
