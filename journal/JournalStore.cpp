@@ -16,6 +16,8 @@
 #include <sstream>
 #include <string_view>
 
+#include <unistd.h>
+
 namespace tarnel::journal {
 
 namespace {
@@ -166,6 +168,24 @@ bool IsSystemFailure(int code) {
     }
 }
 
+// Why the system refuses to write the journal (an existing file) or make it (in its folder): a
+// read-only file system, a permission. Empty when it would not refuse, and for a link, which
+// SQLite refuses in its own words. SQLite falls back to reading what it may not write and then
+// fails on a file of its own, so its errno ("No such file or directory") would name the wrong one.
+std::string WriteRefusal(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code failed;
+    const fs::file_status status = fs::symlink_status(path, failed);
+    if (fs::is_symlink(status)) {
+        return {};
+    }
+    fs::path where = fs::exists(status) ? fs::path(path) : fs::path(path).parent_path();
+    if (where.empty()) {
+        where = ".";
+    }
+    return ::access(where.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+}
+
 } // namespace
 
 TJournalStore::TJournalStore(sqlite3* database, std::string path)
@@ -197,6 +217,11 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path) {
         return {nullptr, "Cannot open the journal " + path + ": " + sqlite3_errstr(opened)};
     }
     std::unique_ptr<TJournalStore> store(new TJournalStore(database, path));
+    if (opened != SQLITE_OK || sqlite3_db_readonly(database, "main") == 1) {
+        if (const std::string refused = WriteRefusal(path); !refused.empty()) {
+            return {nullptr, "Cannot open the journal " + path + ": " + refused};
+        }
+    }
     if (opened != SQLITE_OK) {
         return {nullptr, store->Failure("Cannot open the journal")};
     }

@@ -212,5 +212,42 @@ TEST_F(JournalStore, AFullDiskLosesOnlyTheEntryBeingWritten) {
 #endif
 }
 
+// A read-only folder (here a file system mounted read-only, which binds root too): a journal there
+// is not written, and saying so is the whole of it; a new one is not made.
+TEST_F(JournalStore, AReadOnlyFolderIsNotWrittenAndSaysWhy) {
+#ifdef __linux__
+    const fs::path disk = m_folder / "read-only";
+    fs::create_directories(disk);
+    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    }
+    struct TUnmount {
+        const fs::path& Disk;
+        ~TUnmount() { ::umount2(Disk.c_str(), MNT_DETACH); }
+    } unmount{disk};
+    const std::string path = (disk / "journal.db").string();
+    {
+        TJournalStore::TOpened opened = TJournalStore::Open(path);
+        ASSERT_EQ(opened.Error, "");
+        ASSERT_EQ(opened.Store->Append(Entry(1)), "");
+    }
+    const std::string before = Bytes(path);
+    ASSERT_EQ(::mount("tmpfs", disk.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0)
+        << std::strerror(errno);
+
+    TJournalStore::TOpened opened = TJournalStore::Open(path);
+    EXPECT_EQ(opened.Store, nullptr);
+    EXPECT_EQ(opened.Error, "Cannot open the journal " + path + ": Read-only file system");
+    EXPECT_EQ(Bytes(path), before);
+
+    const std::string fresh = (disk / "new.db").string();
+    EXPECT_EQ(TJournalStore::Open(fresh).Error,
+              "Cannot open the journal " + fresh + ": Read-only file system");
+    EXPECT_FALSE(fs::exists(fresh));
+#else
+    GTEST_SKIP() << "a file system is mounted only on Linux";
+#endif
+}
+
 } // namespace
 } // namespace tarnel::journal
