@@ -35,6 +35,20 @@ function(tarnel_test_program target)
   if(NOT ARG_OPTIMIZED AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     target_compile_options(${target} PRIVATE -O0)
   endif()
+  _tarnel_without_lto(${target})
+endfunction()
+
+# Under emscripten the libraries are bitcode, optimised across the whole program when a program is
+# linked, as the page is. A test program's own objects and GoogleTest need not be, nor the C++
+# library's bitcode copy: each test link then optimises only the libraries under test.
+function(_tarnel_without_lto target)
+  if(EMSCRIPTEN)
+    target_compile_options(${target} PRIVATE -fno-lto)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      target_link_options(${target} PRIVATE -sWASM_OBJECT_FILES=1) # the system libraries as objects
+    endif()
+  endif()
 endfunction()
 
 # GoogleTest for the target system: Debian's build for this machine, or, when cross-compiling, one
@@ -44,6 +58,8 @@ macro(tarnel_find_gtest)
     set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    _tarnel_without_lto(gtest)
+    _tarnel_without_lto(gtest_main)
   elseif(NOT CMAKE_CROSSCOMPILING)
     find_package(GTest REQUIRED)
   endif()

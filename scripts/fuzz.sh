@@ -32,15 +32,16 @@ mkdir -p build-fuzz/corpus build-fuzz/large-seeds/fuzz_batch_csv build-fuzz/larg
     printf '\000'
     for _ in $(seq 1 13800); do printf 'ящик из гофрокартона, 600x400x300 мм; '; done | iconv -f UTF-8 -t UTF-16LE
 } >build-fuzz/large-seeds/fuzz_read_box_dimensions/text-1mb
-for target in build-fuzz/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
+# One target: its runs, their figures into build-fuzz/NAME.summary; status 1 when it failed.
+fuzz_target() {
+    local target=$1 name corpus kept seeds large options log status runs
     name=$(basename "$target")
     corpus=build-fuzz/corpus/$name # what this run finds; the kept corpus is replayed first
     mkdir -p "$corpus"
     kept=fuzz/corpus/$name
     seeds=fuzz/seeds/$name
     large=build-fuzz/large-seeds/$name
-    echo "== $name for ${seconds}s"
+    echo "== $name for ${seconds}s" >"build-fuzz/$name.summary"
     # The readers of long texts also spend half their time on inputs up to 1 MB, grown at once.
     runs=("-max_len=4096")
     case "$name" in
@@ -54,12 +55,38 @@ for target in build-fuzz/fuzz/fuzz_*; do
             -print_final_stats=1 "$corpus" $([ -d "$kept" ] && echo "$kept") $([ -d "$seeds" ] && echo "$seeds") \
             $([ -d "$large" ] && echo "$large") \
             >"$log" 2>&1 || status=$?
-        echo "   $options"
-        grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
+        {
+            echo "   $options"
+            grep -E '^stat::(number_of_executed_units|average_exec_per_sec)' "$log" || true
+        } >>"build-fuzz/$name.summary"
         if [ "$status" -ne 0 ]; then
-            tail -n 60 "$log" >&2
-            echo "$name failed" >&2
-            exit 1
+            {
+                tail -n 60 "$log"
+                echo "$name failed"
+            } >>"build-fuzz/$name.summary"
+            touch "build-fuzz/$name.failed"
+            return 1
         fi
     done
+}
+
+# A fuzzer keeps one core busy: as many targets at once as there are cores, each its full time.
+targets=()
+for target in build-fuzz/fuzz/fuzz_*; do
+    [ -x "$target" ] && targets+=("$target")
 done
+rm -f build-fuzz/*.failed
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do
+        wait -n || true # a failure leaves its mark, read below
+    done
+    fuzz_target "$target" &
+done
+wait
+status=0
+for target in "${targets[@]}"; do
+    name=$(basename "$target")
+    cat "build-fuzz/$name.summary"
+    [ ! -e "build-fuzz/$name.failed" ] || status=1
+done
+exit $status
