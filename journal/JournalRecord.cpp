@@ -15,12 +15,6 @@ namespace tarnel::journal {
 
 namespace {
 
-// The fewest digits that our reader (which rounds to the extended type first) reads back as the same
-// double; a direct rounding's shortest digits are now and then one double off.
-std::string ExactText(double value) {
-    return ToUtf8(RoundTripText(value, u'.'));
-}
-
 // A choice written as its index: "0", "1" or "2".
 std::optional<int> ChoiceIndex(std::string_view field, int count) {
     if (field.size() != 1 || field[0] < '0' || field[0] >= '0' + count) {
@@ -39,6 +33,10 @@ std::optional<std::int32_t> WholeNumber(std::string_view field) {
 }
 
 } // namespace
+
+std::string ExactText(double value) {
+    return ToUtf8(RoundTripText(value, u'.'));
+}
 
 std::vector<std::string> JournalHeader() {
     std::vector<std::string> header;

@@ -34,6 +34,11 @@ std::vector<std::string> JournalHeader();
 // in the fewest digits that read back as the same doubles.
 TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time);
 
+// An input number as an entry holds it: the fewest digits that our reader (which rounds to the
+// extended type first) reads back as the same double; a direct rounding's shortest digits are now
+// and then one double off.
+std::string ExactText(double value);
+
 // The inputs an entry was calculated from; empty when a field does not hold one.
 std::optional<TBoxInput> JournalInput(const TJournalEntry& entry);
 

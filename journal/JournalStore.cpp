@@ -56,11 +56,6 @@ constexpr int kRealInputs = 4;    // length, width, height, net mass
 constexpr int kWholeInputs = 3;   // storage term, stack count, board type
 constexpr int kResultNumbers = 5; // the five numeric results
 
-// The fewest digits that read back as the same double, as the journal file wrote inputs.
-std::string ExactText(double value) {
-    return ToUtf8(RoundTripText(value, u'.'));
-}
-
 // A statement that finalises itself.
 class TStatement {
 public:

@@ -8,7 +8,8 @@
 #include <limits>
 #include <vector>
 
-namespace tarnel {
+// A namespace of its own: these constants are the engine tests' other files' names too.
+namespace tarnel::unmasked_traps {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -129,4 +130,4 @@ TEST(CalculateBoardUnderUnmaskedTraps, NonFiniteInputsGiveTheirFaults) {
 }
 
 } // namespace
-} // namespace tarnel
+} // namespace tarnel::unmasked_traps
