@@ -203,7 +203,9 @@ void KeepFolderOnEndingSignals() {}
 
 #else
 
-namespace {
+// Named, not anonymous: TOutputFile's state holds one, and a unity build would otherwise see an
+// anonymous type in a member of a named one.
+namespace descriptor_output {
 
 // A put area over a file descriptor, so that the file is written through the descriptor it was
 // created with and never reopened by name.
@@ -250,6 +252,12 @@ private:
     std::vector<char> m_buffer;
     int m_error = 0;
 };
+
+} // namespace descriptor_output
+
+using descriptor_output::TDescriptorBuffer;
+
+namespace {
 
 // What a signal that ends the run removes: the temporary file, by the folder's descriptor and a
 // name kept ready, and a working folder with the one file it may hold, since only async-signal-safe
