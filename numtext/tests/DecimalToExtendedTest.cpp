@@ -5,15 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarnel::detail {
 namespace {
+
+constexpr std::array<std::uint64_t, 28> kPowersOfFiveForTest = [] {
+    std::array<std::uint64_t, 28> powers{};
+    std::uint64_t five = 1;
+    for (std::uint64_t& power : powers) {
+        power = five;
+        five *= 5;
+    }
+    return powers;
+}();
 
 // What glibc's strtold read on x86-64 (StrtoldVectors.inc, made by strtold_vectors), checked on
 // every platform, where long double may be another type or none worth asking.
@@ -78,6 +91,64 @@ TEST(DecimalToExtended, ExactMidpointsRoundToEven) {
 }
 
 #endif
+
+// The mantissa as the scanner collects it, digit by digit.
+TMantissaDigits Collected(std::uint64_t m) {
+    TMantissaDigits mantissa;
+    for (const char c : std::to_string(m)) {
+        mantissa.Append(static_cast<char16_t>(c));
+    }
+    return mantissa;
+}
+
+// The fast conversion (up to 19 digits, exponents to 27 either way) against the general one, which
+// works on the digits as a big integer: random decimals, integers around 2^53 whose conversion is a
+// tie, and 19-digit decimals nearest to midpoints between two doubles, which the rounding to the
+// extended type can put exactly on the midpoint (the second rounding then ties to even).
+TEST(DecimalToDouble, TheFastConversionAgreesWithTheGeneralOne) {
+    std::mt19937_64 random(9142);
+    std::vector<std::pair<std::uint64_t, std::int64_t>> cases;
+    for (int k = 0; k < 20'000; ++k) {
+        const int digits = 1 + static_cast<int>(random() % 19);
+        std::uint64_t m = 0;
+        for (int d = 0; d < digits; ++d) {
+            m = m * 10 + random() % 10;
+        }
+        cases.emplace_back(m, static_cast<std::int64_t>(random() % 55) - 27);
+    }
+    for (std::uint64_t m = (std::uint64_t{1} << 53) - 4; m < (std::uint64_t{1} << 53) + 12; ++m) {
+        cases.emplace_back(m, 0);
+        cases.emplace_back(m * 1024 + 512, 0);
+    }
+    for (int k = 0; k < 50'000; ++k) {
+        // A midpoint (2s + 1) x 2^x between two doubles, and the 19-digit m x 10^-k nearest to it.
+        const std::uint64_t odd = ((std::uint64_t{1} << 52) | (random() >> 12)) * 2 + 1;
+        const auto x = static_cast<std::int64_t>(random() % 64) - 86;
+        for (std::int64_t power = 27; power >= 1; --power) {
+            const TUint128 scaled = Multiply64(odd, kPowersOfFiveForTest[static_cast<std::size_t>(power)]);
+            const std::int64_t shift = -(power + x);
+            if (shift <= 0 || shift >= 127) {
+                continue;
+            }
+            const TUint128 m =
+                (scaled + (TUint128{0, 1} << static_cast<int>(shift - 1))) >> static_cast<int>(shift);
+            if (m.Hi == 0 && m.Lo < 10'000'000'000'000'000'000u) {
+                cases.emplace_back(m.Lo, -power);
+                break;
+            }
+        }
+    }
+    for (const auto& [m, exponent] : cases) {
+        for (const bool negative : {false, true}) {
+            TMantissaDigits mantissa = Collected(m);
+            const TDecimalValue fast = DecimalToDouble(negative, mantissa, exponent);
+            const TDecimalValue general = DecimalToDouble(negative, std::to_string(m), exponent);
+            ASSERT_EQ(BitCast<std::uint64_t>(fast.Value), BitCast<std::uint64_t>(general.Value))
+                << (negative ? "-" : "") << m << "e" << exponent;
+            ASSERT_EQ(fast.Status, general.Status);
+        }
+    }
+}
 
 } // namespace
 } // namespace tarnel::detail
