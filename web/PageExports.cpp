@@ -1,17 +1,23 @@
-// The functions the page's script calls through the WebAssembly module. Texts come in as UTF-8 and
-// go out as UTF-8 JSON, valid until the next call.
+// The functions the page's script calls through the WebAssembly module. Texts come in as UTF-8
+// bytes and their count (a C string would end at a NUL the user typed, and "4␀0␀0" would read as
+// 4) and go out as UTF-8 JSON, valid until the next call.
 #include "PageCalculator.h"
 #include "Utf16Text.h"
 
 #include <emscripten/emscripten.h>
 
 #include <string>
+#include <string_view>
 
 namespace {
 
 tarnel::web::TPageCalculator& Calculator() {
     static tarnel::web::TPageCalculator calculator(u'.');
     return calculator;
+}
+
+std::u16string Text(const char* bytes, int count) {
+    return tarnel::ToUtf16(std::string_view(bytes, count > 0 ? static_cast<std::size_t>(count) : 0));
 }
 
 const char* Answer(std::string text) {
@@ -28,8 +34,8 @@ EMSCRIPTEN_KEEPALIVE const char* tarnel_view() {
     return Answer(Calculator().View());
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tarnel_set_entry(int entry, const char* text) {
-    return Answer(Calculator().SetEntry(entry, tarnel::ToUtf16(text)));
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_entry(int entry, const char* text, int count) {
+    return Answer(Calculator().SetEntry(entry, Text(text, count)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tarnel_set_storage_term(int term) {
@@ -40,8 +46,8 @@ EMSCRIPTEN_KEEPALIVE const char* tarnel_set_board_type(int type) {
     return Answer(Calculator().SetBoardType(type));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tarnel_set_stack_count_text(const char* text) {
-    return Answer(Calculator().SetStackCountText(tarnel::ToUtf16(text)));
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_stack_count_text(const char* text, int count) {
+    return Answer(Calculator().SetStackCountText(Text(text, count)));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tarnel_finish_stack_count_edit() {
@@ -60,8 +66,8 @@ EMSCRIPTEN_KEEPALIVE const char* tarnel_calculate() {
     return Answer(Calculator().Calculate());
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tarnel_paste(const char* text, int intoEntry) {
-    return Answer(Calculator().Paste(tarnel::ToUtf16(text), intoEntry != 0));
+EMSCRIPTEN_KEEPALIVE const char* tarnel_paste(const char* text, int count, int intoEntry) {
+    return Answer(Calculator().Paste(Text(text, count), intoEntry != 0));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* tarnel_describe(const char* date) {

@@ -16,6 +16,12 @@ function browserSeparator() {
   const module = await loading;
   const call = (name, types, args) => module.ccall(name, "number", types, args);
   const json = (name, types, args) => JSON.parse(module.UTF8ToString(call(name, types, args)));
+  // A text goes in as its UTF-8 bytes and their count: as a C string it would end at a NUL.
+  const textTypes = ["array", "number"];
+  const textArgs = (value) => {
+    const bytes = new TextEncoder().encode(value);
+    return [bytes, bytes.length];
+  };
   const $ = (id) => document.getElementById(id);
 
   const texts = json("tarnel_form_texts", [], []);
@@ -91,7 +97,7 @@ function browserSeparator() {
 
   // --- Edits: each field tells the session as it changes; leaving a field changes nothing.
   entries.forEach((entry, index) => {
-    entry.addEventListener("input", () => edit("tarnel_set_entry", ["number", "string"], [index, entry.value]));
+    entry.addEventListener("input", () => edit("tarnel_set_entry", ["number", ...textTypes], [index, ...textArgs(entry.value)]));
   });
   storageTerm.addEventListener("input", () =>
     edit("tarnel_set_storage_term", ["number"], [Number(storageTerm.value)]));
@@ -100,7 +106,7 @@ function browserSeparator() {
   // The stack count: a whole number from 0 to 100 when the field is left, else the count in use.
   stackEntry.setAttribute("aria-valuemin", String(texts.stackCountMinimum));
   stackEntry.setAttribute("aria-valuemax", String(texts.stackCountMaximum));
-  stackEntry.addEventListener("input", () => edit("tarnel_set_stack_count_text", ["string"], [stackEntry.value]));
+  stackEntry.addEventListener("input", () => edit("tarnel_set_stack_count_text", textTypes, textArgs(stackEntry.value)));
   stackEntry.addEventListener("change", () => edit("tarnel_finish_stack_count_edit", [], []));
   const stepStack = (steps) => edit("tarnel_step_stack_count", ["number"], [steps]);
   stackEntry.addEventListener("keydown", (event) => {
@@ -151,7 +157,7 @@ function browserSeparator() {
 
   // --- A box pasted into Длина, Ширина or Высота fills the form; one number pastes as typed.
   const paste = (text, intoEntry) => {
-    const answer = json("tarnel_paste", ["string", "number"], [text, intoEntry ? 1 : 0]);
+    const answer = json("tarnel_paste", [...textTypes, "number"], [...textArgs(text), intoEntry ? 1 : 0]);
     // Pasted as typed: the entry's own paste goes on, and its input event tells the session.
     if (answer.paste === "typed") return answer.paste;
     show(answer);

@@ -108,5 +108,12 @@ test("an entry that is not a number: the English message in the alert, the entry
                          boardType: 0 });
   await page.click("#calculate");
   assert.equal((await shown(page)).error, "'3.5' is not a valid floating point value.");
+  // A NUL inside a number is part of its text, not its end: "4␀0␀0" is refused, not read as 4.
+  await fillForm(page, { length: "4\u00000\u00000", width: "300", height: "250", netMass: "3", storageTerm: 2,
+                         stackCount: 8, boardType: 0 });
+  await page.click("#calculate");
+  const nul = await shown(page);
+  assert.equal(nul.error, "'4\\00\\00' is not a valid floating point value."); // NUL shown as \0
+  assert.deepEqual(nul.results, ["0", "0", "0", "0", "0", "-"]);
   await page.close();
 });
