@@ -7,6 +7,7 @@
 #include "NoticeTexts.h"
 #include "NumberText.h"
 #include "Quantities.h"
+#include "TextExcerpt.h"
 
 #include <array>
 #include <string>
@@ -81,8 +82,17 @@ std::u16string StackCountRejected(std::u16string_view typed, int used) {
     if (length > 0 && length < typed.size() && typed[length - 1] >= 0xD800 && typed[length - 1] < 0xDC00) {
         --length;
     }
-    return Concat(
-        {u"Число ящиков «", typed.substr(0, length), u"» не принято: использовано ", Integer(used), u"."});
+    // Quoted as messages quote a user's text: a line break or a direction override shown, not obeyed.
+    std::u16string quoted;
+    for (const char16_t unit : typed.substr(0, length)) {
+        const std::string escape = QuotedEscape(unit);
+        if (escape.empty()) {
+            quoted += unit;
+        } else {
+            quoted.append(escape.begin(), escape.end());
+        }
+    }
+    return Concat({u"Число ящиков «", quoted, u"» не принято: использовано ", Integer(used), u"."});
 }
 
 TLabelledValues TCalculationItems::All() const {

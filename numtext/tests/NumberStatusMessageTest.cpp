@@ -21,6 +21,8 @@ TEST(NumberStatusMessage, QuotesAReadableExcerpt) {
          std::string("'ящик").append(36, '-').append("…' is not a valid floating point value")},
         {"\x01\x7F", "'\\x01\\x7F' is not a valid floating point value"},
         {"a\nb\rc", "'a\\nb\\rc' is not a valid floating point value"},
+        // A direction override would reverse the message's rest: shown, not obeyed.
+        {"\u202E600\u2069\u061C", "'\\u202E600\\u2069\\u061C' is not a valid floating point value"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(NumberStatusMessage(TNumberStatus::NotANumber, c.Text, "floating point value"), c.Message);

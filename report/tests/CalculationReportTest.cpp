@@ -46,6 +46,15 @@ TEST(CalculationReport, ARejectedCountIsCutAtTwentyUnitsWithoutSplittingAPair) {
               u"Число ящиков «1234567890123456789» не принято: использовано 0.");
 }
 
+// A direction override in the text would reverse the rest of the line, and a line break would
+// break it: both are shown as escapes.
+TEST(CalculationReport, ARejectedCountShowsItsControlCharactersRatherThanObeysThem) {
+    EXPECT_EQ(StackCountRejected(u"\u202E05\n1", 8),
+              u"Число ящиков «\\u202E05\\n1» не принято: использовано 8.");
+    EXPECT_EQ(StackCountRejected(u"\u2066\u0007", 8),
+              u"Число ящиков «\\u2066\\x07» не принято: использовано 8.");
+}
+
 TEST(CalculationReport, HtmlEscapesEveryText) {
     EXPECT_EQ(HtmlEscaped(u"<b>\"A&B\"</b>'"), u"&lt;b&gt;&quot;A&amp;B&quot;&lt;/b&gt;'");
     EXPECT_EQ(ItemsAsHtml({{u"a<b", u"1&2"}}), u"<table><tr><td>a&lt;b</td><td>1&amp;2</td></tr></table>");
