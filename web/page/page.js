@@ -2,8 +2,15 @@
 // text about a calculation comes from the WebAssembly module, the window's own engine and reports.
 "use strict";
 
-// The browser's decimal separator, from its language.
+// The languages of the standard's users (Russian, Ukrainian, Belarusian, Kazakh and their
+// neighbours), who write the comma as the decimal mark and often keep an English browser: any of
+// them in the browser's list of languages means the comma.
+const commaLanguages = new Set(["ru", "uk", "be", "kk", "uz", "ky", "tg", "tk", "az", "hy", "ka"]);
+
+// The browser's decimal separator, from its list of languages, else from its language's numbers.
 function browserSeparator() {
+  const languages = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language];
+  if (languages.some((language) => commaLanguages.has(String(language).split("-")[0].toLowerCase()))) return ",";
   const decimal = new Intl.NumberFormat(navigator.language).formatToParts(1.5).find((part) => part.type === "decimal");
   return decimal && decimal.value === "," ? "," : ".";
 }
@@ -149,6 +156,9 @@ function browserSeparator() {
     } else if (plain && event.ctrlKey && event.shiftKey && event.code === "KeyV") {
       event.preventDefault();
       pasteBoxFromClipboard();
+    } else if (plain && event.ctrlKey && event.shiftKey && event.code === "KeyC" && !$("copy").disabled) {
+      event.preventDefault(); // the shortcut the copy button announces
+      $("copy").click();
     } else if (plain && event.ctrlKey && !event.shiftKey && event.code === "KeyI" && !$("details").disabled) {
       event.preventDefault();
       showDetails();

@@ -44,8 +44,11 @@ export async function openPage(browser, { width = 1280, height = 900, language }
     }
   });
   if (language) {
-    await page.evaluateOnNewDocument((value) => {
-      Object.defineProperty(navigator, "language", { get: () => value });
+    // One language, or the browser's list of them ("en-US,ru"), the first being its language.
+    await page.evaluateOnNewDocument((list) => {
+      const languages = list.split(",");
+      Object.defineProperty(navigator, "language", { get: () => languages[0] });
+      Object.defineProperty(navigator, "languages", { get: () => Object.freeze([...languages]) });
     }, language);
   }
   await page.setViewport({ width, height });

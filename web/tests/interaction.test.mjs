@@ -37,9 +37,21 @@ test("the form starts as the window does", async () => {
   });
   assert.deepEqual(blocked, []);
   await page.close();
-  const english = await openPage(browser, { language: "en-US" });
-  assert.equal(await english.page.$eval("input[name=separator]:checked", (radio) => radio.value), ".");
-  await english.page.close();
+  const separatorFor = async (language) => {
+    const opened = await openPage(browser, { language });
+    const mark = await opened.page.$eval("input[name=separator]:checked", (radio) => radio.value);
+    await opened.page.close();
+    return mark;
+  };
+  // A Russian reader of an English browser writes the comma too; the choice made is kept.
+  assert.deepEqual(
+    [await separatorFor("en-US"), await separatorFor("en-US,en,ru"), await separatorFor("en-GB,uk-UA"),
+     await separatorFor("de-DE")],
+    [".", ",", ",", ","]);
+  const chosen = await openPage(browser, { language: "en-US" });
+  await setSeparator(chosen.page, ",");
+  await chosen.page.close();
+  assert.equal(await separatorFor("en-US"), ",");
 });
 
 test("Enter in any entry, F9 and Ctrl+Enter calculate", async () => {
@@ -217,6 +229,15 @@ test("Копировать результаты puts text and HTML on the clipbo
   assert.ok(copied.text.includes("Усилие сопротивления сжатию ящика, Н\t381,1185\n"));
   assert.ok(copied.text.endsWith("Марка гофрокартона\tТ-21\n"));
   assert.ok(copied.html.startsWith("<table><tr><td>Метод</td><td>ГОСТ 9142-90</td></tr>"), copied.html);
+  // The shortcut the button announces does the same, from anywhere on the page.
+  await page.evaluate(() => { window.copied = null; });
+  await page.focus("#height");
+  await page.keyboard.down("Control");
+  await page.keyboard.down("Shift");
+  await page.keyboard.press("KeyC");
+  await page.keyboard.up("Shift");
+  await page.keyboard.up("Control");
+  assert.deepEqual(await page.evaluate(() => window.copied), copied);
   await page.close();
 });
 
