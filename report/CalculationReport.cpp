@@ -56,7 +56,9 @@ TLabelledValues NoteItems(const TCalculationRecord& record) {
         notes.push_back({u"Замечание", std::move(line)});
     }
     if (record.InputsChangedSince) {
-        notes.push_back({u"Внимание", std::u16string(InputsChangedLine)});
+        notes.push_back(
+            {u"Внимание", std::u16string(record.InputsPlace == TInputsPlace::Page ? InputsChangedOnPageLine
+                                                                                  : InputsChangedLine)});
     }
     return notes;
 }

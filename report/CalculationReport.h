@@ -12,6 +12,9 @@
 // so that both front ends say the very same words.
 namespace tarnel::report {
 
+// Where the inputs are edited: the line about changed inputs names the place.
+enum class TInputsPlace { Window, Page };
+
 // A calculation that produced all six results: what Copy, the details, the sheet and printing
 // describe.
 struct TCalculationRecord {
@@ -21,6 +24,7 @@ struct TCalculationRecord {
     std::vector<std::u16string> OwnNotices;
     // Set when the record is shown while the inputs differ from the ones it was made from.
     bool InputsChangedSince = false;
+    TInputsPlace InputsPlace = TInputsPlace::Window;
 };
 
 // Every notice of the calculation in order: the engine's, then the front end's own.
@@ -29,10 +33,12 @@ std::vector<std::u16string> NoticeLines(const TCalculationRecord& record);
 // count used instead.
 std::u16string StackCountRejected(std::u16string_view typed, int used);
 
-// The line that says the inputs changed after the calculation shown, the method line's title, and
-// the sign that marks a property below its requirement.
+// The line that says the inputs changed after the calculation shown (in the window, on the page),
+// the method line's title, and the sign that marks a property below its requirement.
 inline constexpr std::u16string_view InputsChangedLine =
     u"Исходные данные в окне изменены после этого расчёта.";
+inline constexpr std::u16string_view InputsChangedOnPageLine =
+    u"Исходные данные на странице изменены после этого расчёта.";
 inline constexpr std::u16string_view MethodTitle = u"Расчёт характеристик гофрокартона по ГОСТ 9142-90";
 inline constexpr std::u16string_view BelowSign = u"↓";
 

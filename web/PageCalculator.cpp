@@ -126,10 +126,11 @@ std::string TPageCalculator::Paste(std::u16string_view text, bool intoEntry) {
 }
 
 std::string TPageCalculator::Describe(std::u16string_view date) const {
-    const std::optional<report::TCalculationRecord> record = m_session.Described();
+    std::optional<report::TCalculationRecord> record = m_session.Described();
     if (!record) {
         return "null";
     }
+    record->InputsPlace = report::TInputsPlace::Page;
     const char16_t separator = m_session.DecimalSeparator();
     const report::TLabelledValues all = report::CalculationItems(*record, separator).All();
     TJsonWriter json;

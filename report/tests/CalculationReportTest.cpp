@@ -37,6 +37,9 @@ TEST(CalculationReport, NotesComeAfterTheResultsAndTheInputsChangedLineLast) {
     EXPECT_EQ(notes[0].Label, u"Замечание");
     EXPECT_EQ(notes[2].Value, u"Число ящиков «150» не принято: использовано 8.");
     EXPECT_EQ(notes[3].Label + u": " + notes[3].Value, u"Внимание: " + std::u16string(InputsChangedLine));
+    record.InputsPlace = TInputsPlace::Page;
+    EXPECT_EQ(CalculationItems(record, u'.').Notes[3].Value,
+              u"Исходные данные на странице изменены после этого расчёта.");
 }
 
 TEST(CalculationReport, ARejectedCountIsCutAtTwentyUnitsWithoutSplittingAPair) {

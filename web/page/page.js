@@ -45,6 +45,11 @@ function browserSeparator() {
   for (const element of document.querySelectorAll("[data-text]")) {
     element.textContent = texts[element.dataset.text];
   }
+  // The standard's number in the title is kept on one line: a narrow screen would break it at its
+  // hyphen ("ГОСТ 9142-" / "90").
+  const heading = document.querySelector("h1");
+  heading.replaceChildren(...heading.textContent.split(/(ГОСТ [\d-]+)/).map((part, index) =>
+    index % 2 ? Object.assign(document.createElement("span"), { className: "standard", textContent: part }) : part));
   texts.storageTerms.forEach((text, index) => storageTerm.add(new Option(text, String(index))));
   texts.boardTypes.forEach((text, index) => {
     const label = document.createElement("label");

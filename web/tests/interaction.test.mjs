@@ -205,7 +205,7 @@ test("changed inputs mark the results out of date until the next calculation", a
   const stale = await page.evaluate(() => ({
     stale: document.getElementById("results").classList.contains("stale"),
     status: document.getElementById("status").textContent,
-    sheet: document.getElementById("sheet").textContent.includes("Исходные данные в окне изменены после этого расчёта."),
+    sheet: document.getElementById("sheet").textContent.includes("Исходные данные на странице изменены после этого расчёта."),
   }));
   assert.deepEqual(stale, { stale: true, status: "Исходные данные изменены — нажмите Расчет (F9).", sheet: true });
   await page.keyboard.press("F9");

@@ -40,12 +40,18 @@ for (const { name, width, scale } of [
     await page.click("#calculate");
     const layout = await page.evaluate(() => {
       const top = (selector) => document.querySelector(selector).getBoundingClientRect().top;
+      const standard = document.querySelector("h1 .standard");
       return {
         overflow: document.documentElement.scrollWidth - document.documentElement.clientWidth,
         resultsBelowForm: top(".results") > top("#calculate"),
+        title: document.querySelector("h1").textContent,
+        standardLines: standard ? standard.getClientRects().length : 0,
       };
     });
     assert.equal(layout.overflow, 0);
+    // The standard's number is never broken at its hyphen.
+    assert.equal(layout.title, "Определение характеристик гофрокартона по ГОСТ 9142-90");
+    assert.equal(layout.standardLines, 1);
     assert.equal(layout.resultsBelowForm, width < 768, "one column on narrow screens, two on wide ones");
     await page.screenshot({ path: join(screenshots, `page-${name}.png`), fullPage: true });
     if (name === "1280") {
