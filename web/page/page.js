@@ -20,7 +20,19 @@ function browserSeparator() {
   // slowest two steps of opening the page.
   const loading = TarnelModule();
   const languageSeparator = browserSeparator();
-  const module = await loading;
+  let module;
+  try {
+    module = await loading;
+  } catch (error) {
+    // Without the module there is no calculator: say so rather than show an empty form.
+    const failed = document.getElementById("failed");
+    console.error(error);
+    failed.textContent = "Модуль расчёта не загрузился в этом браузере. Откройте страницу в другом браузере " +
+      "или воспользуйтесь программой tarnel.";
+    failed.setAttribute("role", "alert");
+    failed.hidden = false;
+    return;
+  }
   const call = (name, types, args) => module.ccall(name, "number", types, args);
   const json = (name, types, args) => JSON.parse(module.UTF8ToString(call(name, types, args)));
   // A text goes in as its UTF-8 bytes and their count: as a C string it would end at a NUL.
@@ -131,20 +143,37 @@ function browserSeparator() {
   $("stackDown").addEventListener("click", () => stepStack(-1));
 
   // --- Calculating.
-  const showError = (message) => { errorBox.textContent = message; };
+  // The message box's own place, under the results; an entry's error goes beside its entry.
+  const errorHome = errorBox.nextElementSibling;
+  const showError = (message, entry = null) => {
+    errorBox.textContent = message;
+    for (const each of entries) each.removeAttribute("aria-describedby");
+    if (entry) {
+      entry.setAttribute("aria-describedby", "error");
+      (entry.closest("fieldset") ?? entry.closest(".field")).after(errorBox);
+    } else if (errorBox.nextElementSibling !== errorHome) {
+      errorHome.before(errorBox);
+    }
+  };
   const calculate = () => {
     showError("");
     for (const entry of entries) entry.removeAttribute("aria-invalid");
     sheetKey = ""; // a new calculation, even with the same figures
     const answer = edit("tarnel_calculate", [], []);
-    showError(answer.error);
     if (answer.errorField) {
-      // Back to the entry that was not a number, ready to be typed over.
+      // Back to the entry that was not a number, ready to be typed over, its message beside it.
       const entry = $(answer.errorField);
+      showError(answer.error, entry);
       entry.setAttribute("aria-invalid", "true");
       entry.focus();
       entry.select();
+      errorBox.scrollIntoView({ block: "nearest" });
+      return;
     }
+    showError(answer.error);
+    // On a narrow screen the results are under the form: bring them into view.
+    const results = $("resultsTitle").getBoundingClientRect();
+    if (results.top >= window.innerHeight || results.bottom <= 0) $("resultsTitle").scrollIntoView({ block: "start" });
   };
   $("form").addEventListener("submit", (event) => { event.preventDefault(); calculate(); });
 
@@ -277,6 +306,9 @@ function browserSeparator() {
     });
     $("detailsVerdict").textContent = description.verdict;
     $("detailsDialog").showModal();
+    // It opens at its title, not scrolled to Закрыть, the first control the browser would focus.
+    $("detailsTitle").focus();
+    $("detailsDialog").scrollTop = 0;
   };
   $("details").addEventListener("click", showDetails);
 

@@ -34,9 +34,12 @@ export async function openPage(browser, { width = 1280, height = 900, language }
   const blocked = [];
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
+  page.on("console", (message) => {
+    if (message.type() === "error" || message.type() === "warning") errors.push(message.text());
+  });
   await page.setRequestInterception(true);
   page.on("request", (request) => {
-    if (request.url() === pageUrl) {
+    if (request.url() === pageUrl || request.url().startsWith("data:")) { // a data: address is no server
       request.continue();
     } else {
       blocked.push(request.url());

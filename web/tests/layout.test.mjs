@@ -6,7 +6,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync, statSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { launchBrowser, closeBrowser, openPage, fillForm, setSeparator, pagePath } from "./browser.mjs";
+import { launchBrowser, closeBrowser, openPage, fillForm, setSeparator, pagePath, pageUrl } from "./browser.mjs";
 
 const screenshots = resolve(process.env.TARNEL_SCREENSHOTS ?? "build-web/screenshots");
 const box = { length: "400", width: "300", height: "250", netMass: "3", storageTerm: 2, stackCount: 8, boardType: 0 };
@@ -62,6 +62,63 @@ for (const { name, width, scale } of [
     await page.close();
   });
 }
+
+// What a user sees after each step must be on the screen: on a phone the results after Enter, and
+// an entry's error beside the entry; the details at their title, not scrolled to Закрыть.
+test("on a phone Enter shows the results, and an error stands beside its entry", async () => {
+  const { page } = await openPage(browser, { width: 360, height: 740 });
+  const inView = (selector) => page.$eval(selector, (element) => {
+    const box = element.getBoundingClientRect();
+    return box.top >= -1 && box.bottom <= window.innerHeight + 1; // a pixel of rounding either way
+  });
+  await fillForm(page, box);
+  await page.focus("#height");
+  await page.keyboard.press("Enter");
+  assert.deepEqual([await inView("#resultsTitle"), await inView(".result.grade")], [true, true]);
+
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await fillForm(page, { ...box, netMass: "3 кг" });
+  await page.focus("#height");
+  await page.keyboard.press("Enter");
+  const error = await page.evaluate(() => ({
+    after: document.getElementById("error").previousElementSibling.querySelector("#netMass") !== null,
+    describedBy: document.getElementById("netMass").getAttribute("aria-describedby"),
+  }));
+  assert.deepEqual(error, { after: true, describedBy: "error" });
+  assert.equal(await inView("#error"), true);
+  await page.close();
+});
+
+test("Обоснование марки opens at its title", async () => {
+  const { page } = await openPage(browser, { width: 1280, height: 800 });
+  await fillForm(page, longest);
+  await page.click("#calculate");
+  await page.click("#details");
+  const opened = await page.evaluate(() => ({
+    focused: document.activeElement.id,
+    titleInView: document.getElementById("detailsTitle").getBoundingClientRect().top >= 0,
+    scrolled: document.getElementById("detailsDialog").scrollTop,
+  }));
+  assert.deepEqual(opened, { focused: "detailsTitle", titleInView: true, scrolled: 0 });
+  await page.close();
+});
+
+test("without JavaScript, or when the module fails, the page says why instead of an empty form", async () => {
+  const noScript = await browser.newPage();
+  await noScript.setJavaScriptEnabled(false);
+  await noScript.goto(pageUrl, { waitUntil: "load" });
+  assert.match(await noScript.evaluate(() => document.body.innerText.trim()), /^Определение характеристик .*нужен JavaScript/s);
+  await noScript.close();
+
+  const failing = await browser.newPage();
+  await failing.evaluateOnNewDocument(() => {
+    WebAssembly.instantiate = () => Promise.reject(new Error("no WebAssembly here"));
+  });
+  await failing.goto(pageUrl, { waitUntil: "load" });
+  await failing.waitForSelector("#failed:not([hidden])", { timeout: 10000 });
+  assert.match(await failing.evaluate(() => document.body.innerText.trim()), /^Модуль расчёта не загрузился/);
+  await failing.close();
+});
 
 test("every control is labelled, the results are a live region, and the texts meet AA contrast", async () => {
   const { page } = await openPage(browser);
