@@ -171,6 +171,9 @@ function browserSeparator() {
       return;
     }
     showError(answer.error);
+    if (!answer.error) {
+      $("announce").textContent = texts.grade + ": " + answer.results[answer.results.length - 1];
+    }
     // On a narrow screen the results are under the form: bring them into view.
     const results = $("resultsTitle").getBoundingClientRect();
     if (results.top >= window.innerHeight || results.bottom <= 0) $("resultsTitle").scrollIntoView({ block: "start" });
@@ -266,6 +269,7 @@ function browserSeparator() {
     }
     const button = $("copy");
     button.textContent = "Скопировано";
+    $("announce").textContent = "Скопировано";
     setTimeout(() => { button.textContent = "Копировать результаты"; }, 1500);
   });
 
@@ -290,6 +294,13 @@ function browserSeparator() {
       row.cells.forEach((cell, column) => {
         const td = tr.insertCell();
         td.textContent = cell.text;
+        if (cell.below && cell.text.endsWith(" ↓")) {
+          // The arrow is for the eye; a screen reader hears the words below instead.
+          td.textContent = cell.text.slice(0, -2);
+          const arrow = Object.assign(document.createElement("span"), { textContent: "↓" });
+          arrow.setAttribute("aria-hidden", "true");
+          td.append(" ", arrow);
+        }
         if (cell.below) {
           td.className = "below";
           td.title = "Ниже требуемого";

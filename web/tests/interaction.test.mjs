@@ -238,6 +238,7 @@ test("Копировать результаты puts text and HTML on the clipbo
   await page.keyboard.up("Shift");
   await page.keyboard.up("Control");
   assert.deepEqual(await page.evaluate(() => window.copied), copied);
+  assert.equal(await page.$eval("#announce", (element) => element.textContent), "Скопировано");
   await page.close();
 });
 

@@ -98,8 +98,12 @@ test("Обоснование марки opens at its title", async () => {
     focused: document.activeElement.id,
     titleInView: document.getElementById("detailsTitle").getBoundingClientRect().top >= 0,
     scrolled: document.getElementById("detailsDialog").scrollTop,
+    // A cell below its requirement is heard once, in words: its arrow is hidden from screen readers.
+    below: [...document.querySelectorAll("#gradeTable td.below")].map((cell) =>
+      [cell.textContent, cell.querySelector("[aria-hidden=true]")?.textContent]),
   }));
-  assert.deepEqual(opened, { focused: "detailsTitle", titleInView: true, scrolled: 0 });
+  assert.deepEqual(opened, { focused: "detailsTitle", titleInView: true, scrolled: 0,
+                             below: [["5 ↓ (ниже требуемого)", "↓"], ["6 ↓ (ниже требуемого)", "↓"]] });
   await page.close();
 });
 
@@ -120,7 +124,7 @@ test("without JavaScript, or when the module fails, the page says why instead of
   await failing.close();
 });
 
-test("every control is labelled, the results are a live region, and the texts meet AA contrast", async () => {
+test("every control is labelled, a calculation announces its grade, and the texts meet AA contrast", async () => {
   const { page } = await openPage(browser);
   await fillForm(page, box);
   await page.click("#calculate");
@@ -148,9 +152,12 @@ test("every control is labelled, the results are a live region, and the texts me
     const lowContrast = [...document.querySelectorAll("h1, p, label, legend, dt, dd, button, .error, .status, footer")]
       .filter((element) => element.textContent.trim() && contrast(element) < 4.5)
       .map((element) => `${element.tagName}#${element.id}: ${contrast(element).toFixed(2)}`);
-    return { unlabelled, lowContrast, live: document.getElementById("results").getAttribute("aria-live") };
+    const announce = document.getElementById("announce");
+    return { unlabelled, lowContrast, live: announce.getAttribute("aria-live"), announced: announce.textContent,
+             resultsLive: document.getElementById("results").getAttribute("aria-live") };
   });
-  assert.deepEqual(report, { unlabelled: [], lowContrast: [], live: "polite" });
+  assert.deepEqual(report, { unlabelled: [], lowContrast: [], live: "polite", announced: "Марка гофрокартона: Т-21",
+                             resultsLive: null });
   await page.close();
 });
 
