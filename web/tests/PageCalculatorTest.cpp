@@ -64,7 +64,8 @@ TEST(PageCalculator, DescribesTheLastCalculationForCopyTheExplanationAndTheSheet
     EXPECT_TRUE(Contains(described, R"("text":"Метод\tГОСТ 9142-90\n)"));
     EXPECT_TRUE(Contains(described, R"("Длина, мм: 400")"));
     EXPECT_TRUE(Contains(described, R"("Замечание: Число ящиков «150» не принято: использовано 8.")"));
-    EXPECT_TRUE(Contains(described, R"(Внимание: Исходные данные на странице изменены после этого расчёта.)"));
+    EXPECT_TRUE(
+        Contains(described, R"(Внимание: Исходные данные на странице изменены после этого расчёта.)"));
     EXPECT_TRUE(Contains(described, R"(Дата расчёта: 15.12.2026)"));
 }
 
