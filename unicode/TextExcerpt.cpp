@@ -28,14 +28,9 @@ std::string QuotedEscape(char32_t c) {
     case U'\u2066': // isolates and their end
     case U'\u2067':
     case U'\u2068':
-    case U'\u2069': {
-        constexpr char digits[] = "0123456789ABCDEF";
-        std::string escape = "\\u";
-        for (int shift = 12; shift >= 0; shift -= 4) {
-            escape += digits[(c >> shift) & 0xF];
-        }
-        return escape;
-    }
+    case U'\u2069':
+        return "\\u" + HexByte(static_cast<unsigned char>(c >> 8)).substr(2) +
+               HexByte(static_cast<unsigned char>(c & 0xFF)).substr(2);
     default:
         if (c < 0x20 || c == 0x7F) {
             return "\\x" + HexByte(static_cast<unsigned char>(c)).substr(2);

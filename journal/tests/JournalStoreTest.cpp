@@ -49,6 +49,32 @@ std::vector<TJournalEntry> Entries(TJournalStore& store, TJournalView view = {})
     return entries;
 }
 
+#ifdef __linux__
+// A tmpfs mounted on `folder` for the guard's life, where the test may mount one (as root).
+class TMountedDisk {
+public:
+    TMountedDisk(const fs::path& folder, const char* options) : m_folder(folder) {
+        fs::create_directories(folder);
+        m_mounted = ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options) == 0;
+        m_error = m_mounted ? 0 : errno;
+    }
+    TMountedDisk(const TMountedDisk&) = delete;
+    TMountedDisk& operator=(const TMountedDisk&) = delete;
+    ~TMountedDisk() {
+        if (m_mounted) {
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+        }
+    }
+    bool Mounted() const { return m_mounted; }
+    std::string Why() const { return std::strerror(m_error); }
+
+private:
+    fs::path m_folder;
+    bool m_mounted = false;
+    int m_error = 0;
+};
+#endif
+
 class JournalStore : public testing::Test {
 protected:
     void SetUp() override {
@@ -179,14 +205,10 @@ TEST_F(JournalStore, AJournalCsvIsImportedOnceEveryReadableLineKept) {
 TEST_F(JournalStore, AFullDiskLosesOnlyTheEntryBeingWritten) {
 #ifdef __linux__
     const fs::path disk = m_folder / "small-disk";
-    fs::create_directories(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
-        GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno) << ")";
+    const TMountedDisk mounted(disk, "size=256k");
+    if (!mounted.Mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << mounted.Why() << ")";
     }
-    struct TUnmount {
-        const fs::path& Disk;
-        ~TUnmount() { ::umount2(Disk.c_str(), MNT_DETACH); }
-    } unmount{disk};
     TJournalStore::TOpened opened = TJournalStore::Open((disk / "journal.db").string());
     ASSERT_EQ(opened.Error, "");
     TJournalStore& store = *opened.Store;
@@ -217,14 +239,10 @@ TEST_F(JournalStore, AFullDiskLosesOnlyTheEntryBeingWritten) {
 TEST_F(JournalStore, AReadOnlyFolderIsNotWrittenAndSaysWhy) {
 #ifdef __linux__
     const fs::path disk = m_folder / "read-only";
-    fs::create_directories(disk);
-    if (::mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=1m") != 0) {
-        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno) << ")";
+    const TMountedDisk mounted(disk, "size=1m");
+    if (!mounted.Mounted()) {
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << mounted.Why() << ")";
     }
-    struct TUnmount {
-        const fs::path& Disk;
-        ~TUnmount() { ::umount2(Disk.c_str(), MNT_DETACH); }
-    } unmount{disk};
     const std::string path = (disk / "journal.db").string();
     {
         TJournalStore::TOpened opened = TJournalStore::Open(path);
