@@ -7,6 +7,7 @@
 #include "NoticeTexts.h"
 #include "NumberText.h"
 #include "Quantities.h"
+#include "RequirementTables.h"
 #include "TextExcerpt.h"
 
 #include <array>
@@ -43,6 +44,15 @@ std::u16string StackLimitText(const TStackLimit& limit) {
     return u"не определяется";
 }
 
+// A stack limit below the count asked for is marked as any other property below its requirement.
+TGradeCell StackCell(const TStackLimit& limit, std::int32_t required) {
+    const bool counted =
+        limit.Kind == TStackLimit::TKind::Count || limit.Kind == TStackLimit::TKind::TableLimit;
+    const bool below = counted && limit.Count < required;
+    const std::u16string text = StackLimitText(limit);
+    return {below ? Concat({text, u" ", BelowSign}) : text, below};
+}
+
 // The text of a choice, as its list shows it; empty for an index outside the list.
 template <std::size_t N>
 std::u16string ChoiceText(const std::array<std::u16string_view, N>& texts, auto choice) {
@@ -54,6 +64,10 @@ TLabelledValues NoteItems(const TCalculationRecord& record) {
     TLabelledValues notes;
     for (std::u16string& line : NoticeLines(record)) {
         notes.push_back({u"Замечание", std::move(line)});
+    }
+    // As the status line says it: with no grade of this type, the other type's grade is the answer.
+    if (std::u16string other = OtherTypeSuggestion(record.Input, record.Explanation); !other.empty()) {
+        notes.push_back({u"Замечание", std::move(other)});
     }
     if (record.InputsChangedSince) {
         notes.push_back(
@@ -78,7 +92,7 @@ std::vector<std::u16string> NoticeLines(const TCalculationRecord& record) {
     return lines;
 }
 
-std::u16string StackCountRejected(std::u16string_view typed, int used) {
+std::u16string StackCountRejected(std::u16string_view typed, int used, int minimum, int maximum) {
     // Twenty UTF-16 units, the pair of a character beyond the basic plane never split.
     std::size_t length = std::min<std::size_t>(typed.size(), 20);
     if (length > 0 && length < typed.size() && typed[length - 1] >= 0xD800 && typed[length - 1] < 0xDC00) {
@@ -94,7 +108,8 @@ std::u16string StackCountRejected(std::u16string_view typed, int used) {
             quoted.append(escape.begin(), escape.end());
         }
     }
-    return Concat({u"Число ящиков «", quoted, u"» не принято: использовано ", Integer(used), u"."});
+    return Concat({u"Число ящиков «", quoted, u"» не принято: допустимо от ", Integer(minimum), u" до ",
+                   Integer(maximum), u", использовано ", Integer(used), u"."});
 }
 
 TLabelledValues TCalculationItems::All() const {
@@ -211,7 +226,7 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
                                         property(check.Grade.Burst, check.BurstMeets),
                                         property(check.Grade.CreaseTear, check.CreaseTearMeets),
                                         property(check.Grade.EdgeCrush, check.EdgeCrushMeets),
-                                        {StackLimitText(check.LargestStack)}},
+                                        StackCell(check.LargestStack, record.Input.StackCount)},
                                        r.Grade == check.Index});
     }
     return table;
@@ -300,30 +315,53 @@ std::u16string StatusLine(const TCalculationRecord& record) {
     return line;
 }
 
+// The chosen grade holds fewer boxes than asked only because the edge crush table ends at 5000 N:
+// says so, so that its marked stack cell does not seem to contradict the choice.
+std::u16string PastTheTableSentence(const TCalculationRecord& record) {
+    const TBoardExplanation& e = record.Explanation;
+    for (const TGradeCheck& check : e.Grades) {
+        const TStackLimit& limit = check.LargestStack;
+        if (check.Index == e.Result.Grade && limit.Kind == TStackLimit::TKind::TableLimit &&
+            limit.Count < record.Input.StackCount) {
+            return Concat({u" В таблице торцевого сжатия стандарта нет строк для усилия больше ",
+                           FormatGeneral(EdgeCrushLastForceKey, u'.'),
+                           u" Н: марка выбрана по последней строке, а штабель больше ", Integer(limit.Count),
+                           limit.Count % 10 == 1 && limit.Count % 100 != 11 ? u" ящика" : u" ящиков",
+                           u" лежит за пределами таблицы."});
+        }
+    }
+    return {};
+}
+
 std::u16string VerdictText(const TCalculationRecord& record, char16_t separator) {
     const std::u16string rule = Concat({GradeSelectionRule, u" Знак ", BelowSign, u" — ниже требуемого."});
     return record.Explanation.NoGradeSuits()
                ? Concat({NoSuitableGradeSentence(record, separator), u" ", rule})
-               : rule;
+               : rule + PastTheTableSentence(record);
 }
 
 namespace {
 
 std::u16string GradeTableHtml(const TGradeTable& table) {
     std::u16string html = u"<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>";
-    for (const std::u16string& title : table.Header) {
-        html += Concat({u"<th>", HtmlEscaped(title), u"</th>"});
+    // Each column as wide as its header's longest word needs, the rest to the stack's words.
+    constexpr std::array<std::u16string_view, 5> widths{u"11%", u"19%", u"20%", u"19%", u"31%"};
+    for (std::size_t column = 0; column < table.Header.size(); ++column) {
+        html += Concat({u"<th width='", column < widths.size() ? widths[column] : u"", u"'>",
+                        HtmlEscaped(table.Header[column]), u"</th>"});
     }
     html += u"</tr>";
     for (const TGradeRow& row : table.Rows) {
         html += row.Chosen ? Concat({u"<tr class='chosen' style='font-weight:bold; background-color:",
                                      ChosenColour, u"'>"})
                            : u"<tr>";
-        for (const TGradeCell& cell : row.Cells) {
-            html += cell.BelowRequirement
-                        ? Concat({u"<td align='center' style='white-space:nowrap' bgcolor='", BelowColour,
-                                  u"' class='below'>"})
-                        : u"<td align='center' style='white-space:nowrap'>";
+        for (std::size_t column = 0; column < row.Cells.size(); ++column) {
+            const TGradeCell& cell = row.Cells[column];
+            // A figure and its mark stay on one line; the stack's words ("5 (предел таблицы) ↓") may
+            // wrap, so that they do not squeeze the headers into breaking inside a word.
+            const bool last = column + 1 == row.Cells.size();
+            html += Concat({u"<td align='center'", last ? u"" : u" style='white-space:nowrap'"});
+            html += cell.BelowRequirement ? Concat({u" bgcolor='", BelowColour, u"' class='below'>"}) : u">";
             html += Concat({HtmlEscaped(cell.Text), u"</td>"});
         }
         html += u"</tr>";
@@ -346,8 +384,8 @@ std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, s
     for (const TLabelledValue& note : items.Notes) {
         html += Concat({u"<p><b>", HtmlEscaped(note.Label), u":</b> ", HtmlEscaped(note.Value), u"</p>"});
     }
-    html +=
-        Concat({u"<h3>Обоснование марки</h3>", Paragraph(Joined(ReasoningLines(record, separator), u"; "))});
+    html += Concat(
+        {u"<h3>Обоснование марки</h3>", Paragraph(Joined(ReasoningLines(record, separator), u". ") + u".")});
     html += GradeTableHtml(GradeTable(record, separator));
     html += Paragraph(OtherTypeLine(record));
     html += Paragraph(VerdictText(record, separator));

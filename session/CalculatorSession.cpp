@@ -1,6 +1,7 @@
 #include "CalculatorSession.h"
 
 #include "CalculateBoard.h"
+#include "ErrorLines.h"
 #include "ExplainBoard.h"
 #include "FormTexts.h"
 #include "GradeCatalogue.h"
@@ -99,9 +100,12 @@ TCalculateOutcome TCalculatorSession::Calculate() {
         const std::u16string& text = m_form.Entries[k];
         const TParsedNumber number = ParseLocaleNumber(text, m_separator);
         if (number.Status != TNumberStatus::Ok) {
-            return {TEntryError{static_cast<TEntry>(k),
+            const auto entry = static_cast<TEntry>(k);
+            return {TEntryError{entry,
                                 messages::WithFullStop(NumberStatusMessage(number.Status, ToUtf8(text),
-                                                                           messages::FloatingPointValue))},
+                                                                           messages::FloatingPointValue)),
+                                EntryErrorLine(entry, number.Status, m_separator)},
+                    {},
                     {}};
         }
         *numbers[k] = number.Value;
@@ -112,7 +116,8 @@ TCalculateOutcome TCalculatorSession::Calculate() {
 
     std::vector<std::u16string> ownNotices;
     if (const std::optional<std::u16string>& rejected = m_form.StackCount.Rejected()) {
-        ownNotices.push_back(report::StackCountRejected(*rejected, input.StackCount));
+        ownNotices.push_back(
+            report::StackCountRejected(*rejected, input.StackCount, StackCountMinimum, StackCountMaximum));
         m_form.StackCount.ForgetRejected();
     }
     // The explanation carries the result exactly as CalculateBoard gives it: one calculation.
@@ -124,13 +129,15 @@ TCalculateOutcome TCalculatorSession::Calculate() {
         }
     }
     const TFault fault = explanation.Result.Fault;
+    std::u16string faultLine = FaultLine(input, explanation.Result);
     report::TCalculationRecord record{input, std::move(explanation), std::move(ownNotices)};
     std::u16string status = report::StatusLine(record);
     m_last = TLastCalculation{m_form, std::move(record), status};
     m_outOfDate = false;
     m_status = std::move(status);
     return {std::nullopt,
-            fault != TFault::None ? messages::WithFullStop(std::string(FaultMessage(fault))) : std::string()};
+            fault != TFault::None ? messages::WithFullStop(std::string(FaultMessage(fault))) : std::string(),
+            std::move(faultLine)};
 }
 
 TPasteOutcome TCalculatorSession::Paste(std::u16string_view text, TPasteTarget target) {

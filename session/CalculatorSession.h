@@ -36,6 +36,7 @@ struct TFormState {
 struct TEntryError {
     TEntry Entry;
     std::string Message; // UTF-8, with its full stop, as the error display shows it
+    std::u16string Line; // the Russian line shown above it: the entry and what to type
 };
 
 struct TCalculateOutcome {
@@ -44,6 +45,8 @@ struct TCalculateOutcome {
     // The fault that stopped the calculation after the results it produced, with its full stop;
     // empty when none.
     std::string Fault;
+    // The Russian line shown above the fault: the inputs that cause it.
+    std::u16string FaultLine;
 };
 
 struct TPasteOutcome {

@@ -105,9 +105,11 @@ std::string TPageCalculator::Calculate() {
     json.BeginObject();
     if (outcome.EntryError) {
         json.Key("error").Utf8String(outcome.EntryError->Message);
+        json.Key("errorLine").String(outcome.EntryError->Line);
         json.Key("errorField").Utf8String(kEntryFields[static_cast<std::size_t>(outcome.EntryError->Entry)]);
     } else {
         json.Key("error").Utf8String(outcome.Fault);
+        json.Key("errorLine").String(outcome.FaultLine);
         json.Key("errorField").Utf8String("");
     }
     WriteView(json, m_session);

@@ -386,7 +386,8 @@ void MainWindow::Calculate() {
     const session::TCalculateOutcome outcome = m_session.Calculate();
     ShowForm();
     if (outcome.EntryError) {
-        ShowError(QString::fromStdString(outcome.EntryError->Message));
+        ShowError(QString::fromStdU16String(outcome.EntryError->Line) + u'\n' +
+                  QString::fromStdString(outcome.EntryError->Message));
         // Back to the entry that was not a number, ready to be typed over.
         const TMainWindowControls& c = m_controls;
         QLineEdit* const entries[] = {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry};
@@ -395,7 +396,8 @@ void MainWindow::Calculate() {
         entry->setFocus(Qt::OtherFocusReason);
         entry->selectAll();
     } else if (!outcome.Fault.empty()) {
-        ShowError(QString::fromStdString(outcome.Fault));
+        ShowError(QString::fromStdU16String(outcome.FaultLine) + u'\n' +
+                  QString::fromStdString(outcome.Fault));
     }
 }
 

@@ -30,32 +30,34 @@ TEST(CalculationReport, ItemsAsTheClipboardTakesThem) {
 TEST(CalculationReport, NotesComeAfterTheResultsAndTheInputsChangedLineLast) {
     TBoxInput heavy = kBox;
     heavy.NetMass = 55;
-    TCalculationRecord record = Record(heavy, {StackCountRejected(u"150", 8)});
+    TCalculationRecord record = Record(heavy, {StackCountRejected(u"150", 8, 0, 100)});
     record.InputsChangedSince = true;
     const TLabelledValues notes = CalculationItems(record, u'.').Notes;
-    ASSERT_EQ(notes.size(), 4u); // the force and the mass beyond the tables, the count, the change
+    // the force and the mass beyond the tables, the count, the other type's grade, the change
+    ASSERT_EQ(notes.size(), 5u);
     EXPECT_EQ(notes[0].Label, u"Замечание");
-    EXPECT_EQ(notes[2].Value, u"Число ящиков «150» не принято: использовано 8.");
-    EXPECT_EQ(notes[3].Label + u": " + notes[3].Value, u"Внимание: " + std::u16string(InputsChangedLine));
+    EXPECT_EQ(notes[2].Value, u"Число ящиков «150» не принято: допустимо от 0 до 100, использовано 8.");
+    EXPECT_EQ(notes[3].Value, u"Трехслойного картона с такими свойствами нет; пятислойный: П-34.");
+    EXPECT_EQ(notes[4].Label + u": " + notes[4].Value, u"Внимание: " + std::u16string(InputsChangedLine));
     record.InputsPlace = TInputsPlace::Page;
-    EXPECT_EQ(CalculationItems(record, u'.').Notes[3].Value,
+    EXPECT_EQ(CalculationItems(record, u'.').Notes[4].Value,
               u"Исходные данные на странице изменены после этого расчёта.");
 }
 
 TEST(CalculationReport, ARejectedCountIsCutAtTwentyUnitsWithoutSplittingAPair) {
-    EXPECT_EQ(StackCountRejected(u"123456789012345678901234", 8),
-              u"Число ящиков «12345678901234567890» не принято: использовано 8.");
-    EXPECT_EQ(StackCountRejected(u"1234567890123456789\U0001F4E6", 0),
-              u"Число ящиков «1234567890123456789» не принято: использовано 0.");
+    EXPECT_EQ(StackCountRejected(u"123456789012345678901234", 8, 0, 100),
+              u"Число ящиков «12345678901234567890» не принято: допустимо от 0 до 100, использовано 8.");
+    EXPECT_EQ(StackCountRejected(u"1234567890123456789\U0001F4E6", 0, 0, 100),
+              u"Число ящиков «1234567890123456789» не принято: допустимо от 0 до 100, использовано 0.");
 }
 
 // A direction override in the text would reverse the rest of the line, and a line break would
 // break it: both are shown as escapes.
 TEST(CalculationReport, ARejectedCountShowsItsControlCharactersRatherThanObeysThem) {
-    EXPECT_EQ(StackCountRejected(u"\u202E05\n1", 8),
-              u"Число ящиков «\\u202E05\\n1» не принято: использовано 8.");
-    EXPECT_EQ(StackCountRejected(u"\u2066\u0007", 8),
-              u"Число ящиков «\\u2066\\x07» не принято: использовано 8.");
+    EXPECT_EQ(StackCountRejected(u"\u202E05\n1", 8, 0, 100),
+              u"Число ящиков «\\u202E05\\n1» не принято: допустимо от 0 до 100, использовано 8.");
+    EXPECT_EQ(StackCountRejected(u"\u2066\u0007", 8, 0, 100),
+              u"Число ящиков «\\u2066\\x07» не принято: допустимо от 0 до 100, использовано 8.");
 }
 
 TEST(CalculationReport, HtmlEscapesEveryText) {
@@ -86,6 +88,30 @@ TEST(CalculationReport, TheGradeTableMarksWhatFallsShortAndTheChosenGrade) {
     EXPECT_EQ(OtherTypeLine(Record(five)).substr(0, 19), u"Трехслойный картон:");
 }
 
+// Past the edge crush table's last row the chosen grade may hold fewer boxes than asked: its stack
+// cell is marked as any shortfall, and the verdict says why the grade stands.
+TEST(CalculationReport, AStackBeyondTheTableIsMarkedAndExplained) {
+    const TBoxInput past{600, 400, 300, 60, TStorageTerm::NotSpecified, 8, TBoardType::ThreeLayer};
+    const TCalculationRecord record = Record(past);
+    const TGradeTable table = GradeTable(record, u',');
+    const TGradeRow& chosen = table.Rows.back();
+    ASSERT_TRUE(chosen.Chosen);
+    EXPECT_EQ(chosen.Cells[0].Text, u"Т-27");
+    EXPECT_EQ(chosen.Cells[4].Text, u"5 (предел таблицы) ↓");
+    EXPECT_TRUE(chosen.Cells[4].BelowRequirement);
+    EXPECT_TRUE(
+        VerdictText(record, u',')
+            .ends_with(
+                u" ниже требуемого. В таблице торцевого сжатия стандарта нет строк для усилия больше 5000 Н: "
+                u"марка "
+                u"выбрана по последней строке, а штабель больше 5 ящиков лежит за пределами таблицы."));
+
+    TBoxInput within = past;
+    within.StackCount = 5;
+    EXPECT_FALSE(GradeTable(Record(within), u',').Rows.back().Cells[4].BelowRequirement);
+    EXPECT_TRUE(VerdictText(Record(within), u',').ends_with(u" ниже требуемого."));
+}
+
 // When no grade of the chosen type suits, the verdict names what no grade gives, and the status
 // line points to the other type's grade; with a grade that suits it says neither.
 TEST(CalculationReport, NoSuitableGradeIsExplainedAndTheOtherTypeOffered) {
@@ -98,10 +124,14 @@ TEST(CalculationReport, NoSuitableGradeIsExplainedAndTheOtherTypeOffered) {
         u"Нет подходящей марки: ни одна марка этого типа не обеспечивает торцевое сжатие 8,9 кН/м. Марка —"));
     EXPECT_EQ(StatusLine(Record(heavy)),
               force + u" Трехслойного картона с такими свойствами нет; пятислойный: П-34.");
+    // Copy and the sheet say it too.
+    EXPECT_EQ(CalculationItems(Record(heavy), u',').Notes.back().Value,
+              u"Трехслойного картона с такими свойствами нет; пятислойный: П-34.");
 
     heavy.BoardType = TBoardType::FiveLayer;
     EXPECT_TRUE(VerdictText(Record(heavy), u',').starts_with(u"Марка — самая слабая марка"));
     EXPECT_EQ(StatusLine(Record(heavy)), force);
+    EXPECT_EQ(CalculationItems(Record(heavy), u',').Notes.back().Value, force);
 }
 
 } // namespace

@@ -58,14 +58,27 @@ struct TEntryErrorCase {
     std::array<std::u16string, 4> Entries;
     TEntry Entry;
     std::string Message;
+    std::u16string Line;
 };
 
 TEST(CalculatorSession, AnEntryThatIsNoNumberStopsBeforeAnythingChanges) {
     const TEntryErrorCase cases[] = {
-        {{u"", u"", u"", u"3"}, TEntry::Length, "'' is not a valid floating point value."},
-        {{u"400", u"3.5", u"250", u"3"}, TEntry::Width, "'3.5' is not a valid floating point value."},
-        {{u"400", u"300", u"600 мм", u"3"}, TEntry::Height, "'600 мм' is not a valid floating point value."},
-        {{u"400", u"300", u"250", u"1e400"}, TEntry::NetMass, "Floating point overflow."},
+        {{u"", u"", u"", u"3"},
+         TEntry::Length,
+         "'' is not a valid floating point value.",
+         u"Длина: введите число миллиметров, например 600 или 600,5."},
+        {{u"400", u"3.5", u"250", u"3"},
+         TEntry::Width,
+         "'3.5' is not a valid floating point value.",
+         u"Ширина: введите число миллиметров, например 400 или 400,5."},
+        {{u"400", u"300", u"600 мм", u"3"},
+         TEntry::Height,
+         "'600 мм' is not a valid floating point value.",
+         u"Высота: введите число миллиметров, например 300 или 300,5."},
+        {{u"400", u"300", u"250", u"1e400"},
+         TEntry::NetMass,
+         "Floating point overflow.",
+         u"Масса нетто: число слишком велико; введите число килограммов, например 12 или 12,5."},
     };
     for (const TEntryErrorCase& c : cases) {
         TCalculatorSession session = Typed(u"1", u"1", u"1");
@@ -78,6 +91,7 @@ TEST(CalculatorSession, AnEntryThatIsNoNumberStopsBeforeAnythingChanges) {
         ASSERT_TRUE(outcome.EntryError) << c.Message;
         EXPECT_EQ(outcome.EntryError->Entry, c.Entry) << c.Message;
         EXPECT_EQ(outcome.EntryError->Message, c.Message);
+        EXPECT_EQ(outcome.EntryError->Line, c.Line);
         EXPECT_EQ(session.ResultTexts(), before) << c.Message;
         EXPECT_TRUE(session.OutOfDate()) << c.Message;
     }
@@ -98,6 +112,30 @@ TEST(CalculatorSession, AFaultShowsTheResultsProducedAndDashes) {
         EXPECT_EQ(session.ResultTexts(), (TResults{u"381,1185", u"31,251717", u"-", u"-", u"-", u"-"}));
         EXPECT_FALSE(session.Described()) << c.Fault;
         EXPECT_TRUE(session.Calculated());
+    }
+}
+
+TEST(CalculatorSession, AFaultIsExplainedByTheInputsThatCauseIt) {
+    struct {
+        std::array<std::u16string, 4> Entries;
+        std::u16string Line;
+    } const cases[] = {
+        {{u"0", u"0", u"250", u"3"}, u"Длина и ширина равны нулю: коэффициент формы не определён."},
+        {{u"400", u"0", u"250", u"3"}, u"Ширина равна нулю: коэффициент формы не определён."},
+        {{u"-400", u"400", u"250", u"3"},
+         u"Сумма длины и ширины равна нулю: коэффициент формы не определён."},
+        {{u"400", u"300", u"0", u"3"}, u"Высота равна нулю: коэффициент формы не определён."},
+        {{u"400", u"300", u"250", u"1e308"},
+         u"Усилие сжатия выходит за пределы чисел: проверьте массу нетто и число ящиков."},
+        {{u"1e300", u"1e-300", u"1e-300", u"3"},
+         u"Коэффициент формы выходит за пределы чисел: проверьте соотношение длины, ширины и высоты."},
+        {{u"400", u"300", u"250", u"3"}, u""},
+    };
+    for (const auto& c : cases) {
+        TCalculatorSession session = Typed(c.Entries[0], c.Entries[1], c.Entries[2], c.Entries[3]);
+        const TCalculateOutcome outcome = session.Calculate();
+        EXPECT_EQ(outcome.FaultLine, c.Line) << outcome.Fault;
+        EXPECT_EQ(outcome.Fault.empty(), c.Line.empty()) << outcome.Fault;
     }
 }
 
@@ -165,9 +203,9 @@ TEST(CalculatorSession, TheStackCountTakesWholeNumbersFrom0To100) {
         {u"12", 12, u""},
         {u" 9 ", 9, u""},
         {u"0", 0, u"Число ящиков в штабеле меньше 1: усилие не имеет смысла."},
-        {u"150", 8, u"Число ящиков «150» не принято: использовано 8."},
-        {u"-1", 8, u"Число ящиков «-1» не принято: использовано 8."},
-        {u"восемь", 8, u"Число ящиков «восемь» не принято: использовано 8."},
+        {u"150", 8, u"Число ящиков «150» не принято: допустимо от 0 до 100, использовано 8."},
+        {u"-1", 8, u"Число ящиков «-1» не принято: допустимо от 0 до 100, использовано 8."},
+        {u"восемь", 8, u"Число ящиков «восемь» не принято: допустимо от 0 до 100, использовано 8."},
     };
     for (const auto& c : cases) {
         TCalculatorSession session = Typed(u"400", u"300", u"250");

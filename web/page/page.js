@@ -145,8 +145,13 @@ function browserSeparator() {
   // --- Calculating.
   // The message box's own place, under the results; an entry's error goes beside its entry.
   const errorHome = errorBox.nextElementSibling;
-  const showError = (message, entry = null) => {
-    errorBox.textContent = message;
+  // The Russian line that says what to change, then the calculator's own message.
+  const showError = (line, message, entry = null) => {
+    errorBox.replaceChildren(...[line, message].filter(Boolean).map((text) => {
+      const part = document.createElement("p");
+      part.textContent = text;
+      return part;
+    }));
     for (const each of entries) each.removeAttribute("aria-describedby");
     if (entry) {
       entry.setAttribute("aria-describedby", "error");
@@ -156,21 +161,21 @@ function browserSeparator() {
     }
   };
   const calculate = () => {
-    showError("");
+    showError("", "");
     for (const entry of entries) entry.removeAttribute("aria-invalid");
     sheetKey = ""; // a new calculation, even with the same figures
     const answer = edit("tarnel_calculate", [], []);
     if (answer.errorField) {
       // Back to the entry that was not a number, ready to be typed over, its message beside it.
       const entry = $(answer.errorField);
-      showError(answer.error, entry);
+      showError(answer.errorLine, answer.error, entry);
       entry.setAttribute("aria-invalid", "true");
       entry.focus();
       entry.select();
       errorBox.scrollIntoView({ block: "nearest" });
       return;
     }
-    showError(answer.error);
+    showError(answer.errorLine, answer.error);
     if (!answer.error) {
       $("announce").textContent = texts.grade + ": " + answer.results[answer.results.length - 1];
     }
@@ -294,6 +299,7 @@ function browserSeparator() {
       row.cells.forEach((cell, column) => {
         const td = tr.insertCell();
         td.textContent = cell.text;
+        td.dataset.label = description.header[column]; // a phone shows each row as a card of labelled lines
         if (cell.below && cell.text.endsWith(" ↓")) {
           // The arrow is for the eye; a screen reader hears the words below instead.
           td.textContent = cell.text.slice(0, -2);

@@ -37,11 +37,13 @@ TEST(PageCalculator, AnswersEachEditWithTheView) {
 
 TEST(PageCalculator, CalculateNamesTheFieldOfAnEntryError) {
     TPageCalculator calculator = Typed(u"400", u"3.5", u"250");
-    EXPECT_TRUE(Contains(calculator.Calculate(),
-                         R"({"error":"'3.5' is not a valid floating point value.","errorField":"width",)"));
+    EXPECT_TRUE(Contains(
+        calculator.Calculate(),
+        R"({"error":"'3.5' is not a valid floating point value.",)"
+        R"("errorLine":"Ширина: введите число миллиметров, например 400 или 400,5.","errorField":"width",)"));
     calculator.SetEntry(1, u"300");
     const std::string answer = calculator.Calculate();
-    EXPECT_TRUE(Contains(answer, R"({"error":"","errorField":"",)")) << answer;
+    EXPECT_TRUE(Contains(answer, R"({"error":"","errorLine":"","errorField":"",)")) << answer;
     EXPECT_TRUE(Contains(answer, R"("results":["381,1185","31,251717","2,2","0,7","4","Т-21"])")) << answer;
     EXPECT_TRUE(Contains(calculator.SetDecimalSeparator(u'.'), R"("results":["381.1185",)"));
     EXPECT_TRUE(Contains(calculator.SetEntry(0, u"401"), R"("outOfDate":true,"status":"Исходные данные)"));
@@ -63,7 +65,8 @@ TEST(PageCalculator, DescribesTheLastCalculationForCopyTheExplanationAndTheSheet
     const std::string described = calculator.Describe(u"15.12.2026");
     EXPECT_TRUE(Contains(described, R"("text":"Метод\tГОСТ 9142-90\n)"));
     EXPECT_TRUE(Contains(described, R"("Длина, мм: 400")"));
-    EXPECT_TRUE(Contains(described, R"("Замечание: Число ящиков «150» не принято: использовано 8.")"));
+    EXPECT_TRUE(Contains(
+        described, R"("Замечание: Число ящиков «150» не принято: допустимо от 0 до 100, использовано 8.")"));
     EXPECT_TRUE(
         Contains(described, R"(Внимание: Исходные данные на странице изменены после этого расчёта.)"));
     EXPECT_TRUE(Contains(described, R"(Дата расчёта: 15.12.2026)"));

@@ -82,11 +82,13 @@ export async function setSeparator(page, separator) {
   await page.click(`input[name=separator][value="${separator}"]`);
 }
 
-// What the page shows: the six results, the alert and the status line.
+// What the page shows: the six results, the alert (the calculator's message and the Russian line
+// above it) and the status line.
 export async function shown(page) {
   return page.evaluate(() => ({
     results: [...document.querySelectorAll("#results dd")].map((dd) => dd.textContent),
-    error: document.getElementById("error").textContent,
+    error: document.querySelector("#error p:last-child")?.textContent ?? "",
+    errorLine: document.querySelector("#error p:first-child:not(:last-child)")?.textContent ?? "",
     status: document.getElementById("status").textContent,
   }));
 }

@@ -89,25 +89,28 @@ for (const separator of [",", "."]) {
   });
 }
 
-test("an entry that is not a number: the English message in the alert, the entry focused and selected", async () => {
+test("an entry that is not a number: a Russian line naming it and the English message in the alert, the entry focused and selected", async () => {
   const { page } = await openPage(browser);
   await setSeparator(page, ",");
   await fillForm(page, { length: "400", width: "30O", height: "250", netMass: "3", storageTerm: 2, stackCount: 8,
                          boardType: 0 });
   await page.click("#calculate");
   const state = await page.evaluate(() => ({
-    alert: document.querySelector("[role=alert]").textContent,
+    alert: [...document.querySelectorAll("[role=alert] p")].map((part) => part.textContent),
     focused: document.activeElement.id,
     selected: [document.activeElement.selectionStart, document.activeElement.selectionEnd],
     invalid: document.getElementById("width").getAttribute("aria-invalid"),
   }));
-  assert.deepEqual(state, { alert: "'30O' is not a valid floating point value.", focused: "width", selected: [0, 3],
+  assert.deepEqual(state, { alert: ["Ширина: введите число миллиметров, например 400 или 400,5.",
+                                    "'30O' is not a valid floating point value."], focused: "width", selected: [0, 3],
                             invalid: "true" });
   // The full stop is no decimal mark where the comma is.
   await fillForm(page, { length: "400", width: "300", height: "250", netMass: "3.5", storageTerm: 2, stackCount: 8,
                          boardType: 0 });
   await page.click("#calculate");
-  assert.equal((await shown(page)).error, "'3.5' is not a valid floating point value.");
+  assert.deepEqual(await shown(page).then(({ error, errorLine }) => ({ error, errorLine })),
+                   { error: "'3.5' is not a valid floating point value.",
+                     errorLine: "Масса нетто: введите число килограммов, например 12 или 12,5." });
   // A NUL inside a number is part of its text, not its end: "4␀0␀0" is refused, not read as 4.
   await fillForm(page, { length: "4\u00000\u00000", width: "300", height: "250", netMass: "3", storageTerm: 2,
                          stackCount: 8, boardType: 0 });

@@ -89,7 +89,7 @@ test("the stack count steps within 0-100, and a count it does not take is a noti
   await page.type("#stackCount", "150");
   await page.keyboard.press("Enter");
   const state = await shown(page);
-  assert.equal(state.status, "Число ящиков «150» не принято: использовано 9.");
+  assert.equal(state.status, "Число ящиков «150» не принято: допустимо от 0 до 100, использовано 9.");
   assert.equal(await page.$eval("#stackCount", (entry) => entry.value), "9");
   await page.close();
 });
@@ -275,6 +275,7 @@ test("Обоснование марки shows the grade table in a dialog, and a
   await page.click("#calculate");
   const faulted = await shown(page);
   assert.equal(faulted.error, "Invalid floating point operation.");
+  assert.equal(faulted.errorLine, "Длина и ширина равны нулю: коэффициент формы не определён.");
   assert.deepEqual(faulted.results.slice(2), ["-", "-", "-", "-"]);
   assert.deepEqual(await page.evaluate(() => ["copy", "details", "print"].map((id) => document.getElementById(id).disabled)),
                    [true, true, true]);

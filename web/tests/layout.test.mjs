@@ -64,8 +64,9 @@ for (const { name, width, scale } of [
 }
 
 // What a user sees after each step must be on the screen: on a phone the results after Enter, and
-// an entry's error beside the entry; the details at their title, not scrolled to Закрыть.
-test("on a phone Enter shows the results, and an error stands beside its entry", async () => {
+// an entry's error beside the entry and the grade table within the width; the details at their
+// title, not scrolled to Закрыть.
+test("on a phone Enter shows the results, an error stands beside its entry, and the grade table fits", async () => {
   const { page } = await openPage(browser, { width: 360, height: 740 });
   const inView = (selector) => page.$eval(selector, (element) => {
     const box = element.getBoundingClientRect();
@@ -86,6 +87,18 @@ test("on a phone Enter shows the results, and an error stands beside its entry",
   }));
   assert.deepEqual(error, { after: true, describedBy: "error" });
   assert.equal(await inView("#error"), true);
+
+  // The grade table's five columns would be wider than the phone: its rows become cards that fit.
+  await fillForm(page, box);
+  await page.click("#calculate");
+  await page.click("#details");
+  const fit = await page.evaluate(() => {
+    const dialog = document.getElementById("detailsDialog");
+    return { table: document.getElementById("gradeTable").getBoundingClientRect().width <= dialog.clientWidth,
+             scrolls: dialog.scrollWidth > dialog.clientWidth,
+             labelled: getComputedStyle(document.querySelector("#gradeTable td:nth-child(2)"), "::before").content };
+  });
+  assert.deepEqual(fit, { table: true, scrolls: false, labelled: '"Продавливание (МПа)"' });
   await page.close();
 });
 

@@ -26,8 +26,19 @@
 
 using namespace tarnel::window;
 
+namespace {
+
+const QString kLengthLine = QStringLiteral("Длина: введите число миллиметров, например 600 или 600,5.");
+
+} // namespace
+
 class TCalculationTest : public TWindowTestCase {
     Q_OBJECT
+
+    // An error's Russian line with the example's decimal mark (",5.") in the window's separator.
+    QString InSeparator(QString line) const {
+        return line.replace(QStringLiteral(",5."), QChar(m_separator) + QStringLiteral("5."));
+    }
 
 private slots:
     void calculateShowsTheResults_data() {
@@ -76,36 +87,46 @@ private slots:
     void aFailureLeavesNoEarlierResult_data() {
         QTest::addColumn<QStringList>("entries"); // length, width, height, mass
         QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("line"); // in Russian above it: what to change
         QTest::addColumn<QStringList>("labels");
         const QStringList earlier{"3175,9875", "260,430975", "5,7", "0,9", "6", "Т-26"};
+        const QString shapeFactor = QStringLiteral(": коэффициент формы не определён.");
         QTest::newRow("division by zero")
             << QStringList{"400", "0", "250", "3"} << "Floating point division by zero."
-            << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
+            << "Ширина равна нулю" + shapeFactor << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
         QTest::newRow("invalid operation")
             << QStringList{"0", "0", "250", "3"} << "Invalid floating point operation."
+            << "Длина и ширина равны нулю" + shapeFactor
             << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
         QTest::newRow("force overflows")
             << QStringList{"400", "300", "250", "1e307"} << "Floating point overflow."
+            << "Усилие сжатия выходит за пределы чисел: проверьте массу нетто и число ящиков."
             << QStringList{"-", "-", "-", "-", "-", "-"};
         QTest::newRow("shape factor overflows")
             << QStringList{"1,79769313486231e308", "1e-300", "250", "3"} << "Floating point overflow."
+            << "Коэффициент формы выходит за пределы чисел: проверьте соотношение длины, ширины и высоты."
             << QStringList{"381,1185", "31,251717", "-", "-", "-", "-"};
         QTest::newRow("entry overflows")
-            << QStringList{"400", "1e400", "250", "3"} << "Floating point overflow." << earlier;
+            << QStringList{"400", "1e400", "250", "3"} << "Floating point overflow."
+            << "Ширина: число слишком велико; введите число миллиметров, например 400 или 400,5." << earlier;
         QTest::newRow("entry empty") << QStringList{"", "", "", "3"}
-                                     << "'' is not a valid floating point value." << earlier;
-        QTest::newRow("entry not a number") << QStringList{"500", "300", "25х0", "3"}
-                                            << "'25х0' is not a valid floating point value." << earlier;
+                                     << "'' is not a valid floating point value."
+                                     << "Длина: введите число миллиметров, например 600 или 600,5."
+                                     << earlier;
+        QTest::newRow("entry not a number")
+            << QStringList{"500", "300", "25х0", "3"} << "'25х0' is not a valid floating point value."
+            << "Высота: введите число миллиметров, например 300 или 300,5." << earlier;
     }
     void aFailureLeavesNoEarlierResult() {
         QFETCH(QStringList, entries);
         QFETCH(QString, message);
+        QFETCH(QString, line);
         QFETCH(QStringList, labels);
         Enter("400", "400", "400", "25");
         QVERIFY(Calculate().isEmpty());
         QCOMPARE(ResultTexts().last(), QStringLiteral("Т-26"));
         Enter(entries[0], entries[1], entries[2], entries[3]);
-        ExpectErrorBox(Calculate(), message);
+        ExpectErrorBox(Calculate(), message, InSeparator(line));
         QStringList expected;
         for (const QString& text : labels) {
             expected << Local(text, m_separator);
@@ -185,14 +206,16 @@ private slots:
         QVERIFY(m_fixture.TakeMessages().isEmpty());
         QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
         QCOMPARE(w.Controls().StatusText->text(),
-                 QStringLiteral("Число ящиков «150» не принято: использовано 8."));
+                 QStringLiteral("Число ящиков «150» не принято: допустимо от 0 до 100, использовано 8."));
         // Put back when leaving the box, then said at the next calculation; at most 20 characters.
         w.Controls().StackCountEntry->setText(QStringLiteral("штабель из двадцати пяти ящиков"));
         w.Controls().LengthEntry->setFocus();
         QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
         QVERIFY(Calculate().isEmpty());
-        QCOMPARE(w.Controls().StatusText->text(),
-                 QStringLiteral("Число ящиков «штабель из двадцати » не принято: использовано 8."));
+        QCOMPARE(
+            w.Controls().StatusText->text(),
+            QStringLiteral(
+                "Число ящиков «штабель из двадцати » не принято: допустимо от 0 до 100, использовано 8."));
         QVERIFY(Calculate().isEmpty());
         QCOMPARE(w.Controls().StatusText->text(), QString());
     }
@@ -242,19 +265,23 @@ private slots:
         MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "abc");
         w.Controls().CalculateButton->setFocus();
-        ExpectErrorBox(Calculate(), QStringLiteral("'abc' is not a valid floating point value."));
+        ExpectErrorBox(
+            Calculate(), QStringLiteral("'abc' is not a valid floating point value."),
+            InSeparator(QStringLiteral("Масса нетто: введите число килограммов, например 12 или 12,5.")));
         QTRY_COMPARE(w.focusWidget(), w.Controls().NetMassEntry);
         QCOMPARE(w.Controls().NetMassEntry->selectedText(), QStringLiteral("abc"));
         // A long entry is quoted in part, so that the box stays readable.
         QVERIFY(QTest::qWaitForWindowActive(&w));
         Enter(QString(300, u'7') + u'x', "300", "250", "3");
         ExpectErrorBox(Calculate(),
-                       u'\'' + QString(40, u'7') + QStringLiteral("…' is not a valid floating point value."));
+                       u'\'' + QString(40, u'7') + QStringLiteral("…' is not a valid floating point value."),
+                       InSeparator(kLengthLine));
         QTRY_COMPARE(w.focusWidget(), w.Controls().LengthEntry);
     }
 
     void atStartAnEmptyEntryKeepsTheStartTexts() {
-        ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."));
+        ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."),
+                       InSeparator(kLengthLine));
         QCOMPARE(ResultTexts(), (QStringList{"0", "0", "0", "0", "0", "-"}));
     }
 
@@ -301,7 +328,8 @@ private slots:
     void stackCountIsPutBackEvenWhenAnEntryFails() {
         MainWindow& w = m_fixture.Window();
         w.Controls().StackCountEntry->setText(QStringLiteral("150"));
-        ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."));
+        ExpectErrorBox(Calculate(), QStringLiteral("'' is not a valid floating point value."),
+                       InSeparator(kLengthLine));
         QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
     }
 

@@ -129,7 +129,7 @@ private slots:
             // Т-27 meets the last row: its stack is bounded by the table, not unlimited.
             const QTableWidget* grades = w.Details()->Grades();
             QVERIFY2(
-                grades->item(grades->rowCount() - 1, 4)->text().endsWith(QStringLiteral(" (предел таблицы)")),
+                grades->item(grades->rowCount() - 1, 4)->text().contains(QStringLiteral(" (предел таблицы)")),
                 qPrintable(grades->item(grades->rowCount() - 1, 4)->text()));
             w.Details()->close();
             const QString sheet = sheetText();
@@ -173,6 +173,16 @@ private slots:
         QVERIFY2(html.contains(QStringLiteral("<tr><td>Марка гофрокартона</td><td>Т-21</td></tr>")),
                  qPrintable(html));
         QVERIFY(html.contains(Local(QStringLiteral("<td>381,1185</td>"), m_separator)));
+
+        // With no grade of the chosen type, the other type's grade is copied as the status bar says it.
+        Enter("400", "300", "250", "12");
+        w.Controls().StackCountSpin->SetPosition(40);
+        QVERIFY(Calculate().isEmpty());
+        QTest::keyClick(w.Controls().LengthEntry, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+        const QString copied = QString::fromUtf8(ReadClipboard(QStringLiteral("UTF8_STRING")));
+        QVERIFY2(copied.endsWith(QStringLiteral(
+                     "Замечание\tТрехслойного картона с такими свойствами нет; пятислойный: П-34.\n")),
+                 qPrintable(copied));
     }
 
     void detailsShowEveryGradeAgainstTheRequirements() {
@@ -212,7 +222,7 @@ private slots:
         QCOMPARE(row(0), (QStringList{"Требуется", Local("1,3", m_separator), "10", Local("6,7", m_separator),
                                       "12"}));
         QCOMPARE(row(5),
-                 (QStringList{"Т-25", Local("1,3", m_separator), "9 ↓", Local("5,4 ↓", m_separator), "0"}));
+                 (QStringList{"Т-25", Local("1,3", m_separator), "9 ↓", Local("5,4 ↓", m_separator), "0 ↓"}));
         QCOMPARE(row(7).first(), QStringLiteral("Т-27"));
         QVERIFY(table->item(7, 0)->font().bold()); // the chosen grade
         QVERIFY(!table->item(6, 0)->font().bold());
@@ -288,6 +298,20 @@ private slots:
             QStringLiteral("tarnel-sheet-%1").arg(m_separator == u',' ? "comma" : "point"));
         Run("pdftoppm", {"-png", "-r", "60", "-singlefile", path, png});
         qInfo("sheet: %s.png", qPrintable(png));
+
+        // The widest table, with a stack beyond the edge crush table: its headers break between
+        // words, never inside one, and each sentence of the reasoning ends in a full stop.
+        Enter("600", "400", "300", "60");
+        QVERIFY(Calculate().isEmpty());
+        QVERIFY(w.SaveSheetTo(path));
+        Run("pdftoppm", {"-png", "-r", "60", "-singlefile", path, png + "-past"});
+        const QString past = Run("pdftotext", {path, "-"});
+        for (const QString& needed :
+             {QStringLiteral("Продавливание"), QStringLiteral("(МПа)"), QStringLiteral("(кН/м)"),
+              QStringLiteral("рилевки"), QStringLiteral("(по F). Наименьший размер"),
+              QStringLiteral("5 (предел таблицы) ↓"), QStringLiteral("за пределами таблицы.")}) {
+            QVERIFY2(past.contains(needed), qPrintable(needed + " not in:\n" + past));
+        }
     }
 
     void aFailedSaveLeavesNoFile() {

@@ -188,10 +188,10 @@ private:
                      qPrintable(status + " | expected " + *engineNotices + " | " + ResultTexts().join(u' ')));
             const QString rest = status.mid(engineNotices->size());
             // ... and the other board type's grade when only that one has a suitable grade.
-            static const QRegularExpression windowNotices(
-                QStringLiteral("^( ?Число ящиков «.*» не принято: использовано \\d+\\.)?"
-                               "( ?(Трех|Пяти)слойного картона с такими свойствами нет; (пяти|трех)слойный: "
-                               "[ТП]-\\d\\d\\.)?$"));
+            static const QRegularExpression windowNotices(QStringLiteral(
+                "^( ?Число ящиков «.*» не принято: допустимо от 0 до 100, использовано \\d+\\.)?"
+                "( ?(Трех|Пяти)слойного картона с такими свойствами нет; (пяти|трех)слойный: "
+                "[ТП]-\\d\\d\\.)?$"));
             QVERIFY2(rest.isEmpty() || (windowNotices.match(rest).hasMatch() &&
                                         rest.startsWith(u' ') == !engineNotices->isEmpty()),
                      qPrintable(status));

@@ -186,10 +186,11 @@ QList<TMessageSeen> TWindowTestCase::Calculate() {
     return m_fixture.TakeMessages();
 }
 
-void TWindowTestCase::ExpectErrorBox(const QList<TMessageSeen>& seen, const QString& text) {
+void TWindowTestCase::ExpectErrorBox(const QList<TMessageSeen>& seen, const QString& text,
+                                     const QString& line) {
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].Title, ApplicationTitle(QCoreApplication::applicationFilePath()));
-    QCOMPARE(seen[0].Text, text);
+    QCOMPARE(seen[0].Text, line.isEmpty() ? text : line + u'\n' + text);
     QCOMPARE(seen[0].Icon, QMessageBox::Critical);
     QCOMPARE(seen[0].Buttons, QStringList{QStringLiteral("OK")});
     QCOMPARE(seen[0].OwnerName, QStringLiteral("FTarnel"));

@@ -91,7 +91,8 @@ protected:
     // Clicks Calculate and returns the boxes it showed.
     QList<TMessageSeen> Calculate();
     // Checks that `seen` is the application's one error box with `text`, and the window still open.
-    void ExpectErrorBox(const QList<TMessageSeen>& seen, const QString& text);
+    // One error box with `text`, and with `line` above it when one is given.
+    void ExpectErrorBox(const QList<TMessageSeen>& seen, const QString& text, const QString& line = {});
 
 private slots:
     void initTestCase();

@@ -1,0 +1,64 @@
+#include "ErrorLines.h"
+
+#include "CalculatorSession.h"
+
+#include <array>
+#include <string_view>
+
+namespace tarnel::session {
+
+namespace {
+
+struct TEntryWords {
+    std::u16string_view Name;
+    std::u16string_view Units; // in the genitive plural, as "число миллиметров" needs
+    std::u16string_view Whole; // an example of a typical value
+};
+
+constexpr std::array<TEntryWords, EntryCount> kEntries{{
+    {u"Длина", u"миллиметров", u"600"},
+    {u"Ширина", u"миллиметров", u"400"},
+    {u"Высота", u"миллиметров", u"300"},
+    {u"Масса нетто", u"килограммов", u"12"},
+}};
+
+constexpr std::u16string_view kShapeFactorUndefined = u": коэффициент формы не определён.";
+
+} // namespace
+
+std::u16string EntryErrorLine(TEntry entry, TNumberStatus status, char16_t decimalSeparator) {
+    const TEntryWords& words = kEntries[static_cast<std::size_t>(entry)];
+    std::u16string line(words.Name);
+    line +=
+        status == TNumberStatus::Overflow ? u": число слишком велико; введите число " : u": введите число ";
+    line.append(words.Units).append(u", например ").append(words.Whole).append(u" или ").append(words.Whole);
+    line.append(1, decimalSeparator).append(u"5.");
+    return line;
+}
+
+std::u16string FaultLine(const TBoxInput& input, const TBoardResult& result) {
+    switch (result.Fault) {
+    case TFault::None:
+        return {};
+    case TFault::InvalidOperation:
+        return std::u16string(u"Длина и ширина равны нулю").append(kShapeFactorUndefined);
+    case TFault::DivisionByZero:
+        if (input.Width == 0) {
+            return std::u16string(u"Ширина равна нулю").append(kShapeFactorUndefined);
+        }
+        if (input.Length + input.Width == 0) {
+            return std::u16string(u"Сумма длины и ширины равна нулю").append(kShapeFactorUndefined);
+        }
+        return std::u16string(u"Высота равна нулю").append(kShapeFactorUndefined);
+    case TFault::Overflow:
+        break;
+    }
+    if (result.Produced < step::StackLoad) {
+        return result.Produced < step::CompressionForce
+                   ? u"Усилие сжатия выходит за пределы чисел: проверьте массу нетто и число ящиков."
+                   : u"Масса груза выходит за пределы чисел: проверьте массу нетто и число ящиков.";
+    }
+    return u"Коэффициент формы выходит за пределы чисел: проверьте соотношение длины, ширины и высоты.";
+}
+
+} // namespace tarnel::session
