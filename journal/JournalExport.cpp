@@ -1,6 +1,9 @@
 #include "JournalExport.h"
 
 #include "CsvWriter.h"
+#include "Utf16Text.h"
+
+#include <sstream>
 
 namespace tarnel::journal {
 
@@ -15,6 +18,27 @@ std::string ExportCsv(const std::vector<const TJournalEntry*>& entries) {
         bytes += JournalLine(shown);
     }
     return bytes;
+}
+
+std::string ExportCsvForPeople(const std::vector<const TJournalEntry*>& entries, char16_t decimalMark,
+                               const TLocalTime& localTime) {
+    const char delimiter = decimalMark == u',' ? ';' : ',';
+    std::ostringstream bytes;
+    bytes << "\xEF\xBB\xBF";
+    std::vector<std::string> fields;
+    for (const TJournalColumn& column : JournalColumns) {
+        fields.push_back(ToUtf8(ColumnHeader(column)));
+    }
+    spreadsheet::WriteCsvRecord(bytes, fields, delimiter);
+    for (const TJournalEntry* entry : entries) {
+        fields.clear();
+        for (const TJournalColumn& column : JournalColumns) {
+            fields.push_back(
+                spreadsheet::AsSpreadsheetText(ToUtf8(ShownField(*entry, column, decimalMark, localTime))));
+        }
+        spreadsheet::WriteCsvRecord(bytes, fields, delimiter);
+    }
+    return std::move(bytes).str();
 }
 
 } // namespace tarnel::journal

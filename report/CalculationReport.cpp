@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "Quantities.h"
 #include "RequirementTables.h"
+#include "RussianPlural.h"
 #include "TextExcerpt.h"
 
 #include <array>
@@ -326,7 +327,7 @@ std::u16string PastTheTableSentence(const TCalculationRecord& record) {
             return Concat({u" В таблице торцевого сжатия стандарта нет строк для усилия больше ",
                            FormatGeneral(EdgeCrushLastForceKey, u'.'),
                            u" Н: марка выбрана по последней строке, а штабель больше ", Integer(limit.Count),
-                           limit.Count % 10 == 1 && limit.Count % 100 != 11 ? u" ящика" : u" ящиков",
+                           u" ", texts::PluralForm(limit.Count, u"ящика", u"ящиков", u"ящиков"),
                            u" лежит за пределами таблицы."});
         }
     }

@@ -122,9 +122,13 @@ TCalculateOutcome TCalculatorSession::Calculate() {
     }
     // The explanation carries the result exactly as CalculateBoard gives it: one calculation.
     TBoardExplanation explanation = ExplainBoard(input);
-    // Kept before it is shown.
-    if (m_keep && GradeProduced(explanation.Result)) {
-        if (const std::optional<std::u16string> failure = m_keep(input, explanation.Result)) {
+    // Kept before it is shown; once: the same form calculated again adds no second entry.
+    const bool keptAlready = m_last && m_last->Kept && m_last->Form == m_form;
+    bool kept = keptAlready;
+    if (m_keep && GradeProduced(explanation.Result) && !keptAlready) {
+        const std::optional<std::u16string> failure = m_keep(input, explanation.Result);
+        kept = !failure;
+        if (failure) {
             ownNotices.push_back(u"Расчёт не записан в журнал: " + *failure + u".");
         }
     }
@@ -132,7 +136,7 @@ TCalculateOutcome TCalculatorSession::Calculate() {
     std::u16string faultLine = FaultLine(input, explanation.Result);
     report::TCalculationRecord record{input, std::move(explanation), std::move(ownNotices)};
     std::u16string status = report::StatusLine(record);
-    m_last = TLastCalculation{m_form, std::move(record), status};
+    m_last = TLastCalculation{m_form, std::move(record), status, kept};
     m_outOfDate = false;
     m_status = std::move(status);
     return {std::nullopt,

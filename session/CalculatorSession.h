@@ -54,8 +54,9 @@ struct TPasteOutcome {
     std::u16string Message; // the hint or the error, with Hint and Error
 };
 
-// Keeps a calculation that produced all six results before it is shown (the journal). Returns why
-// it was not kept, in the system's words, or nothing.
+// Keeps a calculation that produced all six results before it is shown (the journal), unless the
+// one before it was kept from the same form. Returns why it was not kept, in the system's words, or
+// nothing.
 using TKeepCalculation = std::function<std::optional<std::u16string>(const TBoxInput&, const TBoardResult&)>;
 
 // One user's calculator, whatever shows it: what the form holds (with its defaults), Calculate, the
@@ -110,6 +111,7 @@ private:
         TFormState Form; // as it was calculated
         report::TCalculationRecord Record;
         std::u16string Status;
+        bool Kept = false; // in the journal
     };
 
     TFormState m_form;

@@ -165,11 +165,19 @@ std::string_view Trimmed(std::string_view field) {
 
 namespace {
 
+// Whether a folded header names the column in Russian.
+bool NamesInRussian(const TColumnNames& column, const std::string& folded) {
+    if (folded.empty()) {
+        return false;
+    }
+    return std::find(column.Russian.begin(), column.Russian.end(), folded) != column.Russian.end() ||
+           folded == Folded(ToUtf8(texts::Quantity(column.Quantity).Short)) ||
+           folded == Folded(ToUtf8(texts::ShortWithUnit(column.Quantity)));
+}
+
 bool NamesAColumn(const std::string& folded) {
     for (const TColumnNames& column : InputColumns) {
-        if (folded == column.English ||
-            (!folded.empty() &&
-             std::find(column.Russian.begin(), column.Russian.end(), folded) != column.Russian.end())) {
+        if (folded == column.English || NamesInRussian(column, folded)) {
             return true;
         }
     }
@@ -194,9 +202,7 @@ TColumnMap MapColumns(const std::vector<std::string>& header) {
         const TColumnNames& column = InputColumns[k];
         std::optional<std::size_t> found;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const bool russian =
-                std::find(column.Russian.begin(), column.Russian.end(), names[i]) != column.Russian.end() &&
-                !names[i].empty();
+            const bool russian = NamesInRussian(column, names[i]);
             if (names[i] != column.English && !russian) {
                 continue;
             }

@@ -11,15 +11,17 @@
 
 namespace tarnel::spreadsheet {
 
-// An input column: its English name and the Russian ones it is also known by.
+// An input column: its English name and the Russian ones it is also known by, besides the journal's
+// header for it ("Длина, мм") and that header's words without the unit.
 struct TColumnNames {
     std::string_view English;
     std::array<std::string_view, 2> Russian;
+    texts::TQuantity Quantity;
 };
 
 namespace detail {
 constexpr TColumnNames ColumnNames(texts::TQuantity quantity) {
-    return {texts::Quantity(quantity).CsvName, texts::Quantity(quantity).RussianCsvNames};
+    return {texts::Quantity(quantity).CsvName, texts::Quantity(quantity).RussianCsvNames, quantity};
 }
 } // namespace detail
 

@@ -5,6 +5,8 @@
 #include "JournalExport.h"
 #include "JournalModel.h"
 #include "OutputFile.h"
+#include "QtText.h"
+#include "RussianPlural.h"
 #include "SaveFolder.h"
 #include "WorkbookModule.h"
 
@@ -23,6 +25,7 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -31,11 +34,20 @@
 
 namespace tarnel::window {
 
+namespace {
+
+// The two CSV exports: the dialog's texts for people's spreadsheets, and tarnel-batch's own columns.
+const QString kForPeopleFilter = QStringLiteral("CSV для Excel и LibreOffice (*.csv)");
+const QString kForBatchFilter = QStringLiteral("CSV для tarnel-batch (*.csv)");
+
+} // namespace
+
 TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
                                std::function<void(const tarnel::TBoxInput&)> substitute, QWidget* parent)
     : QDialog(parent), m_journal(journal), m_substituteBox(std::move(substitute)),
+      m_decimalSeparator(decimalSeparator),
       m_model(new TJournalModel(*journal.Store(), decimalSeparator, this)), m_follow(new QTimer(this)),
-      m_search(new QLineEdit(this)), m_table(new QTableView(this)),
+      m_search(new QLineEdit(this)), m_found(new QLabel(this)), m_table(new QTableView(this)),
       m_substitute(new QPushButton(QStringLiteral("Подставить"), this)),
       m_remove(new QPushButton(QStringLiteral("Удалить"), this)) {
     setObjectName(QStringLiteral("JournalDialog"));
@@ -55,6 +67,8 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_table->verticalHeader()->hide();
     m_table->horizontalHeader()->setStretchLastSection(true);
+    // Qt's least width is the font's widest glyph, wider than most of these columns' figures.
+    m_table->horizontalHeader()->setMinimumSectionSize(4 * fontMetrics().averageCharWidth());
 
     m_substitute->setObjectName(QStringLiteral("JournalSubstitute"));
     m_substitute->setDefault(true); // Enter in the table or the search field
@@ -70,9 +84,11 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
     closeButton->setAutoDefault(false);
 
+    m_found->setObjectName(QStringLiteral("JournalFound"));
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search);
+    searchRow->addWidget(m_found);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_substitute);
     buttons->addWidget(m_remove);
@@ -86,11 +102,14 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_model->SetSearch(text);
+        ShowFound();
         if (!m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
             m_table->setCurrentIndex(m_model->index(0, 0));
         }
     });
     connect(m_table, &QTableView::doubleClicked, this, &TJournalDialog::Substitute);
+    connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
+            &TJournalDialog::FitColumns);
     connect(m_substitute, &QPushButton::clicked, this, &TJournalDialog::Substitute);
     connect(m_remove, &QPushButton::clicked, this, &TJournalDialog::RemoveSelected);
     connect(new QShortcut(QKeySequence::Delete, m_table), &QShortcut::activated, this,
@@ -132,6 +151,7 @@ void TJournalDialog::Refresh() {
     const QModelIndex current = m_table->currentIndex();
     const std::int64_t id = current.isValid() ? m_model->Row(current.row()).Id : -1;
     m_model->Refresh();
+    ShowFound();
     for (int row = 0; row < m_model->rowCount(); ++row) {
         if (m_model->Row(row).Id == id) {
             m_table->selectionModel()->setCurrentIndex(m_model->index(row, current.column()),
@@ -140,6 +160,48 @@ void TJournalDialog::Refresh() {
             break;
         }
     }
+}
+
+void TJournalDialog::FitColumns() {
+    // Each column as wide as its figures or its header's longest line, whichever is wider. Qt's own
+    // fit would keep room for the sort mark in every header; only the sorted one needs it.
+    const QHeaderView* header = m_table->horizontalHeader();
+    QFont bold = header->font(); // the headers of a selected row's columns are bold
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    // Half a character more than the style's margins: the measure and the drawing round apart.
+    const int margin =
+        2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + metrics.averageCharWidth() / 2;
+    const int mark = style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + margin;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        int title = 0;
+        for (const QString& line :
+             m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().split(u'\n')) {
+            title = std::max(title, metrics.horizontalAdvance(line));
+        }
+        title += margin + (column == header->sortIndicatorSection() ? mark : 0);
+        // Public in the base class: the table's own measure of the cells in view.
+        const int cells = static_cast<const QAbstractItemView*>(m_table)->sizeHintForColumn(column);
+        m_table->setColumnWidth(column, std::max(cells, title));
+    }
+    // The notices, as long as a paragraph, get some forty characters and the rest of the width; the
+    // tooltip shows them whole.
+    m_table->setColumnWidth(TJournalModel::NoticeColumn,
+                            std::min(m_table->columnWidth(TJournalModel::NoticeColumn),
+                                     40 * m_table->fontMetrics().averageCharWidth()));
+}
+
+void TJournalDialog::ShowFound() {
+    if (m_search->text().isEmpty()) {
+        m_found->clear();
+        return;
+    }
+    const auto total = static_cast<long long>(m_model->Total());
+    m_found->setText(total == 0
+                         ? QStringLiteral("Ничего не найдено.")
+                         : QStringLiteral("Найдено %1 %2.")
+                               .arg(total)
+                               .arg(ToQString(texts::PluralForm(total, u"запись", u"записи", u"записей"))));
 }
 
 void TJournalDialog::FollowOtherWindows() {
@@ -156,7 +218,7 @@ void TJournalDialog::FollowOtherWindows() {
 void TJournalDialog::FitToContent() {
     // As wide as the columns' texts, as tall as some twenty rows; at most the screen's working area,
     // the table scrolling past that.
-    m_table->resizeColumnsToContents();
+    FitColumns();
     const int rows = std::clamp(m_model->rowCount(), 5, 20);
     const int tableWidth = m_table->horizontalHeader()->length() + 2 * m_table->frameWidth() +
                            m_table->verticalScrollBar()->sizeHint().width();
@@ -201,8 +263,11 @@ void TJournalDialog::RemoveSelected() {
     if (rows.empty()) {
         return;
     }
+    const auto count = static_cast<long long>(rows.size());
     QMessageBox ask(QMessageBox::Question, QStringLiteral("Журнал расчётов"),
-                    QStringLiteral("Удалить из журнала выбранные записи (%1)?").arg(rows.size()),
+                    QStringLiteral("Удалить из журнала %1 %2?")
+                        .arg(count)
+                        .arg(ToQString(texts::PluralForm(count, u"запись", u"записи", u"записей"))),
                     QMessageBox::Yes | QMessageBox::No, this);
     ask.setDefaultButton(QMessageBox::No);
     if (ask.exec() != QMessageBox::Yes) {
@@ -221,19 +286,21 @@ void TJournalDialog::RemoveSelected() {
 
 void TJournalDialog::Export(bool selectedOnly) {
     const QString key = QStringLiteral("journal/folder");
-    QString filters = QStringLiteral("CSV (*.csv)");
+    QString filters = kForPeopleFilter + QStringLiteral(";;") + kForBatchFilter;
     if (CanExportWorkbooks()) {
         filters += QStringLiteral(";;Книга Excel (*.xlsx)");
     }
-    const QString path =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Экспорт журнала"),
-                                     QDir(SaveFolder(key)).filePath(QStringLiteral("журнал.csv")), filters);
-    if (!path.isEmpty() && ExportTo(path, selectedOnly)) {
+    QString chosen = kForPeopleFilter;
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Экспорт журнала"), QDir(SaveFolder(key)).filePath(QStringLiteral("журнал.csv")),
+        filters, &chosen);
+    if (!path.isEmpty() &&
+        ExportTo(path, selectedOnly, chosen == kForBatchFilter ? TCsvFor::Batch : TCsvFor::People)) {
         RememberSaveFolder(key, path);
     }
 }
 
-bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly) {
+bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor csvFor) {
     std::vector<const tarnel::journal::TJournalEntry*> entries;
     tarnel::journal::TJournalRows all;
     if (selectedOnly) {
@@ -254,6 +321,8 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly) {
     QString failure;
     if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
         failure = ExportWorkbook(entries, bytes);
+    } else if (csvFor == TCsvFor::People) {
+        bytes = tarnel::journal::ExportCsvForPeople(entries, m_decimalSeparator, JournalLocalTime);
     } else {
         bytes = tarnel::journal::ExportCsv(entries);
     }

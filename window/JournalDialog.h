@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
@@ -32,15 +33,19 @@ public:
     void Show();
 
     QLineEdit* Search() const { return m_search; }
+    QLabel* Found() const { return m_found; }
     QTableView* Table() const { return m_table; }
     QPushButton* SubstituteButton() const { return m_substitute; }
     QPushButton* RemoveButton() const { return m_remove; }
     QAction* ExportAllAction() const { return m_exportAll; }
     QAction* ExportSelectedAction() const { return m_exportSelected; }
 
+    // Whom a CSV export is for: people's spreadsheets (the dialog's texts, the desktop's decimal
+    // mark) or tarnel-batch (its own columns and codes).
+    enum class TCsvFor { People, Batch };
     // Writes the entries (all shown, or the selected ones) to `path`: .xlsx by its suffix, else CSV.
     // The error box and false on failure.
-    bool ExportTo(const QString& path, bool selectedOnly);
+    bool ExportTo(const QString& path, bool selectedOnly, TCsvFor csvFor);
 
 private:
     void Substitute();
@@ -52,13 +57,18 @@ private:
     // The rows selected, in the order shown.
     std::vector<int> SelectedRows() const;
     void FitToContent();
+    void FitColumns();
+    // How many entries the search found, or that it found none.
+    void ShowFound();
 
     TJournal& m_journal;
     std::function<void(const tarnel::TBoxInput&)> m_substituteBox;
+    char16_t m_decimalSeparator;
     TJournalModel* m_model;
     QTimer* m_follow;
     std::int64_t m_seenVersion = 0;
     QLineEdit* m_search;
+    QLabel* m_found;
     QTableView* m_table;
     QPushButton* m_substitute;
     QPushButton* m_remove;

@@ -1,9 +1,7 @@
 #include "JournalModel.h"
 
-#include "CalculationRow.h"
-#include "ChoiceTexts.h"
+#include "JournalColumns.h"
 #include "QtText.h"
-#include "Quantities.h"
 
 #include <QDateTime>
 
@@ -14,71 +12,21 @@
 
 namespace tarnel::window {
 
+std::u16string JournalLocalTime(const std::string& utc) {
+    return QDateTime::fromString(QString::fromStdString(utc), Qt::ISODate)
+        .toLocalTime()
+        .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
+        .toStdU16String();
+}
+
 namespace {
 
-using tarnel::journal::FirstResultColumn;
+using tarnel::journal::JournalColumns;
+using tarnel::journal::TJournalColumn;
 
-enum class TKind { Time, Number, StorageTerm, BoardType, Text };
-
-struct TColumn {
-    std::optional<texts::TQuantity> Quantity; // names the column; none for the time and the notices
-    std::size_t Field;                        // in the journal line
-    TKind Kind;
-};
-
-using texts::TQuantity;
-constexpr std::array<TColumn, 15> kColumns{{
-    {std::nullopt, tarnel::journal::TimeColumn, TKind::Time},
-    {TQuantity::Length, 0, TKind::Number},
-    {TQuantity::Width, 1, TKind::Number},
-    {TQuantity::Height, 2, TKind::Number},
-    {TQuantity::NetMass, 3, TKind::Number},
-    {TQuantity::StorageTerm, 4, TKind::StorageTerm},
-    {TQuantity::StackCount, 5, TKind::Number},
-    {TQuantity::BoardType, 6, TKind::BoardType},
-    {TQuantity::CompressionForce, FirstResultColumn + 0, TKind::Number},
-    {TQuantity::StackLoad, FirstResultColumn + 1, TKind::Number},
-    {TQuantity::EdgeCrush, FirstResultColumn + 2, TKind::Number},
-    {TQuantity::Burst, FirstResultColumn + 3, TKind::Number},
-    {TQuantity::CreaseTear, FirstResultColumn + 4, TKind::Number},
-    {TQuantity::Grade, FirstResultColumn + tarnel::spreadsheet::GradeColumn, TKind::Text},
-    {std::nullopt, FirstResultColumn + tarnel::spreadsheet::NoticeColumn, TKind::Text},
-}};
-
-QString ColumnHeader(const TColumn& column) {
-    if (column.Quantity) {
-        return ToQString(texts::ShortWithUnit(*column.Quantity));
-    }
-    return column.Kind == TKind::Time ? QStringLiteral("Время") : QStringLiteral("Замечания");
-}
-
-QString ChoiceText(const std::string& field, std::size_t count, const std::u16string_view* texts) {
-    const std::size_t index = field.size() == 1 ? static_cast<std::size_t>(field[0] - '0') : count;
-    return index < count ? ToQString(texts[index]) : QString::fromStdString(field);
-}
-
-// A field as the table shows it.
-QString ShownText(const tarnel::journal::TJournalEntry& entry, const TColumn& column, char16_t separator) {
-    const std::string& field = entry.Fields[column.Field];
-    switch (column.Kind) {
-    case TKind::Time:
-        return QDateTime::fromString(QString::fromStdString(field), Qt::ISODate)
-            .toLocalTime()
-            .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
-    case TKind::Number:
-        // As the window shows numbers; the field itself keeps every digit for Подставить.
-        if (const std::optional<double> value = tarnel::spreadsheet::FieldNumber(field)) {
-            return FormatNumber(*value, separator);
-        }
-        return QString::fromStdString(field);
-    case TKind::StorageTerm:
-        return ChoiceText(field, tarnel::StorageTermTexts.size(), tarnel::StorageTermTexts.data());
-    case TKind::BoardType:
-        return ChoiceText(field, tarnel::BoardTypeTexts.size(), tarnel::BoardTypeTexts.data());
-    case TKind::Text:
-        return QString::fromStdString(field);
-    }
-    return {};
+QString ShownText(const tarnel::journal::TJournalEntry& entry, const TJournalColumn& column,
+                  char16_t separator) {
+    return ToQString(tarnel::journal::ShownField(entry, column, separator, JournalLocalTime));
 }
 
 // Rows are read this many at a time, as the table scrolls to them.
@@ -98,11 +46,16 @@ tarnel::journal::TJournalView TJournalModel::View() const {
     view.OrderField = m_orderField;
     view.Descending = m_descending;
     if (!m_search.isEmpty()) {
-        view.Keep = [search = m_search,
+        // As typed, or in the Cyrillic letters it looks like: "T-27" finds Т-27.
+        const QString cyrillic = ToQString(tarnel::journal::CyrillicLookalikes(m_search.toStdU16String()));
+        view.Keep = [search = m_search, cyrillic,
                      separator = m_decimalSeparator](const tarnel::journal::TJournalEntry& entry) {
-            return std::any_of(kColumns.begin(), kColumns.end(), [&](const TColumn& column) {
-                return ShownText(entry, column, separator).contains(search, Qt::CaseInsensitive);
-            });
+            return std::any_of(JournalColumns.begin(), JournalColumns.end(),
+                               [&](const TJournalColumn& column) {
+                                   const QString shown = ShownText(entry, column, separator);
+                                   return shown.contains(search, Qt::CaseInsensitive) ||
+                                          shown.contains(cyrillic, Qt::CaseInsensitive);
+                               });
         };
     }
     return view;
@@ -137,7 +90,7 @@ int TJournalModel::rowCount(const QModelIndex& parent) const {
 }
 
 int TJournalModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(kColumns.size());
+    return parent.isValid() ? 0 : static_cast<int>(JournalColumns.size());
 }
 
 bool TJournalModel::canFetchMore(const QModelIndex& parent) const {
@@ -161,10 +114,10 @@ void TJournalModel::fetchMore(const QModelIndex& parent) {
 }
 
 void TJournalModel::sort(int column, Qt::SortOrder order) {
-    if (column < 0 || column >= static_cast<int>(kColumns.size())) {
+    if (column < 0 || column >= static_cast<int>(JournalColumns.size())) {
         return;
     }
-    const std::size_t field = kColumns[static_cast<std::size_t>(column)].Field;
+    const std::size_t field = JournalColumns[static_cast<std::size_t>(column)].Field;
     const bool descending = order == Qt::DescendingOrder;
     if (field == m_orderField && descending == m_descending) {
         return; // already in this order: the view asks again when it is shown
@@ -175,22 +128,30 @@ void TJournalModel::sort(int column, Qt::SortOrder order) {
 }
 
 QVariant TJournalModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::TextAlignmentRole)) {
+    if (!index.isValid() ||
+        (role != Qt::DisplayRole && role != Qt::TextAlignmentRole && role != Qt::ToolTipRole)) {
         return {};
     }
-    const TColumn& column = kColumns[static_cast<std::size_t>(index.column())];
+    const TJournalColumn& column = JournalColumns[static_cast<std::size_t>(index.column())];
     if (role == Qt::TextAlignmentRole) {
-        return column.Kind == TKind::Number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+        return column.Kind == tarnel::journal::TColumnKind::Number
+                   ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
+                   : QVariant();
+    }
+    if (role == Qt::ToolTipRole && index.column() != NoticeColumn) {
+        return {}; // the notices, cut to their column's width, are read whole in the tooltip
     }
     return ShownText(Row(index.row()).Entry, column, m_decimalSeparator);
 }
 
 QVariant TJournalModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
-        section >= static_cast<int>(kColumns.size())) {
+        section >= static_cast<int>(JournalColumns.size())) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    return ColumnHeader(kColumns[static_cast<std::size_t>(section)]);
+    // Wrapped, so that a column need be no wider than its figures.
+    return ToQString(tarnel::journal::WrappedHeader(
+        tarnel::journal::ColumnHeader(JournalColumns[static_cast<std::size_t>(section)]), 3));
 }
 
 } // namespace tarnel::window

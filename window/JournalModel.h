@@ -1,16 +1,21 @@
 #pragma once
 
+#include "JournalColumns.h"
 #include "JournalStore.h"
 
 #include <QAbstractTableModel>
 
+#include <string>
 #include <vector>
 
 namespace tarnel::window {
 
+// An entry's stored UTC time in the local time of whoever reads it, as the journal shows it.
+std::u16string JournalLocalTime(const std::string& utc);
+
 // The journal's entries as a table, read from the store a page at a time as the view scrolls: the
-// time first, then the inputs, the results and the notices. Sorting and searching are queries, so a
-// journal of any size opens at once.
+// time first, the grade, then the inputs, the other results and the notices. Sorting and searching are
+// queries, so a journal of any size opens at once.
 class TJournalModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -35,7 +40,12 @@ public:
     void fetchMore(const QModelIndex& parent) override;
     void sort(int column, Qt::SortOrder order) override;
 
+    // How many entries the view holds, read or not.
+    std::size_t Total() const { return m_total; }
+
     static constexpr int TimeColumn = 0;
+    static constexpr int GradeColumn = 1;
+    static constexpr int NoticeColumn = static_cast<int>(tarnel::journal::JournalColumns.size()) - 1;
 
 private:
     tarnel::journal::TJournalView View() const;

@@ -1,9 +1,11 @@
 #include "JournalRecord.h"
+#include "JournalColumns.h"
 #include "JournalExport.h"
 
 #include "BatchRun.h"
 #include "CalculateBoard.h"
 #include "CsvReader.h"
+#include "Utf16Text.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,66 @@ TEST(JournalExport, CsvIsCalculatedAgainByTarnelBatchToTheSameResults) {
         }
     }
     EXPECT_FALSE(reader.Next(fields));
+}
+
+// The export for people: Russian headers, the dialog's texts, the local time, the comma with ';'
+// and a BOM, as Excel and LibreOffice on a Russian desktop open it; tarnel-batch reads it back.
+TEST(JournalExport, ThePeoplesCsvIsWhatTheDialogShowsAndTarnelBatchReadsItBack) {
+    const std::vector<TJournalEntry> entries{Entry(Box(600, 400, 400, 3, 8)),
+                                             Entry(Box(764, 1168, 279, 7.5, 22)),
+                                             Entry(Box(441, 455, 300, 16, 35, TBoardType::FiveLayer))};
+    std::vector<const TJournalEntry*> pointers;
+    for (const TJournalEntry& entry : entries) {
+        pointers.push_back(&entry);
+    }
+    const TLocalTime localTime = [](const std::string& utc) {
+        EXPECT_EQ(utc, "2026-12-15T09:00:00+03:00");
+        return std::u16string(u"15.12.2026 09:00:00");
+    };
+    const std::string csv = ExportCsvForPeople(pointers, u',', localTime);
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFВремя;Марка;Длина, мм;Ширина, мм;Высота, мм;Масса нетто, кг;"
+                                "Срок хранения;Ящиков в штабеле, шт;Тип картона;Усилие сжатия, Н;"))
+        << csv;
+    EXPECT_NE(csv.find("\r\n15.12.2026 09:00:00;Т-2"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(";764;1168;279;7,5;до 30 дней;22;Трехслойный;"), std::string::npos) << csv;
+
+    std::istringstream input(csv);
+    std::ostringstream output;
+    std::ostringstream errors;
+    ASSERT_EQ(batch::RunBatch({}, input, output, errors), batch::AllRowsCalculated) << errors.str();
+    std::istringstream again(output.str());
+    spreadsheet::TCsvReader reader(again, ';');
+    std::vector<std::string> fields;
+    ASSERT_TRUE(reader.Next(fields));
+    EXPECT_EQ(fields[JournalColumns.size()], "усилие сжатия"); // its results in Russian too
+    for (const TJournalEntry& entry : entries) {
+        ASSERT_TRUE(reader.Next(fields));
+        ASSERT_EQ(fields.size(), JournalColumns.size() + spreadsheet::ResultColumns.size());
+        // The results calculated again are the ones the export shows.
+        for (std::size_t k = 0; k < JournalColumns.size(); ++k) {
+            const TJournalColumn& column = JournalColumns[k];
+            if (column.Field >= FirstResultColumn &&
+                column.Field < FirstResultColumn + texts::ResultQuantityCount) {
+                EXPECT_EQ(fields[JournalColumns.size() + column.Field - FirstResultColumn],
+                          ToUtf8(ShownField(entry, column, u',', localTime)))
+                    << k;
+            }
+        }
+    }
+    EXPECT_FALSE(reader.Next(fields));
+}
+
+TEST(JournalColumns, HeadersWrapToTheirNarrowestAndLatinGradesReadAsCyrillic) {
+    EXPECT_EQ(WrappedHeader(u"Торцевое сжатие, кН/м", 3), u"Торцевое\nсжатие,\nкН/м");
+    EXPECT_EQ(WrappedHeader(u"Разрыв по линии рилевки, кН/м", 3), u"Разрыв\nпо линии\nрилевки, кН/м");
+    EXPECT_EQ(WrappedHeader(u"Длина, мм", 3), u"Длина,\nмм");
+    EXPECT_EQ(WrappedHeader(u"Время", 3), u"Время");
+    EXPECT_EQ(WrappedHeader(u"Ящиков в штабеле, шт", 2), u"Ящиков в\nштабеле, шт");
+
+    EXPECT_EQ(CyrillicLookalikes(u"T-27"), u"Т-27");
+    EXPECT_EQ(CyrillicLookalikes(u"p34"), u"п34");
+    EXPECT_EQ(CyrillicLookalikes(u"Tpex"), u"Трех");
+    EXPECT_EQ(CyrillicLookalikes(u"Т-27 до 30"), u"Т-27 до 30");
 }
 
 } // namespace

@@ -258,7 +258,7 @@ TEST(CalculatorSession, InputsPutBackCalculateTheSameCalculation) {
     }
 }
 
-TEST(CalculatorSession, KeepsEachCompleteCalculationBeforeShowingIt) {
+TEST(CalculatorSession, KeepsEachCompleteCalculationOnceBeforeShowingIt) {
     std::vector<TBoxInput> kept;
     std::optional<std::u16string> failure;
     TCalculatorSession session(u',', [&](const TBoxInput& input, const TBoardResult& result) {
@@ -272,15 +272,27 @@ TEST(CalculatorSession, KeepsEachCompleteCalculationBeforeShowingIt) {
     session.Calculate();
     EXPECT_EQ(kept.size(), 1U);
     EXPECT_EQ(session.Status(), u"");
+    // The same form again, or edited and back: already kept.
+    session.Calculate();
+    session.SetEntry(TEntry::Height, u"251");
+    session.SetEntry(TEntry::Height, u"250");
+    session.Calculate();
+    EXPECT_EQ(kept.size(), 1U);
 
     failure = u"No space left on device";
+    session.SetStackCount(9);
     session.Calculate();
     EXPECT_EQ(kept.size(), 2U);
     EXPECT_EQ(session.Status(), u"Расчёт не записан в журнал: No space left on device.");
+    // Not kept: tried again.
+    failure.reset();
+    session.Calculate();
+    EXPECT_EQ(kept.size(), 3U);
+    EXPECT_EQ(session.Status(), u"");
 
     session.SetEntry(TEntry::Width, u"0"); // a fault: nothing to keep
     session.Calculate();
-    EXPECT_EQ(kept.size(), 2U);
+    EXPECT_EQ(kept.size(), 3U);
 }
 
 TEST(CalculatorSession, APasteFillsTheFormAndSaysWhat) {

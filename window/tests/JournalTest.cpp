@@ -3,6 +3,7 @@
 #include "CalculateBoard.h"
 #include "CsvReader.h"
 #include "JournalDialog.h"
+#include "JournalModel.h"
 #include "JournalRecord.h"
 #include "JournalStore.h"
 #include "RadioGroup.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -87,6 +89,8 @@ class JournalTest : public TWindowTestCase {
         QTest::keyClick(&w, Qt::Key_J, Qt::ControlModifier);
         return w.JournalWindow() != nullptr && w.JournalWindow()->isVisible() ? w.JournalWindow() : nullptr;
     }
+    // The time and the grade come first.
+    static constexpr int kLengthColumn = tarnel::window::TJournalModel::GradeColumn + 1;
     static QString Cell(QTableView* table, int row, int column) {
         return table->model()->index(row, column).data().toString();
     }
@@ -123,9 +127,10 @@ private slots:
         QVERIFY(dialog->ExportSelectedAction()->isEnabled());
         const QRegularExpression time(QStringLiteral("^\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d$"));
         for (int row = 0; row < 3; ++row) {
-            QCOMPARE(Cell(table, row, 1), QString::number(303 - row)); // newest first
+            QCOMPARE(Cell(table, row, kLengthColumn), QString::number(303 - row)); // newest first
             QVERIFY2(time.match(Cell(table, row, 0)).hasMatch(), qPrintable(Cell(table, row, 0)));
-            QVERIFY(Cell(table, row, 13).startsWith(QStringLiteral("Т-")));
+            QVERIFY(Cell(table, row, tarnel::window::TJournalModel::GradeColumn)
+                        .startsWith(QStringLiteral("Т-")));
         }
         QVERIFY(w.Controls().StatusText->text().isEmpty());
         // Within the screen, however it is scaled; the table scrolls past that.
@@ -136,6 +141,28 @@ private slots:
                                 .arg(dialog->height())
                                 .arg(available.width())
                                 .arg(available.height())));
+        QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
+        QVERIFY(dialog->grab().save(
+            QStringLiteral("screenshots/journal-%1.png").arg(dialog->devicePixelRatio() == 1 ? "1" : "2")));
+        // On this 1280-pixel screen every column but the notices is in view without scrolling; at
+        // any scale the grade is, and each header is wrapped to fit its column, never cut.
+        const QHeaderView* header = table->horizontalHeader();
+        const int notices = tarnel::window::TJournalModel::NoticeColumn;
+        const int last =
+            dialog->devicePixelRatio() == 1 ? notices - 1 : tarnel::window::TJournalModel::GradeColumn;
+        QVERIFY2(header->sectionViewportPosition(last) + header->sectionSize(last) <=
+                     table->viewport()->width(),
+                 qPrintable(QStringLiteral("column %1 ends at %2 of %3")
+                                .arg(last)
+                                .arg(header->sectionViewportPosition(last) + header->sectionSize(last))
+                                .arg(table->viewport()->width())));
+        for (int column = 0; column < notices; ++column) {
+            const QString title = table->model()->headerData(column, Qt::Horizontal).toString();
+            for (const QString& line : title.split(u'\n')) {
+                QVERIFY2(header->fontMetrics().horizontalAdvance(line) < header->sectionSize(column),
+                         qPrintable(line));
+            }
+        }
     }
 
     // A journal that cannot be written costs the calculation nothing, and says so.
@@ -166,7 +193,7 @@ private slots:
         TJournalDialog* dialog = OpenJournalDialog();
         QVERIFY(dialog != nullptr);
         QTableView* table = dialog->Table();
-        QCOMPARE(Cell(table, 0, 1), QStringLiteral("600"));
+        QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("600"));
         QTest::keyClick(table, Qt::Key_Down);
         QTest::keyClick(table, Qt::Key_Return);
         QTRY_VERIFY(!dialog->isVisible());
@@ -183,8 +210,8 @@ private slots:
         dialog = OpenJournalDialog();
         QVERIFY(dialog != nullptr);
         table = dialog->Table();
-        QCOMPARE(Cell(table, 1, 1), QStringLiteral("600")); // under the box calculated again
-        const QRect cell = table->visualRect(table->model()->index(1, 1));
+        QCOMPARE(Cell(table, 1, kLengthColumn), QStringLiteral("600")); // under the box calculated again
+        const QRect cell = table->visualRect(table->model()->index(1, kLengthColumn));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_VERIFY(!dialog->isVisible());
@@ -201,25 +228,36 @@ private slots:
         QTableView* table = dialog->Table();
         QTest::keyClicks(dialog->Search(), QStringLiteral("522"));
         QCOMPARE(table->model()->rowCount(), 1);
-        QCOMPARE(Cell(table, 0, 1), QStringLiteral("522"));
+        QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("522"));
+        QCOMPARE(dialog->Found()->text(), QStringLiteral("Найдено 1 запись."));
+        // Grades are Cyrillic: the same letters typed in the Latin layout find them too.
+        const QString grade = Cell(table, 0, tarnel::window::TJournalModel::GradeColumn);
+        QVERIFY(grade.startsWith(u'Т'));
+        dialog->Search()->setText(QStringLiteral("T") + grade.mid(1));
+        QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(dialog->Found()->text(), QStringLiteral("Найдено 3 записи."));
+        dialog->Search()->setText(QStringLiteral("П-3"));
+        QCOMPARE(table->model()->rowCount(), 0);
+        QCOMPARE(dialog->Found()->text(), QStringLiteral("Ничего не найдено."));
         dialog->Search()->clear();
         QCOMPARE(table->model()->rowCount(), 3);
+        QCOMPARE(dialog->Found()->text(), QString());
 
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
-                          table->visualRect(table->model()->index(0, 1)).center());
+                          table->visualRect(table->model()->index(0, kLengthColumn)).center());
         QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                          table->visualRect(table->model()->index(1, 1)).center());
+                          table->visualRect(table->model()->index(1, kLengthColumn)).center());
         QTest::mouseClick(dialog->RemoveButton(), Qt::LeftButton);
         QList<TMessageSeen> seen = m_fixture.TakeMessages();
         QCOMPARE(seen.size(), 1);
-        QCOMPARE(seen[0].Text, QStringLiteral("Удалить из журнала выбранные записи (2)?"));
+        QCOMPARE(seen[0].Text, QStringLiteral("Удалить из журнала 2 записи?"));
         QCOMPARE(table->model()->rowCount(), 3); // answered No
 
         m_fixture.AnswerNextBoxWith(QMessageBox::Yes);
         QTest::mouseClick(dialog->RemoveButton(), Qt::LeftButton);
         QCOMPARE(m_fixture.TakeMessages().size(), 1);
         QCOMPARE(table->model()->rowCount(), 1);
-        QCOMPARE(Cell(table, 0, 1), QStringLiteral("411"));
+        QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("411"));
         QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{1});
     }
 
@@ -243,7 +281,7 @@ private slots:
         if (root) {
             QCOMPARE(::chown(QFile::encodeName(csv).constData(), 4321, 4321), 0);
         }
-        QVERIFY(dialog->ExportTo(csv, false));
+        QVERIFY(dialog->ExportTo(csv, false, TJournalDialog::TCsvFor::Batch));
         const QFile::Permissions mode =
             QFileInfo(csv).permissions() &
             (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
@@ -279,7 +317,7 @@ private slots:
         dialog->Table()->selectionModel()->setCurrentIndex(dialog->Table()->model()->index(1, 0),
                                                            QItemSelectionModel::ClearAndSelect |
                                                                QItemSelectionModel::Rows); // the older
-        QVERIFY(dialog->ExportTo(workbook, true));
+        QVERIFY(dialog->ExportTo(workbook, true, TJournalDialog::TCsvFor::Batch));
         QVERIFY(LoadedLibraries().contains(QStringLiteral("libxlsxwriter")));
         QProcess python;
         python.start(QStringLiteral("/usr/bin/python3"),
@@ -367,7 +405,7 @@ private slots:
         QVERIFY(other.Store != nullptr);
         QCOMPARE(other.Store->Append(EntryOf(42)), std::string());
         QTRY_COMPARE(dialog->Table()->model()->rowCount(), 2);
-        QCOMPARE(Cell(dialog->Table(), 0, 6), QStringLiteral("42")); // the newest first
+        QCOMPARE(Cell(dialog->Table(), 0, kLengthColumn + 5), QStringLiteral("42")); // the newest first
     }
 
     // A file that is not a database where the journal should be: the results show, the status line

@@ -1,0 +1,105 @@
+#include "JournalColumns.h"
+
+#include "ChoiceTexts.h"
+#include "NumberText.h"
+#include "Utf16Text.h"
+
+#include <algorithm>
+#include <bit>
+#include <vector>
+
+namespace tarnel::journal {
+
+namespace {
+
+// The text of a choice stored as its index; a field that is no index is shown as it stands.
+template <std::size_t N>
+std::u16string ChoiceText(const std::string& field, const std::array<std::u16string_view, N>& texts) {
+    const std::size_t index = field.size() == 1 ? static_cast<std::size_t>(field[0] - '0') : N;
+    return index < N ? std::u16string(texts[index]) : ToUtf16(field);
+}
+
+} // namespace
+
+std::u16string ColumnHeader(const TJournalColumn& column) {
+    if (column.Quantity) {
+        return texts::ShortWithUnit(*column.Quantity);
+    }
+    return column.Kind == TColumnKind::Time ? u"Время" : u"Замечания";
+}
+
+std::u16string WrappedHeader(std::u16string_view header, std::size_t lines) {
+    std::vector<std::u16string_view> words;
+    for (std::size_t start = 0; start <= header.size();) {
+        const std::size_t space = std::min(header.find(u' ', start), header.size());
+        words.push_back(header.substr(start, space - start));
+        start = space + 1;
+    }
+    // Each of the 2^(n-1) ways to break between words, keeping those of at most `lines` lines; a
+    // header has a handful of words.
+    const std::size_t gaps = words.size() - 1;
+    std::u16string best(header);
+    std::size_t bestWidth = header.size();
+    std::size_t bestLines = 1;
+    for (std::size_t breaks = 0; breaks < (std::size_t{1} << gaps); ++breaks) {
+        const auto count = static_cast<std::size_t>(std::popcount(breaks)) + 1;
+        if (count > lines) {
+            continue;
+        }
+        std::u16string text(words[0]);
+        std::size_t width = 0;
+        std::size_t line = words[0].size();
+        for (std::size_t k = 1; k < words.size(); ++k) {
+            const bool broken = (breaks >> (k - 1)) & 1U;
+            width = broken ? std::max(width, line) : width;
+            line = broken ? words[k].size() : line + 1 + words[k].size();
+            text.append(1, broken ? u'\n' : u' ').append(words[k]);
+        }
+        width = std::max(width, line);
+        if (width < bestWidth || (width == bestWidth && count < bestLines)) {
+            best = std::move(text);
+            bestWidth = width;
+            bestLines = count;
+        }
+    }
+    return best;
+}
+
+std::u16string ShownField(const TJournalEntry& entry, const TJournalColumn& column, char16_t decimalMark,
+                          const TLocalTime& localTime) {
+    const std::string& field = entry.Fields[column.Field];
+    switch (column.Kind) {
+    case TColumnKind::Time:
+        return localTime(field);
+    case TColumnKind::Number:
+        // As the window shows numbers; the entry itself keeps every digit for Подставить.
+        if (const std::optional<double> value = spreadsheet::FieldNumber(field)) {
+            return FormatGeneral(*value, decimalMark);
+        }
+        return ToUtf16(field);
+    case TColumnKind::StorageTerm:
+        return ChoiceText(field, StorageTermTexts);
+    case TColumnKind::BoardType:
+        return ChoiceText(field, BoardTypeTexts);
+    case TColumnKind::Text:
+        break;
+    }
+    return ToUtf16(field);
+}
+
+std::u16string CyrillicLookalikes(std::u16string_view text) {
+    constexpr std::u16string_view latin = u"ABCEHKMOPTXYaceopxy";
+    constexpr std::u16string_view cyrillic = u"АВСЕНКМОРТХУасеорху";
+    std::u16string shown(text);
+    for (std::size_t k = 0; k < shown.size(); ++k) {
+        const char16_t next = k + 1 < shown.size() ? shown[k + 1] : u' ';
+        if ((shown[k] == u'P' || shown[k] == u'p') && (next == u'-' || (next >= u'0' && next <= u'9'))) {
+            shown[k] = shown[k] == u'P' ? u'П' : u'п';
+        } else if (const std::size_t at = latin.find(shown[k]); at != std::u16string_view::npos) {
+            shown[k] = cyrillic[at];
+        }
+    }
+    return shown;
+}
+
+} // namespace tarnel::journal

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "JournalRecord.h"
+#include "Quantities.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace tarnel::journal {
+
+enum class TColumnKind { Time, Number, StorageTerm, BoardType, Text };
+
+struct TJournalColumn {
+    std::optional<texts::TQuantity> Quantity; // names the column; none for the time and the notices
+    std::size_t Field;                        // in the entry
+    TColumnKind Kind;
+};
+
+// The journal as people read it, in the dialog and in the export for them: the time, the grade
+// (the answer, so that it is never scrolled away), the inputs, the other results and the notices.
+inline constexpr std::array<TJournalColumn, 15> JournalColumns{{
+    {std::nullopt, TimeColumn, TColumnKind::Time},
+    {texts::TQuantity::Grade, FirstResultColumn + spreadsheet::GradeColumn, TColumnKind::Text},
+    {texts::TQuantity::Length, 0, TColumnKind::Number},
+    {texts::TQuantity::Width, 1, TColumnKind::Number},
+    {texts::TQuantity::Height, 2, TColumnKind::Number},
+    {texts::TQuantity::NetMass, 3, TColumnKind::Number},
+    {texts::TQuantity::StorageTerm, 4, TColumnKind::StorageTerm},
+    {texts::TQuantity::StackCount, 5, TColumnKind::Number},
+    {texts::TQuantity::BoardType, 6, TColumnKind::BoardType},
+    {texts::TQuantity::CompressionForce, FirstResultColumn + 0, TColumnKind::Number},
+    {texts::TQuantity::StackLoad, FirstResultColumn + 1, TColumnKind::Number},
+    {texts::TQuantity::EdgeCrush, FirstResultColumn + 2, TColumnKind::Number},
+    {texts::TQuantity::Burst, FirstResultColumn + 3, TColumnKind::Number},
+    {texts::TQuantity::CreaseTear, FirstResultColumn + 4, TColumnKind::Number},
+    {std::nullopt, FirstResultColumn + spreadsheet::NoticeColumn, TColumnKind::Text},
+}};
+
+// "Длина, мм", "Время", "Замечания".
+std::u16string ColumnHeader(const TJournalColumn& column);
+// The header in at most `lines` lines, broken at spaces so that its longest line is the shortest
+// possible: a column need be no wider than its figures ("Торцевое\nсжатие,\nкН/м").
+std::u16string WrappedHeader(std::u16string_view header, std::size_t lines);
+
+// The stored time (ISO 8601, UTC) as the reader's local time; the caller knows the time zone.
+using TLocalTime = std::function<std::u16string(const std::string& utc)>;
+
+// A field as people read it: numbers in the decimal mark, the choices' texts, the local time.
+std::u16string ShownField(const TJournalEntry& entry, const TJournalColumn& column, char16_t decimalMark,
+                          const TLocalTime& localTime);
+
+// The search text as it would read typed in the Russian layout's letters: grades are Cyrillic, and
+// "T-27" or "P-34" typed with Latin letters means Т-27 or П-34. Latin letters that look like
+// Cyrillic ones become those; a P before a hyphen or a digit is the grade's П.
+std::u16string CyrillicLookalikes(std::u16string_view text);
+
+} // namespace tarnel::journal
