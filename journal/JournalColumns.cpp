@@ -4,10 +4,6 @@
 #include "NumberText.h"
 #include "Utf16Text.h"
 
-#include <algorithm>
-#include <bit>
-#include <vector>
-
 namespace tarnel::journal {
 
 namespace {
@@ -26,43 +22,6 @@ std::u16string ColumnHeader(const TJournalColumn& column) {
         return texts::ShortWithUnit(*column.Quantity);
     }
     return column.Kind == TColumnKind::Time ? u"Время" : u"Замечания";
-}
-
-std::u16string WrappedHeader(std::u16string_view header, std::size_t lines) {
-    std::vector<std::u16string_view> words;
-    for (std::size_t start = 0; start <= header.size();) {
-        const std::size_t space = std::min(header.find(u' ', start), header.size());
-        words.push_back(header.substr(start, space - start));
-        start = space + 1;
-    }
-    // Each of the 2^(n-1) ways to break between words, keeping those of at most `lines` lines; a
-    // header has a handful of words.
-    const std::size_t gaps = words.size() - 1;
-    std::u16string best(header);
-    std::size_t bestWidth = header.size();
-    std::size_t bestLines = 1;
-    for (std::size_t breaks = 0; breaks < (std::size_t{1} << gaps); ++breaks) {
-        const auto count = static_cast<std::size_t>(std::popcount(breaks)) + 1;
-        if (count > lines) {
-            continue;
-        }
-        std::u16string text(words[0]);
-        std::size_t width = 0;
-        std::size_t line = words[0].size();
-        for (std::size_t k = 1; k < words.size(); ++k) {
-            const bool broken = (breaks >> (k - 1)) & 1U;
-            width = broken ? std::max(width, line) : width;
-            line = broken ? words[k].size() : line + 1 + words[k].size();
-            text.append(1, broken ? u'\n' : u' ').append(words[k]);
-        }
-        width = std::max(width, line);
-        if (width < bestWidth || (width == bestWidth && count < bestLines)) {
-            best = std::move(text);
-            bestWidth = width;
-            bestLines = count;
-        }
-    }
-    return best;
 }
 
 std::u16string ShownField(const TJournalEntry& entry, const TJournalColumn& column, char16_t decimalMark,

@@ -41,9 +41,6 @@ inline constexpr std::array<TJournalColumn, 15> JournalColumns{{
 
 // "Длина, мм", "Время", "Замечания".
 std::u16string ColumnHeader(const TJournalColumn& column);
-// The header in at most `lines` lines, broken at spaces so that its longest line is the shortest
-// possible: a column need be no wider than its figures ("Торцевое\nсжатие,\nкН/м").
-std::u16string WrappedHeader(std::u16string_view header, std::size_t lines);
 
 // The stored time (ISO 8601, UTC) as the reader's local time; the caller knows the time zone.
 using TLocalTime = std::function<std::u16string(const std::string& utc)>;

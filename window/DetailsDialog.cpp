@@ -1,14 +1,20 @@
 #include "DetailsDialog.h"
 
+#include "BalancedLines.h"
+#include "FormTexts.h"
 #include "GradeColours.h"
 #include "QtText.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarnel::window {
 
@@ -29,10 +35,17 @@ TDetailsDialog::TDetailsDialog(QWidget* parent)
     m_grades->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_grades->horizontalHeader()->setStretchLastSection(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(ToQString(texts::Close));
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The table whole where the screen allows, the summary above it scrolling instead: the
+    // requirements and the chosen grade are what the dialog is for.
+    auto* summaryArea = new QScrollArea(this);
+    summaryArea->setWidget(m_summary);
+    summaryArea->setWidgetResizable(true);
+    summaryArea->setFrameShape(QFrame::NoFrame);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(m_summary);
-    layout->addWidget(m_grades, 1);
+    layout->addWidget(summaryArea, 1);
+    layout->addWidget(m_grades);
     layout->addWidget(m_verdict);
     layout->addWidget(buttons);
 }
@@ -50,7 +63,7 @@ void TDetailsDialog::Show(const report::TCalculationRecord& record, char16_t sep
     m_grades->setRowCount(static_cast<int>(table.Rows.size()));
     QStringList header;
     for (const std::u16string& title : table.Header) {
-        header << ToQString(title);
+        header << ToQString(BalancedLines(title, 3)); // wrapped, never cut, at any scale
     }
     m_grades->setHorizontalHeaderLabels(header);
     for (int row = 0; row < m_grades->rowCount(); ++row) {
@@ -92,8 +105,16 @@ void TDetailsDialog::Show(const report::TCalculationRecord& record, char16_t sep
                        layout()->itemAt(3)->sizeHint().height(); // the buttons
     const QSize available = (screen() != nullptr ? screen()->availableGeometry().size() : QSize(1024, 768)) -
                             QSize(32, 64); // the window frame
+    m_grades->setMaximumHeight(tableHeight);
+    m_grades->setMinimumHeight(std::min(tableHeight, available.height() / 2));
     resize(QSize(width, height).boundedTo(available).expandedTo(QSize(320, 240)));
     open();
+    // The chosen grade in view, whatever the scale leaves room for.
+    for (int row = 0; row < m_grades->rowCount(); ++row) {
+        if (table.Rows[static_cast<std::size_t>(row)].Chosen) {
+            m_grades->scrollToItem(m_grades->item(row, 0));
+        }
+    }
 }
 
 } // namespace tarnel::window

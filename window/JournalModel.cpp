@@ -1,5 +1,6 @@
 #include "JournalModel.h"
 
+#include "BalancedLines.h"
 #include "JournalColumns.h"
 #include "QtText.h"
 
@@ -150,8 +151,8 @@ QVariant TJournalModel::headerData(int section, Qt::Orientation orientation, int
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     // Wrapped, so that a column need be no wider than its figures.
-    return ToQString(tarnel::journal::WrappedHeader(
-        tarnel::journal::ColumnHeader(JournalColumns[static_cast<std::size_t>(section)]), 3));
+    return ToQString(
+        BalancedLines(tarnel::journal::ColumnHeader(JournalColumns[static_cast<std::size_t>(section)]), 3));
 }
 
 } // namespace tarnel::window

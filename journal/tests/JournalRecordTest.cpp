@@ -187,13 +187,7 @@ TEST(JournalExport, ThePeoplesCsvIsWhatTheDialogShowsAndTarnelBatchReadsItBack) 
     EXPECT_FALSE(reader.Next(fields));
 }
 
-TEST(JournalColumns, HeadersWrapToTheirNarrowestAndLatinGradesReadAsCyrillic) {
-    EXPECT_EQ(WrappedHeader(u"Торцевое сжатие, кН/м", 3), u"Торцевое\nсжатие,\nкН/м");
-    EXPECT_EQ(WrappedHeader(u"Разрыв по линии рилевки, кН/м", 3), u"Разрыв\nпо линии\nрилевки, кН/м");
-    EXPECT_EQ(WrappedHeader(u"Длина, мм", 3), u"Длина,\nмм");
-    EXPECT_EQ(WrappedHeader(u"Время", 3), u"Время");
-    EXPECT_EQ(WrappedHeader(u"Ящиков в штабеле, шт", 2), u"Ящиков в\nштабеле, шт");
-
+TEST(JournalColumns, LatinGradesReadAsCyrillic) {
     EXPECT_EQ(CyrillicLookalikes(u"T-27"), u"Т-27");
     EXPECT_EQ(CyrillicLookalikes(u"p34"), u"п34");
     EXPECT_EQ(CyrillicLookalikes(u"Tpex"), u"Трех");

@@ -307,6 +307,25 @@ private slots:
         }
         QVERIFY(!reader.Next(fields));
 
+        // CSV for people: the dialog's texts in the desktop's decimal mark, which tarnel-batch reads
+        // too, and calculates to the results shown.
+        const QString people = m_data.filePath(QStringLiteral("people.csv"));
+        QVERIFY(dialog->ExportTo(people, false, TJournalDialog::TCsvFor::People));
+        QFile peopleFile(people);
+        QVERIFY(peopleFile.open(QIODevice::ReadOnly));
+        const QByteArray peopleBytes = peopleFile.readAll();
+        QVERIFY(peopleBytes.startsWith("\xEF\xBB\xBF")); // so that Excel reads UTF-8
+        const QString peopleText = QString::fromUtf8(peopleBytes.mid(3));
+        const QString delimiter = m_separator == u',' ? QStringLiteral(";") : QStringLiteral(",");
+        QVERIFY2(peopleText.startsWith(QStringLiteral("Время") + delimiter + QStringLiteral("Марка")),
+                 qPrintable(peopleText));
+        QVERIFY2(peopleText.contains(delimiter + Local(QStringLiteral("1364,3030903685"), m_separator) +
+                                     delimiter),
+                 qPrintable(peopleText));
+        QCOMPARE(QProcess::execute(QStringLiteral(TARNEL_BATCH_PROGRAM),
+                                   {people, QStringLiteral("-o"), recalculated}),
+                 0);
+
         // .xlsx, the selected entry only, read by openpyxl. libxlsxwriter, and the libcrypto it
         // brings, come in only now.
         QVERIFY(!LoadedLibraries().contains(QStringLiteral("libxlsxwriter")));

@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -211,7 +213,8 @@ private slots:
         const QTableWidget* table = dialog->Grades();
         QCOMPARE(table->rowCount(), 8);
         QCOMPARE(table->columnCount(), 5);
-        QCOMPARE(table->horizontalHeaderItem(4)->text(), QStringLiteral("Наибольшее число ящиков в штабеле"));
+        QCOMPARE(table->horizontalHeaderItem(4)->text().replace(u'\n', u' '),
+                 QStringLiteral("Наибольшее число ящиков в штабеле"));
         const auto row = [table](int r) {
             QStringList cells;
             for (int c = 0; c < table->columnCount(); ++c) {
@@ -230,6 +233,27 @@ private slots:
                  QStringLiteral("ниже требуемого"));
         QVERIFY(table->item(5, 2)->background() != table->item(5, 1)->background());
         QVERIFY(dialog->Summary()->text().contains(QStringLiteral("строка 12")));
+        // It opens with the chosen grade in view and every header whole, wrapped if need be, at any
+        // scale.
+        const QRect chosen = table->visualItemRect(table->item(7, 0));
+        QVERIFY2(table->viewport()->rect().contains(chosen),
+                 qPrintable(QStringLiteral("row at %1..%2 of %3")
+                                .arg(chosen.top())
+                                .arg(chosen.bottom())
+                                .arg(table->viewport()->height())));
+        for (int column = 0; column < table->columnCount(); ++column) {
+            for (const QString& line : table->horizontalHeaderItem(column)->text().split(u'\n')) {
+                QVERIFY2(table->horizontalHeader()->fontMetrics().horizontalAdvance(line) <
+                             table->horizontalHeader()->sectionSize(column),
+                         qPrintable(line));
+            }
+        }
+        // The summary gives way to the table and scrolls; none of it is out of reach.
+        const QScrollArea* summaryArea = dialog->findChild<QScrollArea*>();
+        QTRY_VERIFY(dialog->Summary()->height() <= summaryArea->viewport()->height() ||
+                    summaryArea->verticalScrollBar()->isVisible());
+        QVERIFY(dialog->findChild<QPushButton*>() != nullptr);
+        QCOMPARE(dialog->findChild<QPushButton*>()->text(), QStringLiteral("Закрыть"));
         const QString path = QDir::current().absoluteFilePath(
             QStringLiteral("tarnel-details-%1.png").arg(m_separator == u',' ? "comma" : "point"));
         QVERIFY(dialog->grab().save(path));
