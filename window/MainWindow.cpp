@@ -10,6 +10,7 @@
 #include "DetailsDialog.h"
 #include "ErrorDisplay.h"
 #include "JournalDialog.h"
+#include "LatinMnemonics.h"
 #include "PrintModule.h"
 #include "QtText.h"
 #include "RadioGroup.h"
@@ -108,6 +109,8 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
     SetTabOrder();
     ConnectCommands();
     ShowForm();
+    // Its dialogs' mnemonics too; it goes with the window.
+    QCoreApplication::instance()->installEventFilter(new TLatinMnemonics(this));
 }
 
 MainWindow::~MainWindow() {

@@ -120,6 +120,17 @@ private slots:
                             QStringLiteral("р"), Qt::NoModifier);
         QTRY_COMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
         QVERIFY(QApplication::activePopupWidget() == nullptr);
+        // The same keys in the US layout type "h": Alt+H from an entry, then H, do the same.
+        Enter("500", "300", "250", "3");
+        c.LengthEntry->setFocus();
+        QTest::sendKeyEvent(QTest::Click, c.LengthEntry, Qt::Key_H, QStringLiteral("h"), Qt::AltModifier);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()) != nullptr);
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("CalculationMenu"));
+        QTest::sendKeyEvent(QTest::Click, QApplication::activePopupWidget(), Qt::Key_H, QStringLiteral("h"),
+                            Qt::NoModifier);
+        QTRY_VERIFY(!w.ResultsOutOfDate());
+        QVERIFY(QApplication::activePopupWidget() == nullptr);
+        QCOMPARE(c.LengthEntry->text(), QStringLiteral("500")); // nothing typed
         // And by its shortcut.
         const QStringList before = ResultTexts();
         Enter("600", "400", "400", "5");
