@@ -249,7 +249,7 @@ std::vector<std::u16string> ReasoningLines(const TCalculationRecord& record, cha
 }
 
 std::u16string OtherTypeLine(const TCalculationRecord& record) {
-    return Concat({IsThreeLayer(record.Input) ? u"Пятислойный" : u"Трехслойный", u" картон: ",
+    return Concat({IsThreeLayer(record.Input) ? u"Пятислойный" : u"Трёхслойный", u" картон: ",
                    GradeName(record.Explanation.OtherTypeGrade)});
 }
 
@@ -257,9 +257,9 @@ std::u16string OtherTypeSuggestion(const TBoxInput& input, const TBoardExplanati
     if (!explanation.NoGradeSuits() || !explanation.OtherTypeGrade) {
         return {};
     }
-    return Concat({IsThreeLayer(input) ? u"Трехслойного" : u"Пятислойного",
+    return Concat({IsThreeLayer(input) ? u"Трёхслойного" : u"Пятислойного",
                    u" картона с такими свойствами нет; ",
-                   IsThreeLayer(input) ? u"пятислойный" : u"трехслойный", u": ",
+                   IsThreeLayer(input) ? u"пятислойный" : u"трёхслойный", u": ",
                    GradeName(explanation.OtherTypeGrade), u"."});
 }
 

@@ -95,7 +95,7 @@ std::vector<std::u16string> DetailsSummary(const TCalculationRecord& record, cha
 // The grade the other board type would get: "Пятислойный картон: П-31".
 std::u16string OtherTypeLine(const TCalculationRecord& record);
 // When the chosen type has no suitable grade and the other has one, the sentence that says so:
-// "Трехслойного картона с такими свойствами нет; пятислойный: П-34."; else empty.
+// "Трёхслойного картона с такими свойствами нет; пятислойный: П-34."; else empty.
 std::u16string OtherTypeSuggestion(const TBoxInput& input, const TBoardExplanation& explanation);
 
 // What the status line says after the calculation: its notices, then the other type's suggestion,

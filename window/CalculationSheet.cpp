@@ -28,7 +28,7 @@ std::unique_ptr<QTextDocument> CalculationSheet(const report::TCalculationRecord
 }
 
 QString SheetFileName(const report::TCalculationRecord& record, char16_t separator) {
-    return QStringLiteral("Расчет %1x%2x%3.pdf")
+    return QStringLiteral("Расчёт %1x%2x%3.pdf")
         .arg(FormatNumber(record.Input.Length, separator), FormatNumber(record.Input.Width, separator),
              FormatNumber(record.Input.Height, separator));
 }

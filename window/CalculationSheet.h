@@ -16,7 +16,7 @@ namespace tarnel::window {
 std::unique_ptr<QTextDocument> CalculationSheet(const report::TCalculationRecord& record,
                                                 char16_t decimalSeparator, const QDate& date);
 
-// "Расчет 400x300x250.pdf", with the dimensions used.
+// "Расчёт 400x300x250.pdf", with the dimensions used.
 QString SheetFileName(const report::TCalculationRecord& record, char16_t decimalSeparator);
 
 // Writes the sheet as PDF (real text, fonts embedded) to `path`, through a temporary file beside it

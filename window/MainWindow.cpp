@@ -262,7 +262,7 @@ void MainWindow::CreateMenu() {
     menu(QStringLiteral("&Файл"), "FileMenu",
          {c.SavePdfAction, c.PrintAction, nullptr, c.JournalAction, nullptr, c.ExitAction});
     menu(QStringLiteral("&Правка"), "EditMenu", {c.PasteBoxAction, c.CopyResultsAction});
-    menu(QStringLiteral("&Расчет"), "CalculationMenu", {c.CalculateAction, c.DetailsAction});
+    menu(QStringLiteral("&Расчёт"), "CalculationMenu", {c.CalculateAction, c.DetailsAction});
     menu(QStringLiteral("&Справка"), "HelpMenu", {c.AboutAction, c.AboutQtAction});
 }
 
@@ -536,7 +536,9 @@ void MainWindow::ShowAbout() {
             "По внутренним размерам ящика, массе нетто, сроку хранения, числу ящиков в штабеле и типу "
             "картона программа рассчитывает усилие сопротивления сжатию, массу груза в штабеле, "
             "требуемые сопротивления торцевому сжатию, продавливанию и разрыву по линии рилевки и "
-            "марку гофрокартона.\n\n%1\n\nЛицензия: LicenseRef-proprietary; метаданные — CC0-1.0.")
+            "марку гофрокартона.\n\n%1\n\nЛицензия: программа не свободная, все права защищены. Её описание "
+            "для "
+            "каталогов приложений передано в общественное достояние (CC0 1.0).")
             .arg(ToQString(tarnel::GradeSelectionRule)));
     if (const QString home = QStringLiteral(TARNEL_HOMEPAGE); !home.isEmpty()) {
         box.setInformativeText(box.informativeText() + QStringLiteral("\nСайт проекта: ") + home);

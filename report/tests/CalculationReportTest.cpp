@@ -37,7 +37,7 @@ TEST(CalculationReport, NotesComeAfterTheResultsAndTheInputsChangedLineLast) {
     ASSERT_EQ(notes.size(), 5u);
     EXPECT_EQ(notes[0].Label, u"Замечание");
     EXPECT_EQ(notes[2].Value, u"Число ящиков «150» не принято: допустимо от 0 до 100, использовано 8.");
-    EXPECT_EQ(notes[3].Value, u"Трехслойного картона с такими свойствами нет; пятислойный: П-34.");
+    EXPECT_EQ(notes[3].Value, u"Трёхслойного картона с такими свойствами нет; пятислойный: П-34.");
     EXPECT_EQ(notes[4].Label + u": " + notes[4].Value, u"Внимание: " + std::u16string(InputsChangedLine));
     record.InputsPlace = TInputsPlace::Page;
     EXPECT_EQ(CalculationItems(record, u'.').Notes[4].Value,
@@ -85,7 +85,7 @@ TEST(CalculationReport, TheGradeTableMarksWhatFallsShortAndTheChosenGrade) {
         }
     }
     EXPECT_EQ(chosen, 1u);
-    EXPECT_EQ(OtherTypeLine(Record(five)).substr(0, 19), u"Трехслойный картон:");
+    EXPECT_EQ(OtherTypeLine(Record(five)).substr(0, 19), u"Трёхслойный картон:");
 }
 
 // Past the edge crush table's last row the chosen grade may hold fewer boxes than asked: its stack
@@ -123,10 +123,10 @@ TEST(CalculationReport, NoSuitableGradeIsExplainedAndTheOtherTypeOffered) {
     EXPECT_TRUE(noGrade.starts_with(
         u"Нет подходящей марки: ни одна марка этого типа не обеспечивает торцевое сжатие 8,9 кН/м. Марка —"));
     EXPECT_EQ(StatusLine(Record(heavy)),
-              force + u" Трехслойного картона с такими свойствами нет; пятислойный: П-34.");
+              force + u" Трёхслойного картона с такими свойствами нет; пятислойный: П-34.");
     // Copy and the sheet say it too.
     EXPECT_EQ(CalculationItems(Record(heavy), u',').Notes.back().Value,
-              u"Трехслойного картона с такими свойствами нет; пятислойный: П-34.");
+              u"Трёхслойного картона с такими свойствами нет; пятислойный: П-34.");
 
     heavy.BoardType = TBoardType::FiveLayer;
     EXPECT_TRUE(VerdictText(Record(heavy), u',').starts_with(u"Марка — самая слабая марка"));

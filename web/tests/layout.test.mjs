@@ -115,8 +115,13 @@ test("Обоснование марки opens at its title", async () => {
     below: [...document.querySelectorAll("#gradeTable td.below")].map((cell) =>
       [cell.textContent, cell.querySelector("[aria-hidden=true]")?.textContent]),
   }));
-  assert.deepEqual(opened, { focused: "detailsTitle", titleInView: true, scrolled: 0,
-                             below: [["5 ↓ (ниже требуемого)", "↓"], ["6 ↓ (ниже требуемого)", "↓"]] });
+  const { below, ...view } = opened;
+  assert.deepEqual(view, { focused: "detailsTitle", titleInView: true, scrolled: 0 });
+  const texts = below.map(([text]) => text);
+  for (const text of ["5 ↓ (ниже требуемого)", "6 ↓ (ниже требуемого)", "6 (предел таблицы) ↓ (ниже требуемого)"]) {
+    assert.ok(texts.includes(text), text);
+  }
+  assert.ok(below.every(([text, arrow]) => arrow === "↓" && text.endsWith(" ↓ (ниже требуемого)")));
   await page.close();
 });
 
@@ -179,7 +184,7 @@ test("the printed sheet is one A4 page with the figures", async () => {
   try {
     for (const [name, row, figures] of [
       ["plain", box, ["381,1185", "31,251717", "Т-21", "Дата расчёта"]],
-      ["longest", longest, ["П-33", "Замечание", "Трехслойный картон"]],
+      ["longest", longest, ["П-33", "Замечание", "Трёхслойный картон"]],
     ]) {
       const { page } = await openPage(browser);
       await setSeparator(page, ",");

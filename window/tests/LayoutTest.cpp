@@ -84,7 +84,7 @@ private slots:
                 "&Файл: &Сохранить расчёт в PDF… Ctrl+S, &Печать… Ctrl+P, |, &Журнал расчётов… Ctrl+J, |, "
                 "В&ыход Ctrl+Q",
                 "&Правка: &Вставить ящик из буфера Ctrl+Shift+V, &Копировать результаты Ctrl+Shift+C",
-                "&Расчет: &Рассчитать F9, &Обоснование марки… Ctrl+I",
+                "&Расчёт: &Рассчитать F9, &Обоснование марки… Ctrl+I",
                 "&Справка: О п&рограмме , О &Qt ",
             }));
         // Each item has a mnemonic of its own in every menu that holds it.

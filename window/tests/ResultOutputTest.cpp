@@ -183,7 +183,7 @@ private slots:
         QTest::keyClick(w.Controls().LengthEntry, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
         const QString copied = QString::fromUtf8(ReadClipboard(QStringLiteral("UTF8_STRING")));
         QVERIFY2(copied.endsWith(QStringLiteral(
-                     "Замечание\tТрехслойного картона с такими свойствами нет; пятислойный: П-34.\n")),
+                     "Замечание\tТрёхслойного картона с такими свойствами нет; пятислойный: П-34.\n")),
                  qPrintable(copied));
     }
 
@@ -292,12 +292,12 @@ private slots:
         MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
         QVERIFY(Calculate().isEmpty());
-        QCOMPARE(SheetFileName(*w.LastCalculation(), m_separator), QStringLiteral("Расчет 400x300x250.pdf"));
+        QCOMPARE(SheetFileName(*w.LastCalculation(), m_separator), QStringLiteral("Расчёт 400x300x250.pdf"));
         QTemporaryDir folder;
-        const QString path = folder.filePath(QStringLiteral("Расчет 400x300x250.pdf"));
+        const QString path = folder.filePath(QStringLiteral("Расчёт 400x300x250.pdf"));
         QVERIFY(w.SaveSheetTo(path));
         QVERIFY(m_fixture.TakeMessages().isEmpty());
-        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"Расчет 400x300x250.pdf"});
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"Расчёт 400x300x250.pdf"});
         const QString text = Run("pdftotext", {"-layout", path, "-"});
         for (const QString& needed :
              {QStringLiteral("Расчёт характеристик гофрокартона по ГОСТ 9142-90"), QStringLiteral("Т-21"),
@@ -343,13 +343,13 @@ private slots:
         Enter("400", "300", "250", "3");
         QVERIFY(Calculate().isEmpty());
         // /proc takes no new files, even from root.
-        QVERIFY(!w.SaveSheetTo(QStringLiteral("/proc/Расчет.pdf")));
+        QVERIFY(!w.SaveSheetTo(QStringLiteral("/proc/Расчёт.pdf")));
         const QList<TMessageSeen> seen = m_fixture.TakeMessages();
         QCOMPARE(seen.size(), 1);
-        QVERIFY2(seen[0].Text.startsWith(QStringLiteral("Cannot save /proc/Расчет.pdf: ")),
+        QVERIFY2(seen[0].Text.startsWith(QStringLiteral("Cannot save /proc/Расчёт.pdf: ")),
                  qPrintable(seen[0].Text));
         QCOMPARE(seen[0].Icon, QMessageBox::Critical);
-        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/Расчет.pdf")));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/Расчёт.pdf")));
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("locked")));
         const QString locked = folder.filePath(QStringLiteral("locked"));
@@ -405,7 +405,7 @@ private slots:
         } else {
             qputenv("XDG_CONFIG_HOME", savedConfig);
         }
-        QCOMPARE(proposed, QDir(documents.path()).filePath(QStringLiteral("Расчет 400x300x250.pdf")));
+        QCOMPARE(proposed, QDir(documents.path()).filePath(QStringLiteral("Расчёт 400x300x250.pdf")));
         QVERIFY(QDir(documents.path()).isEmpty()); // cancelled: nothing written
     }
 
