@@ -53,6 +53,8 @@ Input columns, named in a header row in any order, without regard to case or sur
                 names += std::string(", \"") + std::string(russian) + "\"";
             }
         }
+        // The journal's header for people ("Длина, мм"), and its words without the unit.
+        names += ", \"" + ToUtf8(texts::ShortWithUnit(spreadsheet::InputColumns[k].Quantity)) + "\"";
         text << "  " << names << "\n      " << meanings[k] << "\n";
     }
     text << "Storage term: 0";
