@@ -6,6 +6,12 @@ file(READ ${PAGE_DIR}/page.css style)
 file(READ ${PAGE_DIR}/page.js script)
 file(READ ${MODULE} module)
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
+# The sources' comments and indentation are for their readers, not for the browser: whole-line
+# comments and the spaces that start a line go (no template or string in them spans lines).
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "${script}")
+string(REGEX REPLACE "\n[ \t]+" "\n" script "${script}")
+string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/" "" style "${style}")
+string(REGEX REPLACE "\n[ \t]+" "\n" style "${style}")
 # A closing tag inside a script or a style would end it early.
 string(REPLACE "</style" "<\\/style" style "${style}")
 string(REPLACE "</script" "<\\/script" script "${script}")
