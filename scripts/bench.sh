@@ -1,13 +1,64 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release and runs them: number text against the C library, the
-# calculation with the software extended type against the x87 unit, tarnel-batch, and the journal
-# at a million entries.
+# Builds the benchmarks in Release, runs them, and prints each measure against its yardstick in
+# the same run: the calculation against the same formulas on the x87 unit, the number reader against
+# strtod, tarnel-batch against an awk pass-through of its input. Then the journal at a million
+# entries. Benchmarks' own options (--benchmark_filter=...) go to every program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh ci
 cmake --preset bench
-cmake --build --preset bench --target numtext_bench calculate_bench batch_bench journal_bench
-build-bench/bench/numtext_bench "$@"
-build-bench/bench/calculate_bench "$@"
-build-bench/bench/batch_bench "$@"
+cmake --build --preset bench --target numtext_bench calculate_bench journal_bench tarnel-batch
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
+
+build-bench/bench/calculate_bench --benchmark_out="$results/calculate.json" --benchmark_out_format=json "$@"
+build-bench/bench/numtext_bench --benchmark_out="$results/numtext.json" --benchmark_out_format=json "$@"
+
+# tarnel-batch over a million rows, as a user runs it on a file, against awk copying the same file:
+# the least any program that reads and writes every line spends. The best of three runs each.
+python3 - "$results/boxes.csv" <<'PYTHON'
+import sys
+with open(sys.argv[1], "w") as out:
+    out.write("length,width,height,net_mass,storage_term,stack_count,board_type\n")
+    for k in range(1_000_000):
+        out.write(f"{200 + k % 400},{150 + k % 250},250.5,{1 + k % 45},{k % 3},{k % 101},{k % 2}\n")
+PYTHON
+best() {
+    local best_time=
+    for _ in 1 2 3; do
+        local start end
+        start=$(date +%s%N)
+        "$@" >/dev/null
+        end=$(date +%s%N)
+        local took=$(((end - start) / 1000))
+        if [ -z "$best_time" ] || [ "$took" -lt "$best_time" ]; then best_time=$took; fi
+    done
+    echo "$best_time"
+}
+batch_us=$(best build-bench/batch/tarnel-batch "$results/boxes.csv" -o "$results/out.csv")
+awk_us=$(best awk -F, '{ print }' "$results/boxes.csv")
+
+python3 - "$results" "$batch_us" "$awk_us" <<'PYTHON'
+import json, sys
+folder, batch_us, awk_us = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+def times(name):
+    with open(f"{folder}/{name}.json") as f:
+        runs = json.load(f)["benchmarks"]
+    return {r["name"]: r["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[r["time_unit"]] for r in runs
+            if r.get("run_type", "iteration") == "iteration"}
+calc, text = times("calculate"), times("numtext")
+rows = []
+if "FormulasOnTheX87Unit" in calc:
+    rows.append(("CalculateBoard, ns a box", calc["CalculateBoard"], "the formulas on the x87 unit",
+                 calc["FormulasOnTheX87Unit"], "-"))
+rows.append(("ParseLocaleNumber, ns a number", text["ParseLocaleNumber"], "strtod", text["Strtod"], "0.5"))
+rows.append(("FormatGeneral, ns a number", text["FormatGeneral"], "snprintf %.15G", text["Snprintf15G"], "-"))
+rows.append(("tarnel-batch, 1,000,000 rows, ms", batch_us / 1e3, "awk pass-through", awk_us / 1e3, "8"))
+print()
+print(f"{'measure':34} {'time':>10}   {'yardstick':30} {'time':>10} {'ratio':>7} {'goal':>6}")
+for name, ours, yardstick, theirs, goal in rows:
+    print(f"{name:34} {ours:10.1f}   {yardstick:30} {theirs:10.1f} {ours / theirs:7.2f} {goal:>6}")
+print(f"tarnel-batch: {1e6 / (batch_us / 1e6) / 1e6:.2f} M rows/s")
+PYTHON
+
 build-bench/bench/journal_bench "$@"
