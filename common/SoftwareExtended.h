@@ -281,7 +281,8 @@ public:
             return Zero(negative);
         }
         // Both significands normalised to [2^63, 2^64): the quotient has 64 or 65 bits before the
-        // point; 64 more after it and the remainder decide the rounding.
+        // point. Rounding needs only the bit after the last one kept and whether any bit below it
+        // is set, and the remainder tells both: one hardware division, not two.
         const int shiftA = std::countl_zero(a.m_significand);
         const int shiftB = std::countl_zero(b.m_significand);
         const std::uint64_t ma = a.m_significand << shiftA;
@@ -289,14 +290,18 @@ public:
         const std::int64_t exponent = (a.LowExponent() - shiftA) - (b.LowExponent() - shiftB);
         const std::uint64_t whole = ma >= mb ? 1 : 0;
         const detail::TQuotient64 first = detail::Divide128By64(ma - whole * mb, 0, mb);
-        const detail::TQuotient64 second = detail::Divide128By64(first.Remainder, 0, mb);
+        const std::uint64_t r = first.Remainder; // below mb
+        constexpr std::uint64_t top = std::uint64_t{1} << 63;
         if (whole != 0) {
-            const TUint128 q =
-                TUint128{std::uint64_t{1} << 63, 0} | (TUint128{first.Quotient, second.Quotient} >> 1);
-            return Rounded(negative, q, exponent - 127, (second.Quotient & 1) != 0 || second.Remainder != 0);
+            // 1, then the 64 quotient bits: the last of them is the bit after the 64 kept.
+            const TUint128 q{top | (first.Quotient >> 1), (first.Quotient & 1) << 63};
+            return Rounded(negative, q, exponent - 127, r != 0);
         }
-        return Rounded(negative, TUint128{first.Quotient, second.Quotient}, exponent - 128,
-                       second.Remainder != 0);
+        // The next quotient bit is 1 when 2r >= mb (written so as not to overflow); the bits after
+        // it are not all 0 unless what remains then, 2r - mb or 2r, is 0.
+        const bool next = r >= mb - r;
+        const bool below = next ? r != mb - r : r != 0;
+        return Rounded(negative, TUint128{first.Quotient, next ? top : 0}, exponent - 128, below);
     }
 
     // NaN is unordered; the zeros are equal.

@@ -1,10 +1,14 @@
 #include "RequirementTables.h"
 
+#include "BitCast.h"
 #include "Extended.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace tarnel {
 
@@ -20,49 +24,136 @@ std::int64_t RoundHalfEven(TExtended x) {
     return result;
 }
 
-namespace {
+namespace detail {
 
-// Row or column number, from 1, of a class scale whose first class ends at `firstKey`. The class
-// number is computed in extended precision.
-std::size_t ClassNumber(double value, double firstKey, double lastKey, double step, double offset,
-                        std::size_t count) {
-    using detail::Extend;
+std::size_t ClassByArithmetic(TScale scale, double value) {
+    struct TScaleFormula {
+        double FirstKey;
+        double LastKey;
+        double Step;
+        double Offset; // the mass scale's is 11 kg, not its first key of 10 kg
+        std::size_t Count;
+    };
+    if (scale == TScale::EdgeCrushColumn) {
+        if (!IsGreaterOrEqual(value, EdgeCrushFirstShapeKey)) {
+            return 1;
+        }
+        if (IsGreater(value, EdgeCrushLastShapeKey)) {
+            return EdgeCrushTable[0].size();
+        }
+        return static_cast<std::size_t>(RoundHalfEven(Extend(value)) - 5);
+    }
+    const TScaleFormula f =
+        scale == TScale::EdgeCrushRow ? TScaleFormula{EdgeCrushFirstForceKey, EdgeCrushLastForceKey, 250,
+                                                      EdgeCrushFirstForceKey, EdgeCrushTable.size()}
+        : scale == TScale::BurstTearRow
+            ? TScaleFormula{BurstTearFirstMassKey, BurstTearLastMassKey, 5, 11, BurstTable.size()}
+            : TScaleFormula{125, 350, 25, 125, BurstTable[0].size()};
     // Written so that a NaN also falls into the first class.
-    if (!detail::IsGreater(value, firstKey)) {
+    if (!IsGreater(value, f.FirstKey)) {
         return 1;
     }
-    if (detail::IsGreater(value, lastKey)) {
-        return count;
+    if (IsGreater(value, f.LastKey)) {
+        return f.Count;
     }
     const std::int64_t rounded =
-        RoundHalfEven((Extend(value) - Extend(offset)) / Extend(step) + TExtended::FromInt64(2));
-    return static_cast<std::size_t>(std::clamp<std::int64_t>(rounded, 1, static_cast<std::int64_t>(count)));
+        RoundHalfEven((Extend(value) - Extend(f.Offset)) / Extend(f.Step) + TExtended::FromInt64(2));
+    return static_cast<std::size_t>(std::clamp<std::int64_t>(rounded, 1, static_cast<std::int64_t>(f.Count)));
+}
+
+} // namespace detail
+
+namespace {
+
+using detail::TScale;
+
+// A double's place in the order of doubles, as an integer: compared without the floating-point
+// unit, which would raise its invalid flag (or trap) on a NaN. Both zeros are 0.
+std::int64_t OrderKey(double value) {
+    const auto bits = BitCast<std::uint64_t>(value);
+    const auto magnitude = static_cast<std::int64_t>(bits & 0x7FFF'FFFF'FFFF'FFFFU);
+    return bits >> 63 != 0 ? -magnitude : magnitude;
+}
+
+bool IsNaN(double value) {
+    return (BitCast<std::uint64_t>(value) & 0x7FFF'FFFF'FFFF'FFFFU) > 0x7FF0'0000'0000'0000U;
+}
+
+// A scale's bounds: for each class from the second on, the least double in it. Between its keys a
+// scale's class never falls as the value grows (every step of the formula is a correctly rounded,
+// monotone operation), so bisection over the doubles' ordered bit patterns finds each bound once,
+// from the formula itself; a lookup then only compares.
+struct TClassBounds {
+    std::int64_t Low;  // values at or below it, and NaN, are in the first class
+    std::int64_t High; // values above it are in the last class
+    std::size_t Count;
+    // [n - 2]: the order key of the least double of class n; past the last class, the largest key.
+    std::array<std::int64_t, 16> Least{};
+};
+
+TClassBounds FindBounds(TScale scale, double low, double high, std::size_t count) {
+    TClassBounds bounds{OrderKey(low), OrderKey(high), count};
+    bounds.Least.fill(std::numeric_limits<std::int64_t>::max());
+    for (std::size_t n = 2; n <= count && detail::ClassByArithmetic(scale, high) >= n; ++n) {
+        // Positive doubles order as their bits do; the least of class n lies in (low, high].
+        std::uint64_t below = BitCast<std::uint64_t>(low);
+        std::uint64_t at = BitCast<std::uint64_t>(high);
+        while (at - below > 1) {
+            const std::uint64_t middle = below + (at - below) / 2;
+            (detail::ClassByArithmetic(scale, BitCast<double>(middle)) >= n ? at : below) = middle;
+        }
+        bounds.Least[n - 2] = OrderKey(BitCast<double>(at));
+    }
+    return bounds;
+}
+
+const TClassBounds& Bounds(TScale scale) {
+    static const std::array<TClassBounds, 4> all{
+        FindBounds(TScale::EdgeCrushRow, EdgeCrushFirstForceKey, EdgeCrushLastForceKey,
+                   EdgeCrushTable.size()),
+        // 6 itself is in the first class: the bounds start at the double below it.
+        FindBounds(TScale::EdgeCrushColumn,
+                   BitCast<double>(BitCast<std::uint64_t>(EdgeCrushFirstShapeKey) - 1), EdgeCrushLastShapeKey,
+                   EdgeCrushTable[0].size()),
+        FindBounds(TScale::BurstTearRow, BurstTearFirstMassKey, BurstTearLastMassKey, BurstTable.size()),
+        FindBounds(TScale::BurstTearColumn, 125, 350, BurstTable[0].size()),
+    };
+    return all[static_cast<std::size_t>(scale)];
+}
+
+std::size_t ClassOf(TScale scale, double value) {
+    const TClassBounds& b = Bounds(scale);
+    const std::int64_t key = OrderKey(value);
+    if (IsNaN(value) || key <= b.Low) {
+        return 1;
+    }
+    if (key > b.High) {
+        return b.Count;
+    }
+    // Counted without a branch per bound: the classes of varied boxes do not follow a pattern.
+    std::size_t below = 0;
+    for (const std::int64_t least : b.Least) {
+        below += least <= key ? 1 : 0;
+    }
+    return 1 + below;
 }
 
 } // namespace
 
 std::size_t EdgeCrushRow(double force) {
-    return ClassNumber(force, EdgeCrushFirstForceKey, EdgeCrushLastForceKey, 250, EdgeCrushFirstForceKey,
-                       EdgeCrushTable.size());
+    return ClassOf(TScale::EdgeCrushRow, force);
 }
 
 std::size_t EdgeCrushColumn(double shapeFactor) {
-    if (!detail::IsGreaterOrEqual(shapeFactor, EdgeCrushFirstShapeKey)) {
-        return 1;
-    }
-    if (detail::IsGreater(shapeFactor, EdgeCrushLastShapeKey)) {
-        return EdgeCrushTable[0].size();
-    }
-    return static_cast<std::size_t>(RoundHalfEven(detail::Extend(shapeFactor)) - 5);
+    return ClassOf(TScale::EdgeCrushColumn, shapeFactor);
 }
 
 std::size_t BurstTearRow(double netMass) {
-    // The offset is 11 kg, not the first key of 10 kg.
-    return ClassNumber(netMass, BurstTearFirstMassKey, BurstTearLastMassKey, 5, 11, BurstTable.size());
+    return ClassOf(TScale::BurstTearRow, netMass);
 }
 
 std::size_t BurstTearColumn(double smallestDimension) {
-    return ClassNumber(smallestDimension, 125, 350, 25, 125, BurstTable[0].size());
+    return ClassOf(TScale::BurstTearColumn, smallestDimension);
 }
 
 double LookupEdgeCrush(double force, double shapeFactor) {

@@ -73,6 +73,14 @@ std::size_t EdgeCrushColumn(double shapeFactor);
 std::size_t BurstTearRow(double netMass);
 std::size_t BurstTearColumn(double smallestDimension);
 
+namespace detail {
+// The class scales the lookups read.
+enum class TScale { EdgeCrushRow, EdgeCrushColumn, BurstTearRow, BurstTearColumn };
+// A scale's class of `value` as the standard's formula gives it, in the extended type. The lookups
+// compare with bounds found from it once and give the same class.
+std::size_t ClassByArithmetic(TScale scale, double value);
+} // namespace detail
+
 // The lookups never fail.
 double LookupEdgeCrush(double force, double shapeFactor);
 double LookupBurst(double netMass, double smallestDimension);

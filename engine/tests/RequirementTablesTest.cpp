@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace tarnel {
 namespace {
@@ -107,6 +109,49 @@ TEST(Lookups, ReadTheCellOfTheirRowAndColumn) {
     EXPECT_EQ(LookupCreaseTear(40, 100), 16);
     EXPECT_EQ(LookupBurst(3, 250), 0.7);
     EXPECT_EQ(LookupCreaseTear(3, 250), 4);
+}
+
+// The lookups compare with bounds found once; they give the formula's class for every double: here
+// each double next to a key or a class's bound, and a million random ones across and beyond the
+// scales.
+TEST(ClassBounds, GiveTheFormulasClassForEveryDouble) {
+    using detail::TScale;
+    const struct {
+        TScale Scale;
+        std::size_t (*Lookup)(double);
+        double Low;
+        double High;
+    } scales[] = {
+        {TScale::EdgeCrushRow, EdgeCrushRow, EdgeCrushFirstForceKey, EdgeCrushLastForceKey},
+        {TScale::EdgeCrushColumn, EdgeCrushColumn, EdgeCrushFirstShapeKey, EdgeCrushLastShapeKey},
+        {TScale::BurstTearRow, BurstTearRow, BurstTearFirstMassKey, BurstTearLastMassKey},
+        {TScale::BurstTearColumn, BurstTearColumn, 125, 350},
+    };
+    std::mt19937_64 random(9142);
+    for (const auto& s : scales) {
+        std::vector<double> values{
+            kNaN, -kNaN, std::numeric_limits<double>::infinity(),   -std::numeric_limits<double>::infinity(),
+            0.0,  -0.0,  std::numeric_limits<double>::denorm_min(), -1.0};
+        // Every class changes somewhere between its neighbours: walk each step of a key's grid in
+        // quarters and take the doubles around each point.
+        const double step = (s.High - s.Low) / 64;
+        for (double x = s.Low - 4 * step; x <= s.High + 4 * step; x += step / 4) {
+            double around = x;
+            for (int k = 0; k < 3; ++k) {
+                around = std::nextafter(around, -1e300);
+            }
+            for (int k = 0; k < 7; ++k, around = std::nextafter(around, 1e300)) {
+                values.push_back(around);
+            }
+        }
+        std::uniform_real_distribution<double> span(s.Low - (s.High - s.Low), s.High + (s.High - s.Low));
+        for (int k = 0; k < 250'000; ++k) {
+            values.push_back(span(random));
+        }
+        for (const double value : values) {
+            ASSERT_EQ(s.Lookup(value), detail::ClassByArithmetic(s.Scale, value)) << "value=" << value;
+        }
+    }
 }
 
 } // namespace
