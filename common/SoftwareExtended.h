@@ -371,6 +371,23 @@ public:
         if (IsZero()) {
             return BitCast<double>(sign);
         }
+        // The common case, a normal number well inside the double range: the 11 bits dropped decide
+        // the rounding alone.
+        const std::int32_t exponent = m_exponent - Bias;
+        if ((m_significand >> 63) != 0 && exponent > -1022 && exponent < 1023) {
+            std::uint64_t kept = m_significand >> 11;
+            const std::uint64_t dropped = m_significand & 0x7FF;
+            std::int64_t biased = exponent + detail::DoubleFormat.Bias;
+            if (dropped > 0x400 || (dropped == 0x400 && (kept & 1) != 0)) {
+                ++kept;
+                if (kept == std::uint64_t{1} << 53) { // up to the next power of two
+                    kept >>= 1;
+                    ++biased;
+                }
+            }
+            const std::uint64_t fraction = kept & ((std::uint64_t{1} << 52) - 1);
+            return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | fraction);
+        }
         const detail::TRounded r =
             detail::RoundToFormat(TUint128{0, m_significand}, LowExponent(), false, detail::DoubleFormat);
         if (r.Exponent >= detail::DoubleFormat.InfiniteExponent) {

@@ -1,5 +1,6 @@
 #include "WorkbookModule.h"
 
+#include "JournalModel.h"
 #include "ModuleLoader.h"
 #include "xlsx/WorkbookInterface.h"
 
@@ -28,7 +29,8 @@ QString ExportWorkbook(const std::vector<const tarnel::journal::TJournalEntry*>&
         return failure;
     }
     std::string why;
-    return write(&entries, &bytes, &why) == 0 ? QString() : QString::fromStdString(why);
+    const tarnel::journal::TLocalTime localTime = JournalLocalTime;
+    return write(&entries, &localTime, &bytes, &why) == 0 ? QString() : QString::fromStdString(why);
 }
 
 } // namespace tarnel::window

@@ -1,25 +1,31 @@
 #include "JournalWorkbook.h"
 
+#include "Utf16Text.h"
 #include "WorkbookWriter.h"
 
 #include <sstream>
 
 namespace tarnel::journal {
 
-TExportedBytes ExportWorkbook(const std::vector<const TJournalEntry*>& entries) {
+TExportedBytes ExportWorkbook(const std::vector<const TJournalEntry*>& entries, const TLocalTime& localTime) {
     spreadsheet::TWorkbookWriter workbook;
     TExportedBytes out;
-    out.Error = workbook.Start(JournalHeader());
+    std::vector<std::string> header;
+    for (const TJournalColumn& column : JournalColumns) {
+        header.push_back(ToUtf8(ColumnHeader(column)));
+    }
+    out.Error = workbook.Start(header);
     if (!out.Error.empty()) {
         return out;
     }
-    std::vector<spreadsheet::TCell> cells(ColumnCount);
+    std::vector<spreadsheet::TCell> cells(JournalColumns.size());
     for (const TJournalEntry* entry : entries) {
-        for (std::size_t k = 0; k < ColumnCount; ++k) {
-            cells[k].Text = entry->Fields[k];
-            // The grade, the notices and the time stay texts even where one looks like a number.
-            const bool numeric = k < FirstResultColumn + spreadsheet::GradeColumn;
-            cells[k].Number = numeric ? spreadsheet::FieldNumber(entry->Fields[k]) : std::nullopt;
+        for (std::size_t k = 0; k < JournalColumns.size(); ++k) {
+            const TJournalColumn& column = JournalColumns[k];
+            // A number keeps every digit the entry holds; the spreadsheet shows it in its own way.
+            const bool numeric = column.Kind == TColumnKind::Number;
+            cells[k].Number = numeric ? spreadsheet::FieldNumber(entry->Fields[column.Field]) : std::nullopt;
+            cells[k].Text = ToUtf8(ShownField(*entry, column, u'.', localTime));
         }
         if (!workbook.Row(cells)) {
             break;

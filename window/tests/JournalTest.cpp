@@ -326,7 +326,7 @@ private slots:
                                    {people, QStringLiteral("-o"), recalculated}),
                  0);
 
-        // .xlsx, the selected entry only, read by openpyxl. libxlsxwriter, and the libcrypto it
+        // .xlsx for people, the selected entry only, read by openpyxl. libxlsxwriter, and the libcrypto it
         // brings, come in only now.
         QVERIFY(!LoadedLibraries().contains(QStringLiteral("libxlsxwriter")));
         if (!tarnel::window::CanExportWorkbooks() || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
@@ -350,13 +350,20 @@ private slots:
         const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(u'\n');
         QVERIFY2(lines.size() == 2, python.readAllStandardError().constData());
         QCOMPARE(lines[0], QStringLiteral("2"));
+        // The dialog's columns for people, as in the CSV for them: the local time, the grade, the
+        // inputs as numbers and the choices as their texts.
         const QStringList cells = lines[1].split(u'|');
-        QCOMPARE(cells.size(), static_cast<qsizetype>(tarnel::journal::ColumnCount));
-        QCOMPARE(cells[0], QStringLiteral("411")); // numbers, not texts
-        QCOMPARE(cells[2], QStringLiteral("300"));
+        QCOMPARE(cells.size(), static_cast<qsizetype>(tarnel::journal::JournalColumns.size()));
+        QVERIFY2(QRegularExpression(QStringLiteral("^'\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d'$"))
+                     .match(cells[0])
+                     .hasMatch(),
+                 qPrintable(cells[0]));
         const std::string& grade =
             entries[0].Fields[tarnel::journal::FirstResultColumn + tarnel::spreadsheet::GradeColumn];
-        QCOMPARE(cells[12], QStringLiteral("'%1'").arg(QString::fromStdString(grade)));
+        QCOMPARE(cells[1], QStringLiteral("'%1'").arg(QString::fromStdString(grade)));
+        QCOMPARE(cells[kLengthColumn], QStringLiteral("411")); // numbers, not texts
+        QCOMPARE(cells[kLengthColumn + 2], QStringLiteral("300"));
+        QCOMPARE(cells[kLengthColumn + 4], QStringLiteral("'не оговорен'"));
     }
 
     // kill -9 between entries and during their writes, again and again: each start after it shows

@@ -190,7 +190,7 @@ private:
             // ... and the other board type's grade when only that one has a suitable grade.
             static const QRegularExpression windowNotices(QStringLiteral(
                 "^( ?Число ящиков «.*» не принято: допустимо от 0 до 100, использовано \\d+\\.)?"
-                "( ?(Трех|Пяти)слойного картона с такими свойствами нет; (пяти|трех)слойный: "
+                "( ?(Трёх|Пяти)слойного картона с такими свойствами нет; (пяти|трёх)слойный: "
                 "[ТП]-\\d\\d\\.)?$"));
             QVERIFY2(rest.isEmpty() || (windowNotices.match(rest).hasMatch() &&
                                         rest.startsWith(u' ') == !engineNotices->isEmpty()),

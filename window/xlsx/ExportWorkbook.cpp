@@ -9,8 +9,9 @@ extern "C" Q_DECL_EXPORT int TarnelWorkbookInterfaceVersion() {
 
 extern "C" Q_DECL_EXPORT int
 TarnelExportJournalWorkbook(const std::vector<const tarnel::journal::TJournalEntry*>* entries,
-                            std::string* bytes, std::string* failure) {
-    tarnel::journal::TExportedBytes workbook = tarnel::journal::ExportWorkbook(*entries);
+                            const tarnel::journal::TLocalTime* localTime, std::string* bytes,
+                            std::string* failure) {
+    tarnel::journal::TExportedBytes workbook = tarnel::journal::ExportWorkbook(*entries, *localTime);
     *bytes = std::move(workbook.Bytes);
     *failure = std::move(workbook.Error);
     return failure->empty() ? 0 : 1;

@@ -4,6 +4,7 @@
 // as .xlsx: libxlsxwriter brings libcrypto, which no start of the window should pay for. A module
 // of another version is refused.
 
+#include "JournalColumns.h"
 #include "JournalRecord.h"
 
 #include <string>
@@ -11,13 +12,15 @@
 
 namespace tarnel::window::xlsx {
 
-inline constexpr int InterfaceVersion = 1;
+inline constexpr int InterfaceVersion = 2;
 inline constexpr const char* VersionSymbol = "TarnelWorkbookInterfaceVersion";
 inline constexpr const char* ExportSymbol = "TarnelExportJournalWorkbook";
 
-// int TarnelExportJournalWorkbook(entries, bytes, failure): the entries as an .xlsx workbook in
-// `bytes`; 0 on success, else 1 with `failure` saying why.
+// int TarnelExportJournalWorkbook(entries, localTime, bytes, failure): the entries as an .xlsx
+// workbook in `bytes`, their times through `localTime`; 0 on success, else 1 with `failure` saying
+// why.
 using TExportFunction = int (*)(const std::vector<const tarnel::journal::TJournalEntry*>* entries,
-                                std::string* bytes, std::string* failure);
+                                const tarnel::journal::TLocalTime* localTime, std::string* bytes,
+                                std::string* failure);
 
 } // namespace tarnel::window::xlsx
