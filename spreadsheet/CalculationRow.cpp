@@ -156,11 +156,19 @@ bool HasDecimalComma(std::string_view field) {
 }
 
 std::string_view Trimmed(std::string_view field) {
-    const std::size_t first = field.find_first_not_of(" \t");
-    if (first == std::string_view::npos) {
-        return {};
+    // Plain loops: find_first_not_of would call memchr over " \t" for every character.
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t';
+    };
+    std::size_t first = 0;
+    while (first < field.size() && blank(field[first])) {
+        ++first;
     }
-    return field.substr(first, field.find_last_not_of(" \t") - first + 1);
+    std::size_t end = field.size();
+    while (end > first && blank(field[end - 1])) {
+        --end;
+    }
+    return field.substr(first, end - first);
 }
 
 namespace {

@@ -4,6 +4,20 @@
 
 namespace tarnel::spreadsheet {
 
+namespace {
+
+// A plain loop: find_first_of would call memchr over the set for every character of the field.
+bool NeedsQuotes(const std::string& field, char delimiter) {
+    for (const char c : field) {
+        if (c == delimiter || c == '"' || c == '\r' || c == '\n') {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter) {
     bool first = true;
     for (const std::string& field : fields) {
@@ -11,9 +25,8 @@ void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields
             output.put(delimiter);
         }
         first = false;
-        const char special[] = {delimiter, '"', '\r', '\n', '\0'};
-        if (field.find_first_of(special) == std::string::npos) {
-            output << field;
+        if (!NeedsQuotes(field, delimiter)) {
+            output.write(field.data(), static_cast<std::streamsize>(field.size()));
             continue;
         }
         output.put('"');
@@ -25,7 +38,7 @@ void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields
         }
         output.put('"');
     }
-    output << "\r\n";
+    output.write("\r\n", 2);
 }
 
 std::string AsSpreadsheetText(std::string field) {
