@@ -51,8 +51,10 @@ rows = []
 if "FormulasOnTheX87Unit" in calc:
     rows.append(("CalculateBoard, ns a box", calc["CalculateBoard"], "the formulas on the x87 unit",
                  calc["FormulasOnTheX87Unit"], "-"))
-rows.append(("ParseLocaleNumber, ns a number", text["ParseLocaleNumber"], "strtod", text["Strtod"], "0.5"))
-rows.append(("FormatGeneral, ns a number", text["FormatGeneral"], "snprintf %.15G", text["Snprintf15G"], "-"))
+# Each of these reads or writes the same set of numbers once an iteration.
+rows.append(("ParseLocaleNumber, us a set", text["ParseLocaleNumber"] / 1e3, "strtod", text["Strtod"] / 1e3, "0.5"))
+rows.append(("FormatGeneral, us a set", text["FormatGeneral"] / 1e3, "snprintf %.15G", text["Snprintf15G"] / 1e3,
+             "-"))
 rows.append(("tarnel-batch, 1,000,000 rows, ms", batch_us / 1e3, "awk pass-through", awk_us / 1e3, "8"))
 print()
 print(f"{'measure':34} {'time':>10}   {'yardstick':30} {'time':>10} {'ratio':>7} {'goal':>6}")
