@@ -24,6 +24,14 @@ std::u16string ColumnHeader(const TJournalColumn& column) {
     return column.Kind == TColumnKind::Time ? u"Время" : u"Замечания";
 }
 
+std::vector<std::string> ColumnHeadersUtf8() {
+    std::vector<std::string> headers;
+    for (const TJournalColumn& column : JournalColumns) {
+        headers.push_back(ToUtf8(ColumnHeader(column)));
+    }
+    return headers;
+}
+
 std::u16string ShownField(const TJournalEntry& entry, const TJournalColumn& column, char16_t decimalMark,
                           const TLocalTime& localTime) {
     const std::string& field = entry.Fields[column.Field];

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnel::journal {
 
@@ -41,6 +42,8 @@ inline constexpr std::array<TJournalColumn, 15> JournalColumns{{
 
 // "Длина, мм", "Время", "Замечания".
 std::u16string ColumnHeader(const TJournalColumn& column);
+// Every column's header, in UTF-8, as the exports for people write them.
+std::vector<std::string> ColumnHeadersUtf8();
 
 // The stored time (ISO 8601, UTC) as the reader's local time; the caller knows the time zone.
 using TLocalTime = std::function<std::u16string(const std::string& utc)>;

@@ -25,10 +25,7 @@ std::string ExportCsvForPeople(const std::vector<const TJournalEntry*>& entries,
     const char delimiter = decimalMark == u',' ? ';' : ',';
     std::ostringstream bytes;
     bytes << "\xEF\xBB\xBF";
-    std::vector<std::string> fields;
-    for (const TJournalColumn& column : JournalColumns) {
-        fields.push_back(ToUtf8(ColumnHeader(column)));
-    }
+    std::vector<std::string> fields = ColumnHeadersUtf8();
     spreadsheet::WriteCsvRecord(bytes, fields, delimiter);
     for (const TJournalEntry* entry : entries) {
         fields.clear();

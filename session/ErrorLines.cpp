@@ -1,6 +1,7 @@
 #include "ErrorLines.h"
 
 #include "CalculatorSession.h"
+#include "Quantities.h"
 
 #include <array>
 #include <string_view>
@@ -9,17 +10,19 @@ namespace tarnel::session {
 
 namespace {
 
+// The entries in the order of TEntry, which is that of the quantities they name.
+static_assert(static_cast<std::size_t>(TEntry::NetMass) ==
+              static_cast<std::size_t>(texts::TQuantity::NetMass));
 struct TEntryWords {
-    std::u16string_view Name;
     std::u16string_view Units; // in the genitive plural, as "число миллиметров" needs
     std::u16string_view Whole; // an example of a typical value
 };
 
 constexpr std::array<TEntryWords, EntryCount> kEntries{{
-    {u"Длина", u"миллиметров", u"600"},
-    {u"Ширина", u"миллиметров", u"400"},
-    {u"Высота", u"миллиметров", u"300"},
-    {u"Масса нетто", u"килограммов", u"12"},
+    {u"миллиметров", u"600"},
+    {u"миллиметров", u"400"},
+    {u"миллиметров", u"300"},
+    {u"килограммов", u"12"},
 }};
 
 constexpr std::u16string_view kShapeFactorUndefined = u": коэффициент формы не определён.";
@@ -28,7 +31,7 @@ constexpr std::u16string_view kShapeFactorUndefined = u": коэффициент
 
 std::u16string EntryErrorLine(TEntry entry, TNumberStatus status, char16_t decimalSeparator) {
     const TEntryWords& words = kEntries[static_cast<std::size_t>(entry)];
-    std::u16string line(words.Name);
+    std::u16string line(texts::Quantity(static_cast<texts::TQuantity>(entry)).Short);
     line +=
         status == TNumberStatus::Overflow ? u": число слишком велико; введите число " : u": введите число ";
     line.append(words.Units).append(u", например ").append(words.Whole).append(u" или ").append(words.Whole);
@@ -46,7 +49,7 @@ std::u16string FaultLine(const TBoxInput& input, const TBoardResult& result) {
         if (input.Width == 0) {
             return std::u16string(u"Ширина равна нулю").append(kShapeFactorUndefined);
         }
-        if (input.Length + input.Width == 0) {
+        if (input.Length == -input.Width) {
             return std::u16string(u"Сумма длины и ширины равна нулю").append(kShapeFactorUndefined);
         }
         return std::u16string(u"Высота равна нулю").append(kShapeFactorUndefined);

@@ -10,11 +10,7 @@ namespace tarnel::journal {
 TExportedBytes ExportWorkbook(const std::vector<const TJournalEntry*>& entries, const TLocalTime& localTime) {
     spreadsheet::TWorkbookWriter workbook;
     TExportedBytes out;
-    std::vector<std::string> header;
-    for (const TJournalColumn& column : JournalColumns) {
-        header.push_back(ToUtf8(ColumnHeader(column)));
-    }
-    out.Error = workbook.Start(header);
+    out.Error = workbook.Start(ColumnHeadersUtf8());
     if (!out.Error.empty()) {
         return out;
     }
