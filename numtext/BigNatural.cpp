@@ -1,6 +1,7 @@
 #include "BigNatural.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tarnel::detail {
 
@@ -177,28 +178,79 @@ void TBigNatural::Subtract(const TBigNatural& b) {
 }
 
 TUint128 TBigNatural::DivideWithRemainder(const TBigNatural& divisor) {
-    // Restoring division, one quotient bit at a time from the highest possible: the quotient is
-    // short (at most 128 bits) however long the operands are.
-    TUint128 quotient;
     if (*this < divisor) {
-        return quotient;
+        return {};
     }
-    const std::uint64_t top = BitLength() - divisor.BitLength(); // the quotient is below 2^(top+1)
-    TBigNatural shifted = divisor;
-    shifted.ShiftLeft(top);
-    for (std::uint64_t bit = top + 1; bit-- > 0;) {
-        if (*this >= shifted) {
-            Subtract(shifted);
-            quotient = quotient | (TUint128{0, 1} << static_cast<int>(bit));
-        }
-        // shifted >>= 1
-        for (std::size_t k = 0; k < shifted.m_limbs.size(); ++k) {
-            const std::uint64_t high = k + 1 < shifted.m_limbs.size() ? shifted.m_limbs[k + 1] : 0;
-            shifted.m_limbs[k] = (shifted.m_limbs[k] >> 1) | (high << 63);
-        }
-        shifted.Trim();
+    const std::size_t n = divisor.m_limbs.size();
+    if (n == 1) {
+        TBigNatural quotient = *this;
+        *this = TBigNatural(quotient.DivideSmall(divisor.m_limbs[0]));
+        return quotient.Bits(0);
     }
-    return quotient;
+    // Knuth's algorithm D (TAOCP 4.3.1): a 64-bit quotient digit at a time, each estimated from the
+    // top limbs and corrected at most twice. Both operands are first shifted so that the divisor's
+    // top bit is set, which is what keeps the estimate within two of the digit.
+    const int shift = std::countl_zero(divisor.m_limbs.back());
+    TBigNatural normalised = divisor;
+    normalised.ShiftLeft(static_cast<std::uint64_t>(shift));
+    const std::vector<std::uint64_t>& v = normalised.m_limbs;
+    ShiftLeft(static_cast<std::uint64_t>(shift));
+    std::vector<std::uint64_t>& u = m_limbs;
+    const std::size_t m = u.size() - n;
+    u.push_back(0);
+    std::uint64_t digits[3] = {}; // the quotient is below 2^128
+    for (std::size_t j = m + 1; j-- > 0;) {
+        std::uint64_t estimate = 0;
+        std::uint64_t rest = 0;
+        bool restOverflows = false;
+        if (u[j + n] >= v[n - 1]) {
+            estimate = ~std::uint64_t{0};
+            rest = u[j + n - 1] + v[n - 1];
+            restOverflows = rest < v[n - 1];
+        } else {
+            const TQuotient64 q = Divide128By64(u[j + n], u[j + n - 1], v[n - 1]);
+            estimate = q.Quotient;
+            rest = q.Remainder;
+        }
+        while (!restOverflows && Multiply64(estimate, v[n - 2]) > TUint128{rest, u[j + n - 2]}) {
+            --estimate;
+            rest += v[n - 1];
+            restOverflows = rest < v[n - 1];
+        }
+        // u[j .. j+n] -= estimate * v
+        std::uint64_t carry = 0;
+        std::uint64_t borrow = 0;
+        for (std::size_t i = 0; i <= n; ++i) {
+            const TUint128 p = i < n ? Multiply64(estimate, v[i]) + TUint128{0, carry} : TUint128{0, carry};
+            carry = p.Hi;
+            const std::uint64_t before = u[i + j];
+            u[i + j] = before - p.Lo - borrow;
+            borrow = (before < p.Lo || before - p.Lo < borrow) ? 1 : 0;
+        }
+        if (borrow != 0) { // the estimate was one too large: add the divisor back
+            --estimate;
+            std::uint64_t sumCarry = 0;
+            for (std::size_t i = 0; i < n; ++i) {
+                const TUint128 s = TUint128{0, u[i + j]} + TUint128{0, v[i]} + TUint128{0, sumCarry};
+                u[i + j] = s.Lo;
+                sumCarry = s.Hi;
+            }
+            u[j + n] += sumCarry;
+        }
+        if (j < 3) {
+            digits[j] = estimate;
+        }
+    }
+    Trim();
+    // The remainder, shifted back.
+    if (shift != 0) {
+        for (std::size_t k = 0; k < u.size(); ++k) {
+            const std::uint64_t high = k + 1 < u.size() ? u[k + 1] : 0;
+            u[k] = (u[k] >> shift) | (high << (64 - shift));
+        }
+        Trim();
+    }
+    return {digits[1], digits[0]};
 }
 
 std::string TBigNatural::Decimal() const {
