@@ -32,22 +32,16 @@ endfunction()
 function(tarnel_test_program target)
   cmake_parse_arguments(ARG "OPTIMIZED" "" "" ${ARGN})
   tarnel_warnings(${target})
-  if(NOT ARG_OPTIMIZED AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
-    target_compile_options(${target} PRIVATE -O0)
-  endif()
-  _tarnel_without_lto(${target})
-endfunction()
-
-# Under emscripten the libraries are bitcode, optimised across the whole program when a program is
-# linked, as the page is. A test program's own objects and GoogleTest need not be, nor the C++
-# library's bitcode copy: each test link then optimises only the libraries under test.
-function(_tarnel_without_lto target)
   if(EMSCRIPTEN)
-    target_compile_options(${target} PRIVATE -fno-lto)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "EXECUTABLE")
-      target_link_options(${target} PRIVATE -sWASM_OBJECT_FILES=1) # the system libraries as objects
-    endif()
+    # Under emscripten its code is bitcode like the libraries'. Were it compiled objects, the linker
+    # would take their copies of each inline function (vector's, string's) for the libraries' code
+    # too, where the link's optimisation cannot inline them: the number text's tests took 30 s
+    # instead of 21. The link optimises it all (--lto-O2) as the page's link does,
+    # without binaryen's size passes afterwards (-O0 there: three quarters of a link's time) and
+    # with the system libraries as compiled objects.
+    target_link_options(${target} PRIVATE -sWASM_OBJECT_FILES=1 -O0 -Wl,--lto-O2)
+  elseif(NOT ARG_OPTIMIZED AND CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+    target_compile_options(${target} PRIVATE -O0)
   endif()
 endfunction()
 
@@ -58,8 +52,11 @@ macro(tarnel_find_gtest)
     set(gtest_force_shared_crt ON CACHE BOOL "" FORCE)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
-    _tarnel_without_lto(gtest)
-    _tarnel_without_lto(gtest_main)
+    # Unoptimised, which halves its compile, and under emscripten compiled objects, not bitcode:
+    # the tests' time goes to the code under test.
+    foreach(library gtest gtest_main)
+      target_compile_options(${library} PRIVATE -O0 $<$<BOOL:${EMSCRIPTEN}>:-fno-lto>)
+    endforeach()
   elseif(NOT CMAKE_CROSSCOMPILING)
     find_package(GTest REQUIRED)
   endif()
