@@ -550,7 +550,9 @@ private:
             }
         }
         errno = 0;
-        spreadsheet::WriteCsvRecord(*m_encoded, record, m_delimiter);
+        m_line.clear();
+        spreadsheet::AppendCsvRecord(m_line, record, m_delimiter);
+        m_encoded->write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
         if (!*m_encoded || !m_output) {
             throw TWriteFailure{errno != 0 ? errno : EIO};
         }
@@ -607,6 +609,7 @@ private:
     std::size_t m_rows = 0;
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
+    std::string m_line; // one record's text, its buffer kept from row to row
 };
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 namespace tarnel {
 
@@ -52,67 +53,84 @@ TDecimalDigits RoundedDigits(double magnitude) {
     return d;
 }
 
-void AppendDigits(std::u16string& out, const TDecimalDigits& d, int from, int to) {
+template <class Char>
+void AppendDigits(std::basic_string<Char>& out, const TDecimalDigits& d, int from, int to) {
     for (int k = from; k < to; ++k) {
-        out += static_cast<char16_t>(d.Digits[static_cast<std::size_t>(k)]);
+        out += static_cast<Char>(d.Digits[static_cast<std::size_t>(k)]);
     }
 }
 
-} // namespace
+template <class Char> void AppendAscii(std::basic_string<Char>& out, std::string_view text) {
+    for (const char c : text) {
+        out += static_cast<Char>(c);
+    }
+}
 
-std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
+// The text in the window's UTF-16 or, for the lists, straight into a line of ASCII.
+template <class Char> void AppendGeneral(std::basic_string<Char>& out, double value, Char decimalSeparator) {
     // Told apart by their bits: a comparison under denormals-are-zero would take a subnormal for 0.
     const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
     constexpr std::uint64_t infinityBits = 0x7FF0'0000'0000'0000;
     if (magnitudeBits > infinityBits) {
-        return u"NAN";
+        AppendAscii(out, "NAN");
+        return;
     }
     if (magnitudeBits == infinityBits) {
-        return negative ? u"-INF" : u"INF";
+        AppendAscii(out, negative ? "-INF" : "INF");
+        return;
     }
     if (magnitudeBits == 0) {
-        return u"0";
+        out += static_cast<Char>('0');
+        return;
     }
     const TDecimalDigits d = RoundedDigits(BitCast<double>(magnitudeBits));
-    std::u16string out;
-    out.reserve(32);
     if (negative) {
-        out += u'-';
+        out += static_cast<Char>('-');
     }
     if (d.Exponent >= -3 && d.Exponent <= kSignificantDigits) {
         if (d.Exponent >= 1) {
             AppendDigits(out, d, 0, std::min(d.Exponent, d.Count));
-            out.append(static_cast<std::size_t>(std::max(0, d.Exponent - d.Count)), u'0');
+            out.append(static_cast<std::size_t>(std::max(0, d.Exponent - d.Count)), static_cast<Char>('0'));
             if (d.Count > d.Exponent) {
                 out += decimalSeparator;
                 AppendDigits(out, d, d.Exponent, d.Count);
             }
         } else {
-            out += u'0';
+            out += static_cast<Char>('0');
             out += decimalSeparator;
-            out.append(static_cast<std::size_t>(-d.Exponent), u'0');
+            out.append(static_cast<std::size_t>(-d.Exponent), static_cast<Char>('0'));
             AppendDigits(out, d, 0, d.Count);
         }
-        return out;
+        return;
     }
     AppendDigits(out, d, 0, 1);
     if (d.Count > 1) {
         out += decimalSeparator;
         AppendDigits(out, d, 1, d.Count);
     }
-    out += u'E';
+    out += static_cast<Char>('E');
     const int shown = d.Exponent - 1;
     if (shown < 0) {
-        out += u'-';
+        out += static_cast<Char>('-');
     }
     char exponentText[8];
     const auto result = std::to_chars(exponentText, exponentText + sizeof exponentText, std::abs(shown));
-    for (const char* c = exponentText; c != result.ptr; ++c) {
-        out += static_cast<char16_t>(*c);
-    }
+    AppendAscii(out, std::string_view(exponentText, static_cast<std::size_t>(result.ptr - exponentText)));
+}
+
+} // namespace
+
+std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
+    std::u16string out;
+    out.reserve(24);
+    AppendGeneral(out, value, decimalSeparator);
     return out;
+}
+
+void AppendFormatGeneral(std::string& out, double value, char decimalSeparator) {
+    AppendGeneral(out, value, decimalSeparator);
 }
 
 } // namespace tarnel

@@ -31,6 +31,8 @@ TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syn
 // half up to 15, then fixed notation for 0.0001 <= |v| < 1e15 and scientific otherwise
 // ("1,5E-7", "2,5E300"). Zero of either sign is "0"; infinities "INF" and "-INF"; NaN "NAN".
 std::u16string FormatGeneral(double value, char16_t decimalSeparator);
+// The same text appended to a line of ASCII, for the lists' output.
+void AppendFormatGeneral(std::string& out, double value, char decimalSeparator);
 
 // The fewest significant digits (never more than 17) that ParseLocaleNumber reads back as exactly
 // `value`: what an entry is given when a number is put back into it (a journal entry, a pasted box),

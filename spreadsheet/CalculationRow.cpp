@@ -126,17 +126,49 @@ std::string JoinedNotices(TNotices notices) {
     return joined;
 }
 
+// The grade's name in UTF-8, from names encoded once.
+const std::string& GradeNameUtf8(std::optional<std::size_t> grade) {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> utf8;
+        for (std::size_t k = 0; k < GradeCatalogue.size(); ++k) {
+            utf8.push_back(ToUtf8(GradeName(k)));
+        }
+        utf8.push_back(ToUtf8(GradeName(std::nullopt)));
+        return utf8;
+    }();
+    return names[grade.value_or(GradeCatalogue.size())];
+}
+
+// A field's number as the window's reader takes it, in UTF-16: an ASCII field, as nearly every
+// number is, widened on the stack rather than through an allocated string.
+TParsedNumber ParsedField(std::string_view field) {
+    const std::string_view text = Trimmed(field);
+    constexpr std::size_t kShort = 64;
+    if (text.size() <= kShort) {
+        std::array<char16_t, kShort> wide{};
+        bool ascii = true;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            ascii = ascii && static_cast<unsigned char>(text[k]) < 0x80;
+            wide[k] = static_cast<char16_t>(static_cast<unsigned char>(text[k]));
+        }
+        if (ascii) {
+            return ParseNumberText(std::u16string_view(wide.data(), text.size()), BatchFieldSyntax());
+        }
+    }
+    return ParseNumberText(ToUtf16(text), BatchFieldSyntax());
+}
+
 } // namespace
 
 std::optional<double> FieldNumber(std::string_view field) {
-    const TParsedNumber number = ParseNumberText(ToUtf16(Trimmed(field)), BatchFieldSyntax());
+    const TParsedNumber number = ParsedField(field);
     return number.Status == TNumberStatus::Ok ? std::optional(number.Value) : std::nullopt;
 }
 
 namespace {
 
 double ReadNumber(const std::string& field) {
-    const TParsedNumber number = ParseNumberText(ToUtf16(Trimmed(field)), BatchFieldSyntax());
+    const TParsedNumber number = ParsedField(field);
     if (number.Status != TNumberStatus::Ok) {
         throw std::runtime_error(NumberStatusMessage(number.Status, field, messages::FloatingPointValue));
     }
@@ -267,10 +299,10 @@ TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
     const TProducedNumbers numbers = ProducedNumbers(result);
     for (std::size_t k = 0; k < numbers.Count; ++k) {
         out.Numbers[k] = numbers.Values[k];
-        out.Fields[k] = ToUtf8(FormatGeneral(numbers.Values[k], style.DecimalSeparator));
+        AppendFormatGeneral(out.Fields[k], numbers.Values[k], static_cast<char>(style.DecimalSeparator));
     }
     if (GradeProduced(result)) {
-        out.Fields[GradeColumn] = ToUtf8(GradeName(result.Grade));
+        out.Fields[GradeColumn] = GradeNameUtf8(result.Grade);
     }
     out.Fields[NoticeColumn] = JoinedNotices(result.Notices);
     if (result.Fault != TFault::None) {

@@ -18,27 +18,33 @@ bool NeedsQuotes(const std::string& field, char delimiter) {
 
 } // namespace
 
-void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter) {
+void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter) {
     bool first = true;
     for (const std::string& field : fields) {
         if (!first) {
-            output.put(delimiter);
+            line += delimiter;
         }
         first = false;
         if (!NeedsQuotes(field, delimiter)) {
-            output.write(field.data(), static_cast<std::streamsize>(field.size()));
+            line += field;
             continue;
         }
-        output.put('"');
+        line += '"';
         for (const char c : field) {
             if (c == '"') {
-                output.put('"');
+                line += '"';
             }
-            output.put(c);
+            line += c;
         }
-        output.put('"');
+        line += '"';
     }
-    output.write("\r\n", 2);
+    line += "\r\n";
+}
+
+void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter) {
+    std::string line;
+    AppendCsvRecord(line, fields, delimiter);
+    output.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
 std::string AsSpreadsheetText(std::string field) {

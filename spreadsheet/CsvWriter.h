@@ -9,6 +9,8 @@ namespace tarnel::spreadsheet {
 // Writes one RFC 4180 record ending in CRLF; a field is quoted only when it holds the delimiter,
 // a quote or a line break.
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter);
+// The same record appended to `line`, for a writer that keeps one line's buffer.
+void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter);
 
 // A text field as a spreadsheet shows it rather than runs it: one that begins with "=", "+", "-",
 // "@", a tab or a carriage return gets a leading apostrophe. A number ("-5", "+1e3") and a lone sign

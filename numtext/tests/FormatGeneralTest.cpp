@@ -27,6 +27,10 @@ class FormatGeneralCase : public testing::TestWithParam<std::tuple<TFormatCase, 
 TEST_P(FormatGeneralCase, WritesFifteenSignificantDigits) {
     const auto& [c, separator] = GetParam();
     EXPECT_EQ(Narrow(FormatGeneral(c.Value, separator)), Narrow(WithSeparator(c.Text, separator)));
+    // The lists' ASCII text is the same, appended to what the line holds.
+    std::string line = "x;";
+    AppendFormatGeneral(line, c.Value, static_cast<char>(separator));
+    EXPECT_EQ(line, "x;" + Narrow(WithSeparator(c.Text, separator)));
 }
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
