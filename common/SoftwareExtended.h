@@ -266,8 +266,18 @@ public:
         if (a.IsZero() || b.IsZero()) {
             return Zero(negative);
         }
-        return Rounded(negative, detail::Multiply64(a.m_significand, b.m_significand),
-                       a.LowExponent() + b.LowExponent(), false);
+        const TUint128 product = detail::Multiply64(a.m_significand, b.m_significand);
+        if (a.IsNormal() && b.IsNormal()) {
+            // The product of two significands in [2^63, 2^64) has its leading one at bit 127 or 126.
+            const int carry = static_cast<int>(product.Hi >> 63);
+            const TUint128 m = carry != 0 ? product : product << 1;
+            if (const std::optional<TExtended> r =
+                    NormalRounded(negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi, m.Lo >> 63,
+                                  (m.Lo << 1) != 0)) {
+                return *r;
+            }
+        }
+        return Rounded(negative, product, a.LowExponent() + b.LowExponent(), false);
     }
     friend constexpr TExtended operator/(TExtended a, TExtended b) {
         if (a.IsNaN() || b.IsNaN() || (a.IsInfinity() && b.IsInfinity()) || (a.IsZero() && b.IsZero())) {
@@ -283,6 +293,28 @@ public:
         // Both significands normalised to [2^63, 2^64): the quotient has 64 or 65 bits before the
         // point. Rounding needs only the bit after the last one kept and whether any bit below it
         // is set, and the remainder tells both: one hardware division, not two.
+        if (a.IsNormal() && b.IsNormal()) {
+            const std::uint64_t ma = a.m_significand;
+            const std::uint64_t mb = b.m_significand;
+            const std::int64_t exponent = std::int64_t{a.m_exponent} - b.m_exponent + Bias;
+            std::optional<TExtended> r;
+            if (ma >= mb) {
+                // 1, then 64 quotient bits, the last of them the bit after the 64 kept.
+                const detail::TQuotient64 q = detail::Divide128By64(ma - mb, 0, mb);
+                r = NormalRounded(negative, exponent, (std::uint64_t{1} << 63) | (q.Quotient >> 1),
+                                  q.Quotient & 1, q.Remainder != 0);
+            } else {
+                // 64 quotient bits, the first of them 1; the next is 1 when 2r >= mb.
+                const detail::TQuotient64 q = detail::Divide128By64(ma, 0, mb);
+                const std::uint64_t r2 = q.Remainder;
+                const bool next = r2 >= mb - r2;
+                r = NormalRounded(negative, exponent - 1, q.Quotient, next ? 1 : 0,
+                                  next ? r2 != mb - r2 : r2 != 0);
+            }
+            if (r) {
+                return *r;
+            }
+        }
         const int shiftA = std::countl_zero(a.m_significand);
         const int shiftB = std::countl_zero(b.m_significand);
         const std::uint64_t ma = a.m_significand << shiftA;
@@ -398,6 +430,34 @@ public:
     }
 
 private:
+    // A finite nonzero value whose significand has its leading bit set and whose exponent is not
+    // 0: what the fast paths below take.
+    constexpr bool IsNormal() const {
+        return m_exponent != 0 && m_exponent != InfiniteExponent && (m_significand >> 63) != 0;
+    }
+
+    // The value `significand` (leading bit set) x 2^(exponent - Bias - 63), with the next bit below
+    // it and whether any bit below that is set, rounded to nearest even; nothing when the result
+    // is not a normal number (the general rounding then decides).
+    static constexpr std::optional<TExtended> NormalRounded(bool negative, std::int64_t exponent,
+                                                            std::uint64_t significand, std::uint64_t next,
+                                                            bool sticky) {
+        if (exponent < 1) {
+            return std::nullopt; // subnormal: rounded at another place
+        }
+        if (next != 0 && (sticky || (significand & 1) != 0)) {
+            ++significand;
+            if (significand == 0) { // up to the next power of two
+                significand = std::uint64_t{1} << 63;
+                ++exponent;
+            }
+        }
+        if (exponent >= InfiniteExponent) {
+            return std::nullopt;
+        }
+        return FromBits(negative, static_cast<std::int32_t>(exponent), significand);
+    }
+
     // The exponent of the significand's lowest bit.
     constexpr std::int64_t LowExponent() const {
         return static_cast<std::int64_t>(m_exponent == 0 ? 1 : m_exponent) - Bias - 63;
@@ -432,6 +492,25 @@ private:
         }
         if (a.LowExponent() < b.LowExponent()) {
             std::swap(a, b);
+        }
+        if (a.m_negative == b.m_negative && a.IsNormal() && b.IsNormal() &&
+            a.m_exponent - b.m_exponent < 64) {
+            // A sum of two normal numbers of one sign, the smaller within 64 places: one 64-bit add,
+            // its carry, and the bits of the smaller shifted out give the rounding.
+            const int distance = a.m_exponent - b.m_exponent;
+            const std::uint64_t small = distance == 0 ? b.m_significand : b.m_significand >> distance;
+            const std::uint64_t out = distance == 0 ? 0 : b.m_significand << (64 - distance); // left-aligned
+            const std::uint64_t sum = a.m_significand + small;
+            std::optional<TExtended> r;
+            if (sum < small) { // carried: the sum has 65 bits
+                r = NormalRounded(a.m_negative, std::int64_t{a.m_exponent} + 1,
+                                  (std::uint64_t{1} << 63) | (sum >> 1), sum & 1, out != 0);
+            } else {
+                r = NormalRounded(a.m_negative, a.m_exponent, sum, out >> 63, (out << 1) != 0);
+            }
+            if (r) {
+                return *r;
+            }
         }
         // 63 guard bits keep the sum below 2^128; the bits of the smaller shifted out only say
         // whether they were zero.
