@@ -11,6 +11,7 @@
 #include <xlsxwriter.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <locale.h>
 #endif
@@ -100,7 +101,13 @@ TWorkbookWriter::TWorkbookWriter() : m_state(std::make_unique<TState>()) {}
 TWorkbookWriter::~TWorkbookWriter() {
     const TCNumbers numbers;
     if (m_state->Workbook != nullptr) {
-        workbook_close(m_state->Workbook); // frees it; the file goes with the folder
+        // An abandoned workbook is freed without being packed: workbook_close would deflate every
+        // row written (a quarter of a failed million-row run) into a file about to be removed.
+        // lxw_workbook_free leaves open the sheet's file of rows, which is closed here first.
+        if (m_state->Sheet != nullptr && m_state->Sheet->optimize_tmpfile != nullptr) {
+            std::fclose(std::exchange(m_state->Sheet->optimize_tmpfile, nullptr));
+        }
+        lxw_workbook_free(m_state->Workbook); // the file goes with the folder
     }
     if (!m_state->Folder.empty()) {
         KeepFolderOnEndingSignals();
