@@ -212,6 +212,14 @@ public:
         const int shift = std::countl_zero(magnitude);
         return FromBits(negative, Bias + 63 - shift, magnitude << shift);
     }
+    // Exact: every uint64 fits the significand.
+    static constexpr TExtended FromUint64(bool negative, std::uint64_t magnitude) {
+        if (magnitude == 0) {
+            return Zero(negative);
+        }
+        const int shift = std::countl_zero(magnitude);
+        return FromBits(negative, Bias + 63 - shift, magnitude << shift);
+    }
     // Exact; a NaN, signalling or not, becomes the quiet NaN.
     static constexpr TExtended FromDouble(double value) {
         const auto bits = BitCast<std::uint64_t>(value);

@@ -83,9 +83,12 @@ TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int
     // Clinger's fast path in extended precision: an integer below 10^19 and a power of ten up to
     // 10^27 are both exact, so one multiply or divide is the single correct rounding.
     if (mantissa.FitsFastPath() && exponent10 >= -27 && exponent10 <= 27) {
-        const TExtended integer = TExtended::FromScaled(negative, TUint128{0, mantissa.Value()}, 0, false);
+        const TExtended integer = TExtended::FromUint64(negative, mantissa.Value());
         const TExtended power =
             kExactPowersOfTen[static_cast<std::size_t>(exponent10 < 0 ? -exponent10 : exponent10)];
+        if (exponent10 == 0) {
+            return Finish(integer); // a whole number: nothing to scale
+        }
         return Finish(exponent10 < 0 ? integer / power : integer * power);
     }
     mantissa.AppendStickyDigit();

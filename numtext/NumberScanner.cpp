@@ -43,10 +43,15 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
                IsDigit(at(k + 3)) && !IsDigit(at(k + 4)) && (grouped ? groupDigits == 3 : groupDigits <= 3);
     };
     for (;; ++i) {
-        if (IsDigit(at(i))) {
-            mantissa.Append(at(i));
+        if (i < n && IsDigit(text[i])) {
+            // A run of digits in one tight loop: the common number is nothing else.
+            const std::size_t first = i;
+            for (; i < n && IsDigit(text[i]); ++i) {
+                mantissa.Append(text[i]);
+            }
             sawDigit = true;
-            ++groupDigits;
+            groupDigits += i - first;
+            --i;
         } else if (syntax.SpaceGroupsOfThree && sawDigit && groupOfThreeFollows(i)) {
             grouped = true;
             groupDigits = 0;
@@ -62,11 +67,12 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
     bool sawMark = false;
     if (isMark) {
         sawMark = true;
-        for (++i; IsDigit(at(i)); ++i) {
-            mantissa.Append(at(i));
-            ++fractionDigits;
-            sawDigit = true;
+        const std::size_t first = ++i;
+        for (; i < n && IsDigit(text[i]); ++i) {
+            mantissa.Append(text[i]);
         }
+        fractionDigits = static_cast<std::int64_t>(i - first);
+        sawDigit = sawDigit || i > first;
     }
     if (!sawDigit && !(sawMark && syntax.LoneMarkIsZero)) {
         return {0, start, TScanStatus::NoNumber};
