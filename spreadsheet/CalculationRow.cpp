@@ -205,14 +205,29 @@ std::string_view Trimmed(std::string_view field) {
 
 namespace {
 
+// The journal's header for each input column and its words without the unit, folded once: a
+// header of a million fields is compared with them a million times.
+const std::array<std::array<std::string, 2>, InputColumns.size()>& FoldedJournalHeaders() {
+    static const auto headers = [] {
+        std::array<std::array<std::string, 2>, InputColumns.size()> folded;
+        for (std::size_t k = 0; k < InputColumns.size(); ++k) {
+            const texts::TQuantity quantity = InputColumns[k].Quantity;
+            folded[k] = {Folded(ToUtf8(texts::Quantity(quantity).Short)),
+                         Folded(ToUtf8(texts::ShortWithUnit(quantity)))};
+        }
+        return folded;
+    }();
+    return headers;
+}
+
 // Whether a folded header names the column in Russian.
 bool NamesInRussian(const TColumnNames& column, const std::string& folded) {
     if (folded.empty()) {
         return false;
     }
+    const auto& journal = FoldedJournalHeaders()[static_cast<std::size_t>(column.Quantity)];
     return std::find(column.Russian.begin(), column.Russian.end(), folded) != column.Russian.end() ||
-           folded == Folded(ToUtf8(texts::Quantity(column.Quantity).Short)) ||
-           folded == Folded(ToUtf8(texts::ShortWithUnit(column.Quantity)));
+           folded == journal[0] || folded == journal[1];
 }
 
 bool NamesAColumn(const std::string& folded) {

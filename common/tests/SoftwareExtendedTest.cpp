@@ -140,9 +140,6 @@ TEST(SoftwareExtended, AgreesWithTheX87UnitOnRandomOperands) {
         const TExtended b = RandomOperand(random, a);
         const long double ha = Hardware(a);
         const long double hb = Hardware(b);
-        SCOPED_TRACE(::testing::Message()
-                     << std::hexfloat << ha << " " << hb << std::hex << " a " << a.Exponent() << ":"
-                     << a.Significand() << " b " << b.Exponent() << ":" << b.Significand());
         {
             SCOPED_TRACE("sum");
             ExpectSame(a + b, Software(ha + hb));
@@ -180,10 +177,16 @@ TEST(SoftwareExtended, AgreesWithTheX87UnitOnRandomOperands) {
         ExpectSame(TExtended::FromInt64(integer), Software(static_cast<long double>(integer)));
         const double d = BitCast<double>(random());
         if (!std::isnan(d)) {
-            SCOPED_TRACE(::testing::Message() << std::hexfloat << d);
+            SCOPED_TRACE("from double");
             ExpectSame(TExtended::FromDouble(d), Software(static_cast<long double>(d)));
         }
+        // The operands are written out only for a failure: formatting them on every pass took most
+        // of the test's time where printing a long double is slow (MinGW's C library under Wine).
         if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "operands " << std::hexfloat << ha << " " << hb << " (a " << std::hex
+                          << a.Exponent() << ":" << a.Significand() << ", b " << b.Exponent() << ":"
+                          << b.Significand() << "), integer " << std::dec << integer << ", double "
+                          << std::hexfloat << d;
             return;
         }
     }
