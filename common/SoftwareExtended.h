@@ -279,10 +279,10 @@ public:
             // The product of two significands in [2^63, 2^64) has its leading one at bit 127 or 126.
             const int carry = static_cast<int>(product.Hi >> 63);
             const TUint128 m = carry != 0 ? product : product << 1;
-            if (const std::optional<TExtended> r =
-                    NormalRounded(negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi, m.Lo >> 63,
-                                  (m.Lo << 1) != 0)) {
-                return *r;
+            const TExtended r = NormalRounded(negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi,
+                                              m.Lo >> 63, (m.Lo << 1) != 0);
+            if (!r.IsZero()) {
+                return r;
             }
         }
         return Rounded(negative, product, a.LowExponent() + b.LowExponent(), false);
@@ -305,7 +305,7 @@ public:
             const std::uint64_t ma = a.m_significand;
             const std::uint64_t mb = b.m_significand;
             const std::int64_t exponent = std::int64_t{a.m_exponent} - b.m_exponent + Bias;
-            std::optional<TExtended> r;
+            TExtended r;
             if (ma >= mb) {
                 // 1, then 64 quotient bits, the last of them the bit after the 64 kept.
                 const detail::TQuotient64 q = detail::Divide128By64(ma - mb, 0, mb);
@@ -319,8 +319,8 @@ public:
                 r = NormalRounded(negative, exponent - 1, q.Quotient, next ? 1 : 0,
                                   next ? r2 != mb - r2 : r2 != 0);
             }
-            if (r) {
-                return *r;
+            if (!r.IsZero()) {
+                return r;
             }
         }
         const int shiftA = std::countl_zero(a.m_significand);
@@ -445,13 +445,13 @@ private:
     }
 
     // The value `significand` (leading bit set) x 2^(exponent - Bias - 63), with the next bit below
-    // it and whether any bit below that is set, rounded to nearest even; nothing when the result
-    // is not a normal number (the general rounding then decides).
-    static constexpr std::optional<TExtended> NormalRounded(bool negative, std::int64_t exponent,
-                                                            std::uint64_t significand, std::uint64_t next,
-                                                            bool sticky) {
+    // it and whether any bit below that is set, rounded to nearest even; zero, which no such value
+    // rounds to, when the result is not a normal number (the general rounding then decides). Not an
+    // optional: that came back through memory, a store the caller then stalled on.
+    static constexpr TExtended NormalRounded(bool negative, std::int64_t exponent, std::uint64_t significand,
+                                             std::uint64_t next, bool sticky) {
         if (exponent < 1) {
-            return std::nullopt; // subnormal: rounded at another place
+            return Zero(); // subnormal: rounded at another place
         }
         if (next != 0 && (sticky || (significand & 1) != 0)) {
             ++significand;
@@ -461,7 +461,7 @@ private:
             }
         }
         if (exponent >= InfiniteExponent) {
-            return std::nullopt;
+            return Zero();
         }
         return FromBits(negative, static_cast<std::int32_t>(exponent), significand);
     }
@@ -509,15 +509,15 @@ private:
             const std::uint64_t small = distance == 0 ? b.m_significand : b.m_significand >> distance;
             const std::uint64_t out = distance == 0 ? 0 : b.m_significand << (64 - distance); // left-aligned
             const std::uint64_t sum = a.m_significand + small;
-            std::optional<TExtended> r;
+            TExtended r;
             if (sum < small) { // carried: the sum has 65 bits
                 r = NormalRounded(a.m_negative, std::int64_t{a.m_exponent} + 1,
                                   (std::uint64_t{1} << 63) | (sum >> 1), sum & 1, out != 0);
             } else {
                 r = NormalRounded(a.m_negative, a.m_exponent, sum, out >> 63, (out << 1) != 0);
             }
-            if (r) {
-                return *r;
+            if (!r.IsZero()) {
+                return r;
             }
         }
         // 63 guard bits keep the sum below 2^128; the bits of the smaller shifted out only say
