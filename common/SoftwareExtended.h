@@ -201,16 +201,11 @@ public:
         return FromBits(false, InfiniteExponent, std::uint64_t{3} << 62);
     }
 
-    // Exact: every int64 fits the significand.
+    // Exact: every int64 fits the significand. Zero is +0.
     static constexpr TExtended FromInt64(std::int64_t value) {
-        if (value == 0) {
-            return Zero();
-        }
         const bool negative = value < 0;
-        const std::uint64_t magnitude =
-            negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-        const int shift = std::countl_zero(magnitude);
-        return FromBits(negative, Bias + 63 - shift, magnitude << shift);
+        return FromUint64(negative, negative ? 0 - static_cast<std::uint64_t>(value)
+                                             : static_cast<std::uint64_t>(value));
     }
     // Exact: every uint64 fits the significand.
     static constexpr TExtended FromUint64(bool negative, std::uint64_t magnitude) {
