@@ -51,3 +51,5 @@ QAction* StandardPasteAction(const QMenu& menu) {
 }
 
 } // namespace tarnel::window
+
+#include "moc_BoxEntry.cpp"

@@ -118,3 +118,5 @@ void TDetailsDialog::Show(const report::TCalculationRecord& record, char16_t sep
 }
 
 } // namespace tarnel::window
+
+#include "moc_DetailsDialog.cpp"

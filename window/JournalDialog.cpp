@@ -345,3 +345,5 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
 }
 
 } // namespace tarnel::window
+
+#include "moc_JournalDialog.cpp"

@@ -156,3 +156,5 @@ QVariant TJournalModel::headerData(int section, Qt::Orientation orientation, int
 }
 
 } // namespace tarnel::window
+
+#include "moc_JournalModel.cpp"

@@ -618,3 +618,5 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 } // namespace tarnel::window
+
+#include "moc_MainWindow.cpp"

@@ -39,3 +39,5 @@ void TRadioGroup::resizeEvent(QResizeEvent*) {
 }
 
 } // namespace tarnel::window
+
+#include "moc_RadioGroup.cpp"

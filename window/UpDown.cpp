@@ -54,3 +54,5 @@ void TUpDown::resizeEvent(QResizeEvent*) {
 }
 
 } // namespace tarnel::window
+
+#include "moc_UpDown.cpp"

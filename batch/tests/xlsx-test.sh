@@ -120,10 +120,11 @@ wait "$pid" || status=$?
 [ -z "$(ls -A "$folder/tmp")" ] && ! ls "$folder"/long.xlsx.* >/dev/null 2>&1 ||
     { echo "FAIL: left behind after SIGTERM (status $status): $(ls -A "$folder/tmp" "$folder")" >&2; exit 1; }
 
-# More rows than a sheet holds: status 2, a message naming the limit, the old workbook whole.
+# More rows than a sheet holds: status 2, a message naming the limit, the old workbook whole. Rows
+# with an error, which write two cells rather than fourteen numbers, as quick as a row can be.
 if [ "$size" = full ]; then
     awk 'BEGIN { print "length,width,height,net_mass,storage_term,stack_count,board_type"
-                 for (k = 0; k < 1048576; ++k) print "400,300,250,3,2,8,0" }' >"$folder/huge.csv"
+                 for (k = 0; k < 1048576; ++k) print "x,,,,,," }' >"$folder/huge.csv"
     cp "$folder/out.xlsx" "$folder/before.xlsx"
     status=0
     "$batch" "$folder/huge.csv" -o "$folder/out.xlsx" 2>"$folder/err" || status=$?

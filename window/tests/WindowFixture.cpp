@@ -196,3 +196,5 @@ void TWindowTestCase::ExpectErrorBox(const QList<TMessageSeen>& seen, const QStr
     QCOMPARE(seen[0].OwnerName, QStringLiteral("FTarnel"));
     QVERIFY(m_fixture.Window().isVisible());
 }
+
+#include "moc_WindowFixture.cpp"
