@@ -2,11 +2,11 @@
 
 #include "BitCast.h"
 
+#include <array>
 #include <bit>
 #include <compare>
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <utility>
 
 namespace tarnel {
@@ -75,50 +75,48 @@ struct TQuotient64 {
     std::uint64_t Remainder;
 };
 
-// (high:low) / divisor, where high < divisor so that the quotient fits 64 bits.
+// floor((2^128 - 1) / d) - 2^64 for a d whose top bit is set: the reciprocal by which a division by
+// d becomes two multiplications. From an 11-bit estimate in a table, three Newton steps
+// (Moller and Granlund, "Improved division by invariant integers", 2011, algorithm 3).
+inline constexpr std::array<std::uint16_t, 256> kReciprocalEstimates = [] {
+    std::array<std::uint16_t, 256> estimates{};
+    for (std::uint32_t k = 0; k < estimates.size(); ++k) {
+        estimates[k] = static_cast<std::uint16_t>(((1U << 19) - 3 * (1U << 8)) / (256 + k));
+    }
+    return estimates;
+}();
+inline constexpr std::uint64_t Reciprocal64(std::uint64_t d) {
+    const std::uint64_t d0 = d & 1;
+    const std::uint64_t d40 = (d >> 24) + 1;
+    const std::uint64_t d63 = (d >> 1) + d0; // d / 2, rounded up
+    const std::uint64_t v0 = kReciprocalEstimates[(d >> 55) - 256];
+    const std::uint64_t v1 = (v0 << 11) - ((v0 * v0 * d40) >> 40) - 1;
+    const std::uint64_t v2 = (v1 << 13) + ((v1 * ((std::uint64_t{1} << 60) - v1 * d40)) >> 47);
+    const std::uint64_t e = ((v2 >> 1) & (0 - d0)) - v2 * d63;
+    const std::uint64_t v3 = (v2 << 31) + (Multiply64(v2, e).Hi >> 1);
+    return v3 - (Multiply64(v3, d) + TUint128{0, d}).Hi - d;
+}
+
+// (high:low) / divisor, where high < divisor so that the quotient fits 64 bits. Through the
+// divisor's reciprocal (the same paper, algorithm 4) rather than the hardware's 128-bit division,
+// which takes some 90 cycles on x86-64 and is a library call elsewhere: this is about a third.
 inline constexpr TQuotient64 Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(TARNEL_PORTABLE_UINT128)
-    // One divq: the compiler's 128-bit division is a library call for a 128-bit divisor.
-    if (!std::is_constant_evaluated()) {
-        std::uint64_t quotient = 0;
-        std::uint64_t remainder = 0;
-        __asm__("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(divisor));
-        return {quotient, remainder};
-    }
-#endif
-#if defined(__SIZEOF_INT128__) && !defined(TARNEL_PORTABLE_UINT128)
-    const TNativeUint128 n = (static_cast<TNativeUint128>(high) << 64) | low;
-    return {static_cast<std::uint64_t>(n / divisor), static_cast<std::uint64_t>(n % divisor)};
-#else
-    // Two steps of schoolbook division in 32-bit digits, after Hacker's Delight (divlu).
-    constexpr std::uint64_t base = std::uint64_t{1} << 32;
     const int s = std::countl_zero(divisor);
-    const std::uint64_t v = divisor << s;
-    const std::uint64_t vn1 = v >> 32, vn0 = v & 0xFFFF'FFFF;
-    const std::uint64_t un32 = (high << s) | (s != 0 ? low >> (64 - s) : 0);
-    const std::uint64_t un10 = low << s;
-    const std::uint64_t un1 = un10 >> 32, un0 = un10 & 0xFFFF'FFFF;
-    std::uint64_t q1 = un32 / vn1;
-    std::uint64_t rhat = un32 - q1 * vn1;
-    while (q1 >= base || q1 * vn0 > base * rhat + un1) {
-        --q1;
-        rhat += vn1;
-        if (rhat >= base) {
-            break;
-        }
+    const std::uint64_t d = divisor << s;
+    const std::uint64_t u1 = s == 0 ? high : (high << s) | (low >> (64 - s));
+    const std::uint64_t u0 = low << s;
+    const TUint128 estimate = Multiply64(Reciprocal64(d), u1) + TUint128{u1, u0};
+    std::uint64_t q = estimate.Hi + 1;
+    std::uint64_t r = u0 - q * d;
+    if (r > estimate.Lo) {
+        --q;
+        r += d;
     }
-    const std::uint64_t un21 = un32 * base + un1 - q1 * v;
-    std::uint64_t q0 = un21 / vn1;
-    rhat = un21 - q0 * vn1;
-    while (q0 >= base || q0 * vn0 > base * rhat + un0) {
-        --q0;
-        rhat += vn1;
-        if (rhat >= base) {
-            break;
-        }
+    if (r >= d) {
+        ++q;
+        r -= d;
     }
-    return {q1 * base + q0, (un21 * base + un0 - q0 * v) >> s};
-#endif
+    return {q, r >> s};
 }
 
 // A binary format's rounding: `precision` significand bits (the leading one included), the
@@ -259,43 +257,35 @@ public:
     friend constexpr TExtended operator+(TExtended a, TExtended b) { return Add(a, b); }
     friend constexpr TExtended operator-(TExtended a, TExtended b) { return Add(a, -b); }
     friend constexpr TExtended operator*(TExtended a, TExtended b) {
+        const bool negative = a.m_negative != b.m_negative;
+        // Normal operands first, the common case: the special values' tests come after.
+        if (a.IsNormal() && b.IsNormal()) {
+            const TUint128 product = detail::Multiply64(a.m_significand, b.m_significand);
+            // The product of two significands in [2^63, 2^64) has its leading one at bit 127 or 126.
+            const int carry = static_cast<int>(product.Hi >> 63);
+            const TUint128 m = carry != 0 ? product : product << 1;
+            const TExtended r = NormalRounded(negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi,
+                                              m.Lo >> 63, (m.Lo << 1) != 0);
+            return !r.IsZero() ? r : Rounded(negative, product, a.LowExponent() + b.LowExponent(), false);
+        }
         if (a.IsNaN() || b.IsNaN()) {
             return QuietNaN();
         }
-        const bool negative = a.m_negative != b.m_negative;
         if (a.IsInfinity() || b.IsInfinity()) {
             return a.IsZero() || b.IsZero() ? QuietNaN() : Infinity(negative);
         }
         if (a.IsZero() || b.IsZero()) {
             return Zero(negative);
         }
-        const TUint128 product = detail::Multiply64(a.m_significand, b.m_significand);
-        if (a.IsNormal() && b.IsNormal()) {
-            // The product of two significands in [2^63, 2^64) has its leading one at bit 127 or 126.
-            const int carry = static_cast<int>(product.Hi >> 63);
-            const TUint128 m = carry != 0 ? product : product << 1;
-            const TExtended r = NormalRounded(negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi,
-                                              m.Lo >> 63, (m.Lo << 1) != 0);
-            if (!r.IsZero()) {
-                return r;
-            }
-        }
-        return Rounded(negative, product, a.LowExponent() + b.LowExponent(), false);
+        return Rounded(negative, detail::Multiply64(a.m_significand, b.m_significand),
+                       a.LowExponent() + b.LowExponent(), false);
     }
     friend constexpr TExtended operator/(TExtended a, TExtended b) {
-        if (a.IsNaN() || b.IsNaN() || (a.IsInfinity() && b.IsInfinity()) || (a.IsZero() && b.IsZero())) {
-            return QuietNaN();
-        }
         const bool negative = a.m_negative != b.m_negative;
-        if (a.IsInfinity() || b.IsZero()) {
-            return Infinity(negative);
-        }
-        if (b.IsInfinity() || a.IsZero()) {
-            return Zero(negative);
-        }
         // Both significands normalised to [2^63, 2^64): the quotient has 64 or 65 bits before the
         // point. Rounding needs only the bit after the last one kept and whether any bit below it
-        // is set, and the remainder tells both: one hardware division, not two.
+        // is set, and the remainder tells both: one division, not two. Normal operands first, the
+        // common case: the special values' tests come after.
         if (a.IsNormal() && b.IsNormal()) {
             const std::uint64_t ma = a.m_significand;
             const std::uint64_t mb = b.m_significand;
@@ -317,6 +307,12 @@ public:
             if (!r.IsZero()) {
                 return r;
             }
+        } else if (a.IsNaN() || b.IsNaN() || (a.IsInfinity() && b.IsInfinity()) || (a.IsZero() && b.IsZero())) {
+            return QuietNaN();
+        } else if (a.IsInfinity() || b.IsZero()) {
+            return Infinity(negative);
+        } else if (b.IsInfinity() || a.IsZero()) {
+            return Zero(negative);
         }
         const int shiftA = std::countl_zero(a.m_significand);
         const int shiftB = std::countl_zero(b.m_significand);
@@ -475,44 +471,48 @@ private:
     }
 
     static constexpr TExtended Add(TExtended a, TExtended b) {
-        if (a.IsNaN() || b.IsNaN()) {
-            return QuietNaN();
-        }
-        if (a.IsInfinity() || b.IsInfinity()) {
-            if (a.IsInfinity() && b.IsInfinity() && a.m_negative != b.m_negative) {
+        // Normal operands first, the common case: the special values' tests come after.
+        if (a.IsNormal() && b.IsNormal()) {
+            if (a.m_exponent < b.m_exponent) {
+                std::swap(a, b);
+            }
+            if (a.m_negative == b.m_negative && a.m_exponent - b.m_exponent < 64) {
+                // A sum of two normal numbers of one sign, the smaller within 64 places: one 64-bit
+                // add, its carry, and the bits of the smaller shifted out give the rounding.
+                const int distance = a.m_exponent - b.m_exponent;
+                const std::uint64_t small = distance == 0 ? b.m_significand : b.m_significand >> distance;
+                const std::uint64_t out = distance == 0 ? 0 : b.m_significand << (64 - distance); // left-aligned
+                const std::uint64_t sum = a.m_significand + small;
+                const TExtended r =
+                    sum < small // carried: the sum has 65 bits
+                        ? NormalRounded(a.m_negative, std::int64_t{a.m_exponent} + 1,
+                                        (std::uint64_t{1} << 63) | (sum >> 1), sum & 1, out != 0)
+                        : NormalRounded(a.m_negative, a.m_exponent, sum, out >> 63, (out << 1) != 0);
+                if (!r.IsZero()) {
+                    return r;
+                }
+            }
+        } else {
+            if (a.IsNaN() || b.IsNaN()) {
                 return QuietNaN();
             }
-            return a.IsInfinity() ? a : b;
-        }
-        if (a.IsZero() && b.IsZero()) {
-            return Zero(a.m_negative && b.m_negative);
-        }
-        if (a.IsZero()) {
-            return b;
-        }
-        if (b.IsZero()) {
-            return a;
-        }
-        if (a.LowExponent() < b.LowExponent()) {
-            std::swap(a, b);
-        }
-        if (a.m_negative == b.m_negative && a.IsNormal() && b.IsNormal() &&
-            a.m_exponent - b.m_exponent < 64) {
-            // A sum of two normal numbers of one sign, the smaller within 64 places: one 64-bit add,
-            // its carry, and the bits of the smaller shifted out give the rounding.
-            const int distance = a.m_exponent - b.m_exponent;
-            const std::uint64_t small = distance == 0 ? b.m_significand : b.m_significand >> distance;
-            const std::uint64_t out = distance == 0 ? 0 : b.m_significand << (64 - distance); // left-aligned
-            const std::uint64_t sum = a.m_significand + small;
-            TExtended r;
-            if (sum < small) { // carried: the sum has 65 bits
-                r = NormalRounded(a.m_negative, std::int64_t{a.m_exponent} + 1,
-                                  (std::uint64_t{1} << 63) | (sum >> 1), sum & 1, out != 0);
-            } else {
-                r = NormalRounded(a.m_negative, a.m_exponent, sum, out >> 63, (out << 1) != 0);
+            if (a.IsInfinity() || b.IsInfinity()) {
+                if (a.IsInfinity() && b.IsInfinity() && a.m_negative != b.m_negative) {
+                    return QuietNaN();
+                }
+                return a.IsInfinity() ? a : b;
             }
-            if (!r.IsZero()) {
-                return r;
+            if (a.IsZero() && b.IsZero()) {
+                return Zero(a.m_negative && b.m_negative);
+            }
+            if (a.IsZero()) {
+                return b;
+            }
+            if (b.IsZero()) {
+                return a;
+            }
+            if (a.LowExponent() < b.LowExponent()) {
+                std::swap(a, b);
             }
         }
         // 63 guard bits keep the sum below 2^128; the bits of the smaller shifted out only say

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace tarnel {
 namespace {
@@ -88,6 +89,46 @@ TEST(SoftwareExtended, EdgesOfEachOperation) {
     EXPECT_TRUE(D(-3) < D(-2) && D(-2) < D(0.0) && least > D(0.0));
     // A signalling NaN becomes a quiet one.
     EXPECT_TRUE(D(std::numeric_limits<double>::signaling_NaN()).IsNaN());
+}
+
+// The 128-by-64-bit division that quotients and the exact conversions rest on, checked by
+// multiplying back (q x d + r = n, r < d): at each of the reciprocal table's 256 steps, at the
+// divisor's extremes, for divisors without their top bit, and at random.
+TEST(SoftwareExtended, DividesOneHundredTwentyEightBitsBySixtyFour) {
+    using detail::Divide128By64, detail::Multiply64, detail::Reciprocal64;
+    std::mt19937_64 random(9142);
+    std::vector<std::uint64_t> divisors{kTop, kTop + 1, ~std::uint64_t{0}, ~std::uint64_t{0} - 1, 1, 3, 10,
+                                        10'000'000'000'000'000'000U};
+    for (std::uint64_t step = 256; step < 512; ++step) {
+        divisors.push_back(step << 55);
+        divisors.push_back(((step + 1) << 55) - 1);
+    }
+    for (int k = 0; k < 20'000; ++k) {
+        divisors.push_back(random() | kTop);
+        divisors.push_back(random() >> (random() % 64));
+    }
+    for (const std::uint64_t d : divisors) {
+        if (d == 0) {
+            continue;
+        }
+        if ((d & kTop) != 0) {
+            // floor((2^128 - 1) / d) = 2^64 + v: d 2^64 + v d fits 128 bits, d 2^64 + (v + 1) d does not.
+            const std::uint64_t v = Reciprocal64(d);
+            const TUint128 vd = Multiply64(v, d);
+            const TUint128 next = vd + TUint128{0, d};
+            ASSERT_GE(vd.Hi + d, d) << std::hex << d << " " << v;   // no carry out of the top
+            ASSERT_LT(next.Hi + d, d) << std::hex << d << " " << v; // a carry out of the top
+        }
+        for (const std::uint64_t high : {std::uint64_t{0}, d - 1, random() % d}) {
+            for (const std::uint64_t low : {std::uint64_t{0}, ~std::uint64_t{0}, random()}) {
+                const detail::TQuotient64 q = Divide128By64(high, low, d);
+                ASSERT_LT(q.Remainder, d) << std::hex << high << ":" << low << " / " << d;
+                const TUint128 back = Multiply64(q.Quotient, d) + TUint128{0, q.Remainder};
+                ASSERT_EQ(back, (TUint128{high, low}))
+                    << std::hex << high << ":" << low << " / " << d;
+            }
+        }
+    }
 }
 
 // What the x87 unit gave on x86-64 for random operands (X87Vectors.inc, made by x87_vectors),
