@@ -307,7 +307,8 @@ public:
             if (!r.IsZero()) {
                 return r;
             }
-        } else if (a.IsNaN() || b.IsNaN() || (a.IsInfinity() && b.IsInfinity()) || (a.IsZero() && b.IsZero())) {
+        } else if (a.IsNaN() || b.IsNaN() || (a.IsInfinity() && b.IsInfinity()) ||
+                   (a.IsZero() && b.IsZero())) {
             return QuietNaN();
         } else if (a.IsInfinity() || b.IsZero()) {
             return Infinity(negative);
@@ -481,7 +482,8 @@ private:
                 // add, its carry, and the bits of the smaller shifted out give the rounding.
                 const int distance = a.m_exponent - b.m_exponent;
                 const std::uint64_t small = distance == 0 ? b.m_significand : b.m_significand >> distance;
-                const std::uint64_t out = distance == 0 ? 0 : b.m_significand << (64 - distance); // left-aligned
+                const std::uint64_t out =
+                    distance == 0 ? 0 : b.m_significand << (64 - distance); // left-aligned
                 const std::uint64_t sum = a.m_significand + small;
                 const TExtended r =
                     sum < small // carried: the sum has 65 bits

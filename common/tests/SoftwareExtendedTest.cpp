@@ -97,8 +97,8 @@ TEST(SoftwareExtended, EdgesOfEachOperation) {
 TEST(SoftwareExtended, DividesOneHundredTwentyEightBitsBySixtyFour) {
     using detail::Divide128By64, detail::Multiply64, detail::Reciprocal64;
     std::mt19937_64 random(9142);
-    std::vector<std::uint64_t> divisors{kTop, kTop + 1, ~std::uint64_t{0}, ~std::uint64_t{0} - 1, 1, 3, 10,
-                                        10'000'000'000'000'000'000U};
+    std::vector<std::uint64_t> divisors{kTop, kTop + 1, ~std::uint64_t{0},          ~std::uint64_t{0} - 1, 1,
+                                        3,    10,       10'000'000'000'000'000'000U};
     for (std::uint64_t step = 256; step < 512; ++step) {
         divisors.push_back(step << 55);
         divisors.push_back(((step + 1) << 55) - 1);
@@ -124,8 +124,7 @@ TEST(SoftwareExtended, DividesOneHundredTwentyEightBitsBySixtyFour) {
                 const detail::TQuotient64 q = Divide128By64(high, low, d);
                 ASSERT_LT(q.Remainder, d) << std::hex << high << ":" << low << " / " << d;
                 const TUint128 back = Multiply64(q.Quotient, d) + TUint128{0, q.Remainder};
-                ASSERT_EQ(back, (TUint128{high, low}))
-                    << std::hex << high << ":" << low << " / " << d;
+                ASSERT_EQ(back, (TUint128{high, low})) << std::hex << high << ":" << low << " / " << d;
             }
         }
     }
