@@ -256,37 +256,30 @@ public:
 
     friend constexpr TExtended operator+(TExtended a, TExtended b) { return Add(a, b); }
     friend constexpr TExtended operator-(TExtended a, TExtended b) { return Add(a, -b); }
+    // Each operation is a short path for normal operands whose result is normal, the common case,
+    // small enough to inline where it is used; every other case (special values, subnormal or
+    // overflowing results) goes to its general function, kept out of line.
     friend constexpr TExtended operator*(TExtended a, TExtended b) {
-        const bool negative = a.m_negative != b.m_negative;
-        // Normal operands first, the common case: the special values' tests come after.
-        if (a.IsNormal() && b.IsNormal()) {
+        if (a.IsNormal() && b.IsNormal()) [[likely]] {
             const TUint128 product = detail::Multiply64(a.m_significand, b.m_significand);
             // The product of two significands in [2^63, 2^64) has its leading one at bit 127 or 126.
             const int carry = static_cast<int>(product.Hi >> 63);
             const TUint128 m = carry != 0 ? product : product << 1;
-            const TExtended r = NormalRounded(negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi,
-                                              m.Lo >> 63, (m.Lo << 1) != 0);
-            return !r.IsZero() ? r : Rounded(negative, product, a.LowExponent() + b.LowExponent(), false);
+            const TExtended r =
+                NormalRounded(a.m_negative != b.m_negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi,
+                              m.Lo >> 63, (m.Lo << 1) != 0);
+            if (!r.IsZero()) [[likely]] {
+                return r;
+            }
         }
-        if (a.IsNaN() || b.IsNaN()) {
-            return QuietNaN();
-        }
-        if (a.IsInfinity() || b.IsInfinity()) {
-            return a.IsZero() || b.IsZero() ? QuietNaN() : Infinity(negative);
-        }
-        if (a.IsZero() || b.IsZero()) {
-            return Zero(negative);
-        }
-        return Rounded(negative, detail::Multiply64(a.m_significand, b.m_significand),
-                       a.LowExponent() + b.LowExponent(), false);
+        return GeneralProduct(a, b);
     }
     friend constexpr TExtended operator/(TExtended a, TExtended b) {
-        const bool negative = a.m_negative != b.m_negative;
-        // Both significands normalised to [2^63, 2^64): the quotient has 64 or 65 bits before the
-        // point. Rounding needs only the bit after the last one kept and whether any bit below it
-        // is set, and the remainder tells both: one division, not two. Normal operands first, the
-        // common case: the special values' tests come after.
-        if (a.IsNormal() && b.IsNormal()) {
+        // Both significands in [2^63, 2^64): the quotient has 64 or 65 bits before the point.
+        // Rounding needs only the bit after the last one kept and whether any bit below it is set,
+        // and the remainder tells both: one division, not two.
+        if (a.IsNormal() && b.IsNormal()) [[likely]] {
+            const bool negative = a.m_negative != b.m_negative;
             const std::uint64_t ma = a.m_significand;
             const std::uint64_t mb = b.m_significand;
             const std::int64_t exponent = std::int64_t{a.m_exponent} - b.m_exponent + Bias;
@@ -304,36 +297,11 @@ public:
                 r = NormalRounded(negative, exponent - 1, q.Quotient, next ? 1 : 0,
                                   next ? r2 != mb - r2 : r2 != 0);
             }
-            if (!r.IsZero()) {
+            if (!r.IsZero()) [[likely]] {
                 return r;
             }
-        } else if (a.IsNaN() || b.IsNaN() || (a.IsInfinity() && b.IsInfinity()) ||
-                   (a.IsZero() && b.IsZero())) {
-            return QuietNaN();
-        } else if (a.IsInfinity() || b.IsZero()) {
-            return Infinity(negative);
-        } else if (b.IsInfinity() || a.IsZero()) {
-            return Zero(negative);
         }
-        const int shiftA = std::countl_zero(a.m_significand);
-        const int shiftB = std::countl_zero(b.m_significand);
-        const std::uint64_t ma = a.m_significand << shiftA;
-        const std::uint64_t mb = b.m_significand << shiftB;
-        const std::int64_t exponent = (a.LowExponent() - shiftA) - (b.LowExponent() - shiftB);
-        const std::uint64_t whole = ma >= mb ? 1 : 0;
-        const detail::TQuotient64 first = detail::Divide128By64(ma - whole * mb, 0, mb);
-        const std::uint64_t r = first.Remainder; // below mb
-        constexpr std::uint64_t top = std::uint64_t{1} << 63;
-        if (whole != 0) {
-            // 1, then the 64 quotient bits: the last of them is the bit after the 64 kept.
-            const TUint128 q{top | (first.Quotient >> 1), (first.Quotient & 1) << 63};
-            return Rounded(negative, q, exponent - 127, r != 0);
-        }
-        // The next quotient bit is 1 when 2r >= mb (written so as not to overflow); the bits after
-        // it are not all 0 unless what remains then, 2r - mb or 2r, is 0.
-        const bool next = r >= mb - r;
-        const bool below = next ? r != mb - r : r != 0;
-        return Rounded(negative, TUint128{first.Quotient, next ? top : 0}, exponent - 128, below);
+        return GeneralQuotient(a, b);
     }
 
     // NaN is unordered; the zeros are equal.
@@ -472,15 +440,14 @@ private:
     }
 
     static constexpr TExtended Add(TExtended a, TExtended b) {
-        // Normal operands first, the common case: the special values' tests come after.
-        if (a.IsNormal() && b.IsNormal()) {
+        if (a.IsNormal() && b.IsNormal() && a.m_negative == b.m_negative) [[likely]] {
             if (a.m_exponent < b.m_exponent) {
                 std::swap(a, b);
             }
-            if (a.m_negative == b.m_negative && a.m_exponent - b.m_exponent < 64) {
-                // A sum of two normal numbers of one sign, the smaller within 64 places: one 64-bit
-                // add, its carry, and the bits of the smaller shifted out give the rounding.
-                const int distance = a.m_exponent - b.m_exponent;
+            // A sum of two normal numbers of one sign, the smaller within 64 places: one 64-bit add,
+            // its carry, and the bits of the smaller shifted out give the rounding.
+            const int distance = a.m_exponent - b.m_exponent;
+            if (distance < 64) {
                 const std::uint64_t small = distance == 0 ? b.m_significand : b.m_significand >> distance;
                 const std::uint64_t out =
                     distance == 0 ? 0 : b.m_significand << (64 - distance); // left-aligned
@@ -490,32 +457,82 @@ private:
                         ? NormalRounded(a.m_negative, std::int64_t{a.m_exponent} + 1,
                                         (std::uint64_t{1} << 63) | (sum >> 1), sum & 1, out != 0)
                         : NormalRounded(a.m_negative, a.m_exponent, sum, out >> 63, (out << 1) != 0);
-                if (!r.IsZero()) {
+                if (!r.IsZero()) [[likely]] {
                     return r;
                 }
             }
-        } else {
-            if (a.IsNaN() || b.IsNaN()) {
+        }
+        return GeneralSum(a, b);
+    }
+
+    [[gnu::noinline]] static constexpr TExtended GeneralProduct(TExtended a, TExtended b) {
+        const bool negative = a.m_negative != b.m_negative;
+        if (a.IsNaN() || b.IsNaN()) {
+            return QuietNaN();
+        }
+        if (a.IsInfinity() || b.IsInfinity()) {
+            return a.IsZero() || b.IsZero() ? QuietNaN() : Infinity(negative);
+        }
+        if (a.IsZero() || b.IsZero()) {
+            return Zero(negative);
+        }
+        return Rounded(negative, detail::Multiply64(a.m_significand, b.m_significand),
+                       a.LowExponent() + b.LowExponent(), false);
+    }
+
+    [[gnu::noinline]] static constexpr TExtended GeneralQuotient(TExtended a, TExtended b) {
+        const bool negative = a.m_negative != b.m_negative;
+        if (a.IsNaN() || b.IsNaN() || (a.IsInfinity() && b.IsInfinity()) || (a.IsZero() && b.IsZero())) {
+            return QuietNaN();
+        }
+        if (a.IsInfinity() || b.IsZero()) {
+            return Infinity(negative);
+        }
+        if (b.IsInfinity() || a.IsZero()) {
+            return Zero(negative);
+        }
+        const int shiftA = std::countl_zero(a.m_significand);
+        const int shiftB = std::countl_zero(b.m_significand);
+        const std::uint64_t ma = a.m_significand << shiftA;
+        const std::uint64_t mb = b.m_significand << shiftB;
+        const std::int64_t exponent = (a.LowExponent() - shiftA) - (b.LowExponent() - shiftB);
+        const std::uint64_t whole = ma >= mb ? 1 : 0;
+        const detail::TQuotient64 first = detail::Divide128By64(ma - whole * mb, 0, mb);
+        const std::uint64_t r = first.Remainder; // below mb
+        constexpr std::uint64_t top = std::uint64_t{1} << 63;
+        if (whole != 0) {
+            // 1, then the 64 quotient bits: the last of them is the bit after the 64 kept.
+            const TUint128 q{top | (first.Quotient >> 1), (first.Quotient & 1) << 63};
+            return Rounded(negative, q, exponent - 127, r != 0);
+        }
+        // The next quotient bit is 1 when 2r >= mb (written so as not to overflow); the bits after
+        // it are not all 0 unless what remains then, 2r - mb or 2r, is 0.
+        const bool next = r >= mb - r;
+        const bool below = next ? r != mb - r : r != 0;
+        return Rounded(negative, TUint128{first.Quotient, next ? top : 0}, exponent - 128, below);
+    }
+
+    [[gnu::noinline]] static constexpr TExtended GeneralSum(TExtended a, TExtended b) {
+        if (a.IsNaN() || b.IsNaN()) {
+            return QuietNaN();
+        }
+        if (a.IsInfinity() || b.IsInfinity()) {
+            if (a.IsInfinity() && b.IsInfinity() && a.m_negative != b.m_negative) {
                 return QuietNaN();
             }
-            if (a.IsInfinity() || b.IsInfinity()) {
-                if (a.IsInfinity() && b.IsInfinity() && a.m_negative != b.m_negative) {
-                    return QuietNaN();
-                }
-                return a.IsInfinity() ? a : b;
-            }
-            if (a.IsZero() && b.IsZero()) {
-                return Zero(a.m_negative && b.m_negative);
-            }
-            if (a.IsZero()) {
-                return b;
-            }
-            if (b.IsZero()) {
-                return a;
-            }
-            if (a.LowExponent() < b.LowExponent()) {
-                std::swap(a, b);
-            }
+            return a.IsInfinity() ? a : b;
+        }
+        if (a.IsZero() && b.IsZero()) {
+            return Zero(a.m_negative && b.m_negative);
+        }
+        if (a.IsZero()) {
+            return b;
+        }
+        if (b.IsZero()) {
+            return a;
+        }
+        if (a.LowExponent() < b.LowExponent()) {
+            std::swap(a, b);
         }
         // 63 guard bits keep the sum below 2^128; the bits of the smaller shifted out only say
         // whether they were zero.

@@ -23,23 +23,26 @@ bool IsKnown(TBoardType type) {
     return type == TBoardType::ThreeLayer || type == TBoardType::FiveLayer;
 }
 
-// Rounds a finished extended value to double; sets the fault when it cannot be stored.
-std::optional<double> Finish(TExtended value, TFault& fault) {
+// Rounds a finished extended value to double; sets the fault, and gives 0, when it cannot be
+// stored. A double and the fault rather than an optional, which came back through memory.
+double Finish(TExtended value, TFault& fault) {
     if (value.IsNaN()) {
         fault = TFault::InvalidOperation;
-        return std::nullopt;
+        return 0;
     }
     const std::optional<double> rounded = value.ToDouble();
     if (!rounded) {
         fault = TFault::Overflow;
+        return 0;
     }
-    return rounded;
+    return *rounded;
 }
 
 // The divisions of the shape factor fault before they run, in the order the formula meets them.
-TFault ShapeFactorFault(TExtended length, TExtended width, TExtended height) {
+// `sum` is length + width.
+TFault ShapeFactorFault(TExtended length, TExtended width, TExtended height, TExtended sum) {
     const TExtended zero;
-    if (length + width == zero) {
+    if (sum == zero) {
         return length == zero && width == zero ? TFault::InvalidOperation : TFault::DivisionByZero;
     }
     if (width == zero || height == zero) {
@@ -48,10 +51,10 @@ TFault ShapeFactorFault(TExtended length, TExtended width, TExtended height) {
     return TFault::None;
 }
 
-// ((L x W) / (2 (L + W))) / 10 + L / W + W / H, in this order.
-TExtended ShapeFactor(TExtended length, TExtended width, TExtended height) {
+// ((L x W) / (2 (L + W))) / 10 + L / W + W / H, in this order; `sum` is L + W.
+TExtended ShapeFactor(TExtended length, TExtended width, TExtended height, TExtended sum) {
     const TExtended perimeterTerm =
-        ((length * width) / (TExtended::FromInt64(2) * (length + width))) / TExtended::FromInt64(10);
+        ((length * width) / (TExtended::FromInt64(2) * sum)) / TExtended::FromInt64(10);
     return (perimeterTerm + length / width) + width / height;
 }
 
@@ -77,14 +80,11 @@ double SmallestDimension(double length, double width, double height) {
     return IsGreaterOrEqual(length, smallerSide) ? smallerSide : length;
 }
 
-} // namespace
-
-namespace detail {
-
-std::optional<double> CompressionForce(const TBoxInput& input, std::int32_t stackCount, TFault& fault) {
+// The compression force; sets the fault, and gives 0, when it cannot be computed.
+double Force(const TBoxInput& input, std::int32_t stackCount, TFault& fault) {
     if (!IsKnown(input.StorageTerm) || !IsKnown(input.BoardType)) {
         fault = TFault::InvalidOperation;
-        return std::nullopt;
+        return 0;
     }
     const TExtended k = detail::Extend(StorageFactor[static_cast<std::size_t>(input.StorageTerm)]);
     // Wider than 32 bits, so that StackCount - 1 cannot overflow.
@@ -93,40 +93,54 @@ std::optional<double> CompressionForce(const TBoxInput& input, std::int32_t stac
                   fault);
 }
 
+} // namespace
+
+namespace detail {
+
+std::optional<double> CompressionForce(const TBoxInput& input, std::int32_t stackCount, TFault& fault) {
+    TFault failed = TFault::None;
+    const double force = Force(input, stackCount, failed);
+    if (failed != TFault::None) {
+        fault = failed;
+        return std::nullopt;
+    }
+    return force;
+}
+
 TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
     TBoardResult result;
     result.Notices = InputNotices(input);
-    const std::optional<double> force = CompressionForce(input, input.StackCount, result.Fault);
-    if (!force) {
+    const double force = Force(input, input.StackCount, result.Fault);
+    if (result.Fault != TFault::None) {
         return result;
     }
-    result.CompressionForce = *force;
+    result.CompressionForce = force;
     result.Produced = step::CompressionForce;
 
     // 0.082 kg per newton, as the standard gives it, not 1/9.81.
-    const std::optional<double> stackLoad =
-        Finish(detail::kKilogramsPerNewton * detail::Extend(*force), result.Fault);
-    if (!stackLoad) {
+    const double stackLoad = Finish(detail::kKilogramsPerNewton * detail::Extend(force), result.Fault);
+    if (result.Fault != TFault::None) {
         return result;
     }
-    result.StackLoad = *stackLoad;
+    result.StackLoad = stackLoad;
     result.Produced = step::StackLoad;
 
     const TExtended length = detail::Extend(input.Length);
     const TExtended width = detail::Extend(input.Width);
     const TExtended height = detail::Extend(input.Height);
-    result.Fault = ShapeFactorFault(length, width, height);
+    const TExtended sum = length + width;
+    result.Fault = ShapeFactorFault(length, width, height, sum);
     if (result.Fault != TFault::None) {
         return result;
     }
-    const std::optional<double> shapeFactor = Finish(ShapeFactor(length, width, height), result.Fault);
-    if (!shapeFactor) {
+    const double shapeFactor = Finish(ShapeFactor(length, width, height, sum), result.Fault);
+    if (result.Fault != TFault::None) {
         return result;
     }
-    trace.ShapeFactor = *shapeFactor;
-    result.EdgeCrush = LookupEdgeCrush(*force, *shapeFactor);
+    trace.ShapeFactor = shapeFactor;
+    result.EdgeCrush = LookupEdgeCrush(force, shapeFactor);
     result.Produced = step::EdgeCrush;
-    if (detail::IsGreater(*force, EdgeCrushLastForceKey)) {
+    if (detail::IsGreater(force, EdgeCrushLastForceKey)) {
         result.Notices.Add(TNotice::ForceBeyondTable);
     }
 

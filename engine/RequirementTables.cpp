@@ -67,17 +67,7 @@ namespace {
 
 using detail::TScale;
 
-// A double's place in the order of doubles, as an integer: compared without the floating-point
-// unit, which would raise its invalid flag (or trap) on a NaN. Both zeros are 0.
-std::int64_t OrderKey(double value) {
-    const auto bits = BitCast<std::uint64_t>(value);
-    const auto magnitude = static_cast<std::int64_t>(bits & 0x7FFF'FFFF'FFFF'FFFFU);
-    return bits >> 63 != 0 ? -magnitude : magnitude;
-}
-
-bool IsNaN(double value) {
-    return (BitCast<std::uint64_t>(value) & 0x7FFF'FFFF'FFFF'FFFFU) > 0x7FF0'0000'0000'0000U;
-}
+using detail::IsNaN, detail::OrderKey;
 
 // A scale's bounds: for each class from the second on, the least double in it. Between its keys a
 // scale's class never falls as the value grows (every step of the formula is a correctly rounded,
@@ -88,7 +78,7 @@ struct TClassBounds {
     std::int64_t High; // values above it are in the last class
     std::size_t Count;
     // [n - 2]: the order key of the least double of class n; past the last class, the largest key.
-    std::array<std::int64_t, 16> Least{};
+    std::array<std::int64_t, 32> Least{};
 };
 
 TClassBounds FindBounds(TScale scale, double low, double high, std::size_t count) {
@@ -108,6 +98,10 @@ TClassBounds FindBounds(TScale scale, double low, double high, std::size_t count
 }
 
 const TClassBounds& Bounds(TScale scale) {
+    // A class's least key from the second class on, and the last bound past every key.
+    constexpr std::size_t kMostClasses = std::tuple_size_v<decltype(TClassBounds::Least)>;
+    static_assert(EdgeCrushTable.size() <= kMostClasses && EdgeCrushTable[0].size() <= kMostClasses &&
+                  BurstTable.size() <= kMostClasses && BurstTable[0].size() <= kMostClasses);
     static const std::array<TClassBounds, 4> all{
         FindBounds(TScale::EdgeCrushRow, EdgeCrushFirstForceKey, EdgeCrushLastForceKey,
                    EdgeCrushTable.size()),
@@ -130,10 +124,11 @@ std::size_t ClassOf(TScale scale, double value) {
     if (key > b.High) {
         return b.Count;
     }
-    // Counted without a branch per bound: the classes of varied boxes do not follow a pattern.
+    // The bounds at or below the key, counted by a bisection without branches (the classes of
+    // varied boxes follow no pattern): the last bound is past every key.
     std::size_t below = 0;
-    for (const std::int64_t least : b.Least) {
-        below += least <= key ? 1 : 0;
+    for (std::size_t step = b.Least.size() / 2; step > 0; step /= 2) {
+        below += b.Least[below + step - 1] <= key ? step : 0;
     }
     return 1 + below;
 }
