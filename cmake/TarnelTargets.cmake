@@ -53,9 +53,11 @@ macro(tarnel_find_gtest)
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${PROJECT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
     # Unoptimised, which halves its compile, and under emscripten compiled objects, not bitcode:
-    # the tests' time goes to the code under test.
+    # the tests' time goes to the code under test. For Windows at -O1: MinGW's linker took 6 s more
+    # for each test program that linked the unoptimised object's thousands of sections (7 s, not 1),
+    # and -O1 compiles in two thirds of the build's -O3.
     foreach(library gtest gtest_main)
-      target_compile_options(${library} PRIVATE -O0 $<$<BOOL:${EMSCRIPTEN}>:-fno-lto>)
+      target_compile_options(${library} PRIVATE $<IF:$<BOOL:${WIN32}>,-O1,-O0> $<$<BOOL:${EMSCRIPTEN}>:-fno-lto>)
     endforeach()
   elseif(NOT CMAKE_CROSSCOMPILING)
     find_package(GTest REQUIRED)
