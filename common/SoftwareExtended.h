@@ -97,17 +97,15 @@ inline constexpr std::uint64_t Reciprocal64(std::uint64_t d) {
     return v3 - (Multiply64(v3, d) + TUint128{0, d}).Hi - d;
 }
 
-// (high:low) / divisor, where high < divisor so that the quotient fits 64 bits. Through the
-// divisor's reciprocal (the same paper, algorithm 4) rather than the hardware's 128-bit division,
-// which takes some 90 cycles on x86-64 and is a library call elsewhere: this is about a third.
-inline constexpr TQuotient64 Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
-    const int s = std::countl_zero(divisor);
-    const std::uint64_t d = divisor << s;
-    const std::uint64_t u1 = s == 0 ? high : (high << s) | (low >> (64 - s));
-    const std::uint64_t u0 = low << s;
-    const TUint128 estimate = Multiply64(Reciprocal64(d), u1) + TUint128{u1, u0};
+// (high:low) / d, where d's top bit is set and high < d, through d's reciprocal (the same paper,
+// algorithm 4) rather than the hardware's 128-bit division, which takes some 90 cycles on x86-64
+// and is a library call elsewhere: this is about a third.
+// `reciprocal` is Reciprocal64(d), found once where d divides many times.
+inline constexpr TQuotient64 DivideByReciprocal(std::uint64_t high, std::uint64_t low, std::uint64_t d,
+                                                std::uint64_t reciprocal) {
+    const TUint128 estimate = Multiply64(reciprocal, high) + TUint128{high, low};
     std::uint64_t q = estimate.Hi + 1;
-    std::uint64_t r = u0 - q * d;
+    std::uint64_t r = low - q * d;
     if (r > estimate.Lo) {
         --q;
         r += d;
@@ -116,7 +114,20 @@ inline constexpr TQuotient64 Divide128By64(std::uint64_t high, std::uint64_t low
         ++q;
         r -= d;
     }
-    return {q, r >> s};
+    return {q, r};
+}
+inline constexpr TQuotient64 DivideNormalised(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
+    return DivideByReciprocal(high, low, d, Reciprocal64(d));
+}
+
+// (high:low) / divisor, where high < divisor so that the quotient fits 64 bits.
+inline constexpr TQuotient64 Divide128By64(std::uint64_t high, std::uint64_t low, std::uint64_t divisor) {
+    const int s = std::countl_zero(divisor);
+    if (s == 0) {
+        return DivideNormalised(high, low, divisor);
+    }
+    const TQuotient64 q = DivideNormalised((high << s) | (low >> (64 - s)), low << s, divisor << s);
+    return {q.Quotient, q.Remainder >> s};
 }
 
 // A binary format's rounding: `precision` significand bits (the leading one included), the
@@ -286,12 +297,12 @@ public:
             TExtended r;
             if (ma >= mb) {
                 // 1, then 64 quotient bits, the last of them the bit after the 64 kept.
-                const detail::TQuotient64 q = detail::Divide128By64(ma - mb, 0, mb);
+                const detail::TQuotient64 q = detail::DivideNormalised(ma - mb, 0, mb);
                 r = NormalRounded(negative, exponent, (std::uint64_t{1} << 63) | (q.Quotient >> 1),
                                   q.Quotient & 1, q.Remainder != 0);
             } else {
                 // 64 quotient bits, the first of them 1; the next is 1 when 2r >= mb.
-                const detail::TQuotient64 q = detail::Divide128By64(ma, 0, mb);
+                const detail::TQuotient64 q = detail::DivideNormalised(ma, 0, mb);
                 const std::uint64_t r2 = q.Remainder;
                 const bool next = r2 >= mb - r2;
                 r = NormalRounded(negative, exponent - 1, q.Quotient, next ? 1 : 0,

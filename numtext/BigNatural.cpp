@@ -121,14 +121,20 @@ void TBigNatural::AddSmall(std::uint64_t addend) {
 }
 
 std::uint64_t TBigNatural::DivideSmall(std::uint64_t divisor) {
+    // Each step divides by the divisor shifted to its top bit, through one reciprocal; the
+    // remainder is kept shifted too.
+    const int s = std::countl_zero(divisor);
+    const std::uint64_t d = divisor << s;
+    const std::uint64_t reciprocal = Reciprocal64(d);
     std::uint64_t remainder = 0;
     for (auto limb = m_limbs.rbegin(); limb != m_limbs.rend(); ++limb) {
-        const TQuotient64 q = Divide128By64(remainder, *limb, divisor);
+        const std::uint64_t high = s == 0 ? remainder : remainder | (*limb >> (64 - s));
+        const TQuotient64 q = DivideByReciprocal(high, *limb << s, d, reciprocal);
         *limb = q.Quotient;
         remainder = q.Remainder;
     }
     Trim();
-    return remainder;
+    return remainder >> s;
 }
 
 void TBigNatural::Multiply(const TBigNatural& factor) {
@@ -199,6 +205,7 @@ TUint128 TBigNatural::DivideWithRemainder(const TBigNatural& divisor) {
     const std::size_t m = u.size() - n;
     u.push_back(0);
     std::uint64_t digits[3] = {}; // the quotient is below 2^128
+    const std::uint64_t reciprocal = Reciprocal64(v[n - 1]);
     for (std::size_t j = m + 1; j-- > 0;) {
         std::uint64_t estimate = 0;
         std::uint64_t rest = 0;
@@ -208,7 +215,7 @@ TUint128 TBigNatural::DivideWithRemainder(const TBigNatural& divisor) {
             rest = u[j + n - 1] + v[n - 1];
             restOverflows = rest < v[n - 1];
         } else {
-            const TQuotient64 q = Divide128By64(u[j + n], u[j + n - 1], v[n - 1]);
+            const TQuotient64 q = DivideByReciprocal(u[j + n], u[j + n - 1], v[n - 1], reciprocal);
             estimate = q.Quotient;
             rest = q.Remainder;
         }
