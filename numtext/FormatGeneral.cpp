@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 namespace tarnel {
@@ -25,7 +26,47 @@ struct TDecimalDigits {
     int Exponent; // E
 };
 
+// The shortest digits that read back as the value, when there are at most 15 of them: they are the
+// 15-digit rounding already, as the value lies within half an ulp of them, far inside half a unit
+// of their 15th digit. The library finds them in a fifth of the time of 18 exact digits. Nothing
+// for a subnormal, whose digits are made by hand (see ScientificDigits), or where the library has
+// no floating-point to_chars.
+std::optional<TDecimalDigits> ShortDigits(double magnitude) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(TARNEL_DIGITS_BY_HAND)
+    if ((BitCast<std::uint64_t>(magnitude) >> 52) == 0) {
+        return std::nullopt;
+    }
+    char text[32];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+    // d[.ddd]e[+-]x, at most 17 digits
+    TDecimalDigits d{};
+    const char* c = text;
+    d.Digits[0] = *c++;
+    d.Count = 1;
+    if (*c == '.') {
+        for (++c; *c != 'e'; ++c) {
+            d.Digits[static_cast<std::size_t>(d.Count++)] = *c;
+        }
+    }
+    if (d.Count > kSignificantDigits) {
+        return std::nullopt;
+    }
+    c += *(c + 1) == '+' ? 2 : 1;
+    int exponent = 0;
+    std::from_chars(c, result.ptr, exponent);
+    d.Exponent = exponent + 1;
+    return d;
+#else
+    (void)magnitude;
+    return std::nullopt;
+#endif
+}
+
 TDecimalDigits RoundedDigits(double magnitude) {
+    if (const std::optional<TDecimalDigits> shortest = ShortDigits(magnitude)) {
+        return *shortest;
+    }
     const detail::TScientificDigits exact = detail::ScientificDigits(magnitude, kExactDigits);
     TDecimalDigits d{};
     std::copy_n(exact.Digits.begin(), kExactDigits, d.Digits.begin());

@@ -4,41 +4,45 @@
 
 namespace tarnel::spreadsheet {
 
-namespace {
-
-// A plain loop: find_first_of would call memchr over the set for every character of the field.
-bool NeedsQuotes(const std::string& field, char delimiter) {
-    for (const char c : field) {
-        if (c == delimiter || c == '"' || c == '\r' || c == '\n') {
-            return true;
-        }
-    }
-    return false;
-}
-
-} // namespace
-
 void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter) {
+    // Written through a pointer into room made once for the worst case (every character a doubled
+    // quote), each field copied and checked in one pass; appending field by field was an eighth of
+    // tarnel-batch's time, most of it in calls to memcpy for a few bytes.
+    std::size_t most = 2;
+    for (const std::string& field : fields) {
+        most += 2 * field.size() + 3;
+    }
+    const std::size_t start = line.size();
+    line.resize(start + most);
+    char* out = line.data() + start;
     bool first = true;
     for (const std::string& field : fields) {
         if (!first) {
-            line += delimiter;
+            *out++ = delimiter;
         }
         first = false;
-        if (!NeedsQuotes(field, delimiter)) {
-            line += field;
+        char* const begin = out;
+        bool quoted = false;
+        for (const char c : field) {
+            quoted = quoted | (c == delimiter) | (c == '"') | (c == '\r') | (c == '\n');
+            *out++ = c;
+        }
+        if (!quoted) {
             continue;
         }
-        line += '"';
+        out = begin;
+        *out++ = '"';
         for (const char c : field) {
             if (c == '"') {
-                line += '"';
+                *out++ = '"';
             }
-            line += c;
+            *out++ = c;
         }
-        line += '"';
+        *out++ = '"';
     }
-    line += "\r\n";
+    *out++ = '\r';
+    *out++ = '\n';
+    line.resize(static_cast<std::size_t>(out - line.data()));
 }
 
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter) {

@@ -1,11 +1,20 @@
+#include "BitCast.h"
 #include "NumberText.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace tarnel {
 namespace {
@@ -59,6 +68,78 @@ INSTANTIATE_TEST_SUITE_P(
             TFormatCase{100, u"100"}, TFormatCase{-1234.5, u"-1234,5"}, TFormatCase{31.251717, u"31,251717"},
             TFormatCase{139.003776, u"139,003776"}),
         testing::Values(u',', u'.')));
+
+// The digits of a text FormatGeneral wrote, and E for the value 0.d1d2... x 10^E.
+std::pair<std::string, int> DigitsOf(std::string text) {
+    if (text.front() == '-') {
+        text.erase(0, 1);
+    }
+    int exponent = 0;
+    if (const std::size_t e = text.find('E'); e != std::string::npos) {
+        exponent = std::stoi(text.substr(e + 1));
+        text.resize(e);
+    }
+    const std::size_t point = text.find('.');
+    const auto whole = static_cast<int>(point == std::string::npos ? text.size() : point);
+    std::string digits = point == std::string::npos ? text : text.substr(0, point) + text.substr(point + 1);
+    const std::size_t leading = digits.find_first_not_of('0');
+    digits = digits.substr(leading);
+    digits.resize(digits.find_last_not_of('0') + 1);
+    return {digits, exponent + whole - static_cast<int>(leading)};
+}
+
+// The same from the C++ library's 18 correctly rounded digits (the C library's where it has no
+// floating-point to_chars), rounded half up to 15 and without trailing zeros.
+std::pair<std::string, int> ExpectedDigits(double value) {
+    char text[64] = {};
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    std::to_chars(text, text + sizeof text - 1, std::fabs(value), std::chars_format::scientific, 17);
+#else
+    std::snprintf(text, sizeof text, "%.17e", std::fabs(value));
+#endif
+    std::string digits = std::string(1, text[0]) + std::string(text + 2, 17);
+    int exponent = std::atoi(std::strchr(text, 'e') + 1) + 1;
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        std::size_t k = digits.size();
+        while (k > 0 && digits[k - 1] == '9') {
+            digits[--k] = '0';
+        }
+        if (k == 0) {
+            digits.insert(digits.begin(), '1');
+            ++exponent;
+        } else {
+            ++digits[k - 1];
+        }
+    }
+    digits.resize(digits.find_last_not_of('0') + 1);
+    return {digits, exponent};
+}
+
+// Short decimals (whose shortest digits the writer takes as they are), results of the formulas'
+// kind, and doubles of every size, each against the library's digits.
+TEST(FormatGeneral, AgreesWithTheLibrarysDigitsRoundedHalfUp) {
+    std::mt19937_64 random(9142);
+    std::vector<double> values;
+    for (int k = 0; k < 20'000; ++k) {
+        values.push_back(static_cast<double>(random() % 1'000'000) / std::pow(10.0, random() % 12));
+        values.push_back(9.81 * 1.85 * static_cast<double>(random() % 400) / 10 *
+                         static_cast<double>(random() % 100));
+        const double any = BitCast<double>(random());
+        if (std::isfinite(any) && any != 0) {
+            values.push_back(any);
+        }
+    }
+    for (const double value : values) {
+        if (value == 0) {
+            continue;
+        }
+        std::string text;
+        AppendFormatGeneral(text, value, '.');
+        ASSERT_EQ(DigitsOf(text), ExpectedDigits(value)) << text;
+    }
+}
 
 } // namespace
 } // namespace tarnel
