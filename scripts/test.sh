@@ -15,8 +15,9 @@ cmake --build --preset "$preset"
 xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
     ctest --preset "$preset" --timeout 300 -j "$(nproc)"
 # The web page in Debian's Chromium, its figures against this build's tarnel-batch (not again under
-# the sanitizers: the page's module is built by emscripten either way).
-if [ "$preset" != asan ]; then
+# the sanitizers: the page's module is built by emscripten either way). CI runs it beside the
+# sanitizers instead (TARNEL_WEB_ELSEWHERE=1).
+if [ "$preset" != asan ] && [ -z "${TARNEL_WEB_ELSEWHERE:-}" ]; then
     TARNEL_BATCH=build/batch/tarnel-batch scripts/web.sh test
 fi
 # The storms' seeds, the changing one included, so that any run can be replayed.
