@@ -26,55 +26,10 @@ struct TDecimalDigits {
     int Exponent; // E
 };
 
-// The shortest digits that read back as the value, when there are at most 15 of them: they are the
-// 15-digit rounding already, as the value lies within half an ulp of them, far inside half a unit
-// of their 15th digit. The library finds them in a fifth of the time of 18 exact digits. Nothing
-// for a subnormal, whose digits are made by hand (see ScientificDigits), or where the library has
-// no floating-point to_chars.
-std::optional<TDecimalDigits> ShortDigits(double magnitude) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(TARNEL_DIGITS_BY_HAND)
-    if ((BitCast<std::uint64_t>(magnitude) >> 52) == 0) {
-        return std::nullopt;
-    }
-    char text[32];
-    const std::to_chars_result result =
-        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
-    // d[.ddd]e[+-]x, at most 17 digits
-    TDecimalDigits d{};
-    const char* c = text;
-    d.Digits[0] = *c++;
-    d.Count = 1;
-    if (*c == '.') {
-        for (++c; *c != 'e'; ++c) {
-            d.Digits[static_cast<std::size_t>(d.Count++)] = *c;
-        }
-    }
-    if (d.Count > kSignificantDigits) {
-        return std::nullopt;
-    }
-    c += *(c + 1) == '+' ? 2 : 1;
-    int exponent = 0;
-    std::from_chars(c, result.ptr, exponent);
-    d.Exponent = exponent + 1;
-    return d;
-#else
-    (void)magnitude;
-    return std::nullopt;
-#endif
-}
-
-TDecimalDigits RoundedDigits(double magnitude) {
-    if (const std::optional<TDecimalDigits> shortest = ShortDigits(magnitude)) {
-        return *shortest;
-    }
-    const detail::TScientificDigits exact = detail::ScientificDigits(magnitude, kExactDigits);
-    TDecimalDigits d{};
-    std::copy_n(exact.Digits.begin(), kExactDigits, d.Digits.begin());
-    d.Exponent = exact.Exponent10 + 1;
-
-    // Half up on the 18-digit decimal, not half even on the value.
+// Keeps the first 15 digits, one unit more in the last when `up`, and drops trailing zeros.
+void KeepFifteen(TDecimalDigits& d, bool up) {
     d.Count = kSignificantDigits;
-    if (d.Digits[kSignificantDigits] >= '5') {
+    if (up) {
         int k = kSignificantDigits - 1;
         while (k >= 0 && d.Digits[static_cast<std::size_t>(k)] == '9') {
             d.Digits[static_cast<std::size_t>(k)] = '0';
@@ -91,6 +46,59 @@ TDecimalDigits RoundedDigits(double magnitude) {
     while (d.Count > 1 && d.Digits[static_cast<std::size_t>(d.Count - 1)] == '0') {
         --d.Count;
     }
+}
+
+// The 15 digits from the shortest digits that read back as the value, which the library finds in
+// a fraction of the time of 18 exact digits. The value lies within half an ulp of them, less than
+// 11.2 units of their 17th digit: so where their 16th and 17th digits are at most 38 or at least 62
+// (all of them when there are 15 or fewer), the 18 exact digits round half up the same way.
+// Nothing in between, for a subnormal, whose digits are made by hand (see ScientificDigits), or
+// where the library has no floating-point to_chars.
+std::optional<TDecimalDigits> ShortDigits(double magnitude) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(TARNEL_DIGITS_BY_HAND)
+    if ((BitCast<std::uint64_t>(magnitude) >> 52) == 0) {
+        return std::nullopt;
+    }
+    char text[32];
+    const std::to_chars_result result =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific);
+    // d[.ddd]e[+-]x, at most 17 digits
+    TDecimalDigits d{};
+    d.Digits.fill('0');
+    const char* c = text;
+    d.Digits[0] = *c++;
+    d.Count = 1;
+    if (*c == '.') {
+        for (++c; *c != 'e'; ++c) {
+            d.Digits[static_cast<std::size_t>(d.Count++)] = *c;
+        }
+    }
+    const int tail = (d.Digits[15] - '0') * 10 + (d.Digits[16] - '0');
+    if (tail > 38 && tail < 62) {
+        return std::nullopt;
+    }
+    c += *(c + 1) == '+' ? 2 : 1;
+    int exponent = 0;
+    std::from_chars(c, result.ptr, exponent);
+    d.Exponent = exponent + 1;
+    KeepFifteen(d, tail >= 62);
+    return d;
+#else
+    (void)magnitude;
+    return std::nullopt;
+#endif
+}
+
+TDecimalDigits RoundedDigits(double magnitude) {
+    if (const std::optional<TDecimalDigits> shortest = ShortDigits(magnitude)) {
+        return *shortest;
+    }
+    const detail::TScientificDigits exact = detail::ScientificDigits(magnitude, kExactDigits);
+    TDecimalDigits d{};
+    std::copy_n(exact.Digits.begin(), kExactDigits, d.Digits.begin());
+    d.Exponent = exact.Exponent10 + 1;
+    // Half up on the 18-digit decimal, not half even on the value.
+    KeepFifteen(d, d.Digits[kSignificantDigits] >= '5');
     return d;
 }
 

@@ -49,8 +49,9 @@ def times(name):
 calc, text = times("calculate"), times("numtext")
 rows = []
 if "FormulasOnTheX87Unit" in calc:
+    # Half the last x87 build's engine, which took 52-66 times its formulas on the x87 unit.
     rows.append(("CalculateBoard, ns a box", calc["CalculateBoard"], "the formulas on the x87 unit",
-                 calc["FormulasOnTheX87Unit"], "-"))
+                 calc["FormulasOnTheX87Unit"], "26-33"))
 # Each of these reads or writes the same set of numbers once an iteration.
 rows.append(("ParseLocaleNumber, us a set", text["ParseLocaleNumber"] / 1e3, "strtod", text["Strtod"] / 1e3, "0.5"))
 rows.append(("FormatGeneral, us a set", text["FormatGeneral"] / 1e3, "snprintf %.15G", text["Snprintf15G"] / 1e3,
