@@ -22,6 +22,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -266,8 +267,8 @@ struct TPendingRecord {
     bool Unclosed = false;
 };
 
-bool AllEmpty(const std::vector<std::string>& record) {
-    for (const std::string& field : record) {
+bool AllEmpty(const std::vector<std::string_view>& record) {
+    for (const std::string_view field : record) {
         if (!spreadsheet::Trimmed(field).empty()) {
             return false;
         }
@@ -428,61 +429,54 @@ private:
 
     // Copies the rows with their results; false after reporting an input error.
     bool Copy(spreadsheet::TCsvReader& reader, const std::string& name) {
-        std::vector<std::string> record;
-        if (!reader.Next(record)) {
+        std::vector<std::string> header;
+        if (!reader.Next(header)) {
             m_errors << "tarnel-batch: " << name << ": no header row\n";
             return false;
         }
-        if (!TakeHeader(record, name, reader.RecordLine())) {
+        if (!TakeHeader(header, name, reader.RecordLine())) {
             return false;
         }
         // The first rows are read ahead once, to choose the decimal mark from them.
         std::vector<TPendingRecord> ahead;
         constexpr std::size_t kRowsLookedAt = 100;
-        TPendingRecord next;
-        const auto read = [&reader, &next] {
-            if (!reader.Next(next.Fields)) {
-                return false;
-            }
-            next.Line = reader.RecordLine();
-            next.Unclosed = reader.Unclosed();
-            return true;
-        };
+        std::vector<std::string_view> fields;
         if (!m_style) {
-            while (ahead.size() < kRowsLookedAt && read()) {
-                ahead.push_back(next);
+            while (ahead.size() < kRowsLookedAt && reader.NextViews(fields)) {
+                ahead.push_back({{fields.begin(), fields.end()}, reader.RecordLine(), reader.Unclosed()});
             }
             ChooseDecimalMark(ahead);
         }
-        for (TPendingRecord& row : ahead) {
-            if (!Row(row, name)) {
+        for (const TPendingRecord& row : ahead) {
+            fields.assign(row.Fields.begin(), row.Fields.end());
+            if (!Row(fields, row.Line, row.Unclosed, name)) {
                 return false;
             }
         }
-        while (read()) {
-            if (!Row(next, name)) {
+        while (reader.NextViews(fields)) {
+            if (!Row(fields, reader.RecordLine(), reader.Unclosed(), name)) {
                 return false;
             }
         }
         return true;
     }
 
-    // One record with its results; false after reporting an input error.
-    bool Row(TPendingRecord& row, const std::string& name) {
-        std::vector<std::string>& record = row.Fields;
-        if (!row.Unclosed && AllEmpty(record)) {
+    // One record with its results; false after reporting an input error. The fields are the
+    // reader's views, cleared where they cannot be written.
+    bool Row(std::vector<std::string_view>& record, std::size_t line, bool unclosed,
+             const std::string& name) {
+        if (!unclosed && AllEmpty(record)) {
             ++m_emptyRows; // how spreadsheets export blank rows
             return true;
         }
         spreadsheet::TRowResult result;
-        if (row.Unclosed) {
+        if (unclosed) {
             // The rest of the input went into one quoted field: this record alone is in error.
             record.resize(m_header.size());
-            result.Fields[spreadsheet::ErrorColumn] =
-                "line " + std::to_string(row.Line) + ": quote not closed";
+            result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": quote not closed";
             result.Failed = true;
         } else if (record.size() != m_header.size()) {
-            m_errors << "tarnel-batch: " << name << ": line " << row.Line
+            m_errors << "tarnel-batch: " << name << ": line " << line
                      << ": malformed CSV line: " << record.size() << " fields where the header has "
                      << m_header.size() << "\n";
             return false;
@@ -491,48 +485,36 @@ private:
         }
         if (m_workbook) {
             if (m_rows == spreadsheet::WorkbookDataRows) {
-                throw TWorkbookFull{row.Line};
+                throw TWorkbookFull{line};
             }
             // A field no cell can hold whole makes the row an error, written without it.
-            for (std::string& field : record) {
-                if (std::string problem = spreadsheet::WorkbookCellProblem(field); !problem.empty()) {
-                    field.clear();
-                    result.Fields[spreadsheet::ErrorColumn] =
-                        "line " + std::to_string(row.Line) + ": " + problem;
+            for (std::string_view& field : record) {
+                if (std::string problem = spreadsheet::WorkbookCellProblem(std::string(field));
+                    !problem.empty()) {
+                    field = {};
+                    result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": " + problem;
                     result.Failed = true;
                 }
             }
         }
         ++m_rows;
         m_failedRows += result.Failed ? 1 : 0;
-        const std::size_t inputs = record.size();
-        if (!m_workbook) {
-            // The input echoed as text, whatever it holds; a workbook's text cells are never run.
-            for (std::string& field : record) {
-                field = spreadsheet::AsSpreadsheetText(std::move(field));
-            }
-        }
-        record.insert(record.end(), result.Fields.begin(), result.Fields.end());
         if (m_workbook) {
-            WriteCells(record, inputs, result);
+            WriteCells(record, result);
         } else {
-            Write(record, row.Line);
+            Write(record, result.Fields, line);
         }
         return true;
     }
 
     // A row of the workbook: the inputs that are numbers and the numeric results as numbers.
-    void WriteCells(const std::vector<std::string>& record, std::size_t inputs,
-                    const spreadsheet::TRowResult& result) {
+    void WriteCells(const std::vector<std::string_view>& record, const spreadsheet::TRowResult& result) {
         std::vector<spreadsheet::TCell> cells;
-        for (std::size_t k = 0; k < record.size(); ++k) {
-            spreadsheet::TCell cell{record[k], std::nullopt};
-            if (k < inputs) {
-                cell.Number = spreadsheet::FieldNumber(record[k]);
-            } else if (k - inputs < result.Numbers.size()) {
-                cell.Number = result.Numbers[k - inputs];
-            }
-            cells.push_back(std::move(cell));
+        for (const std::string_view field : record) {
+            cells.push_back({std::string(field), spreadsheet::FieldNumber(field)});
+        }
+        for (std::size_t k = 0; k < result.Fields.size(); ++k) {
+            cells.push_back({result.Fields[k], k < result.Numbers.size() ? result.Numbers[k] : std::nullopt});
         }
         if (!m_workbook->Row(cells)) {
             throw TWriteFailure{EIO};
@@ -540,21 +522,46 @@ private:
     }
 
     // A failed write stops the run within the stream's one buffer of rows; so does a character the
-    // output's encoding lacks, before anything of its record is written.
-    void Write(const std::vector<std::string>& record, std::size_t line) {
+    // output's encoding lacks, before anything of its record is written. A row's inputs are echoed
+    // as text (`asText`), whatever they hold; a workbook's text cells are never run.
+    void Write(const std::vector<std::string_view>& inputs, std::span<const std::string> results,
+               std::size_t line, bool asText = true) {
         if (m_encoding == spreadsheet::TEncoding::Cp1251) {
-            for (const std::string& field : record) {
-                if (const std::optional<char32_t> missing = FirstUnencodable(field, m_encoding)) {
-                    throw TUnencodable{*missing, line};
-                }
+            for (const std::string_view field : inputs) {
+                ThrowIfUnencodable(field, line);
+            }
+            for (const std::string_view field : results) {
+                ThrowIfUnencodable(field, line);
             }
         }
         errno = 0;
         m_line.clear();
-        spreadsheet::AppendCsvRecord(m_line, record, m_delimiter);
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            const std::string_view field = inputs[k];
+            if (k != 0) {
+                m_line += m_delimiter;
+            }
+            if (asText && spreadsheet::RunsAsFormula(field)) {
+                spreadsheet::AppendCsvField(m_line, spreadsheet::AsSpreadsheetText(std::string(field)),
+                                            m_delimiter);
+            } else {
+                spreadsheet::AppendCsvField(m_line, field, m_delimiter);
+            }
+        }
+        for (const std::string_view field : results) {
+            m_line += m_delimiter;
+            spreadsheet::AppendCsvField(m_line, field, m_delimiter);
+        }
+        m_line += "\r\n";
         m_encoded->write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
         if (!*m_encoded || !m_output) {
             throw TWriteFailure{errno != 0 ? errno : EIO};
+        }
+    }
+
+    void ThrowIfUnencodable(std::string_view field, std::size_t line) const {
+        if (const std::optional<char32_t> missing = FirstUnencodable(field, m_encoding)) {
+            throw TUnencodable{*missing, line};
         }
     }
 
@@ -588,7 +595,7 @@ private:
                 return false;
             }
         } else {
-            Write(outputHeader, line);
+            Write({outputHeader.begin(), outputHeader.end()}, {}, line, false);
         }
         return true;
     }

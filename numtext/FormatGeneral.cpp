@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -89,7 +90,36 @@ std::optional<TDecimalDigits> ShortDigits(double magnitude) {
 #endif
 }
 
+// The digits of a value that is the double nearest to a decimal of at most six places and 15
+// digits, as most results are, found with two exact operations instead of a digit generator. The
+// value then lies within half an ulp (under 1.12e-16 of it; an ulp under another rounding mode) of
+// that decimal, far inside half a unit of its 15th digit (over 5e-16 of it), so rounding its 18
+// exact digits gives that decimal again.
+std::optional<TDecimalDigits> FewPlaces(double magnitude) {
+    constexpr double kScale = 1e6;
+    if (!(magnitude >= 1e-6 && magnitude < 1e9)) {
+        return std::nullopt;
+    }
+    // Below 1e15, so the whole number is exact and the quotient the double nearest its decimal.
+    const double whole = std::nearbyint(magnitude * kScale);
+    if (whole / kScale != magnitude) {
+        return std::nullopt;
+    }
+    TDecimalDigits d{};
+    const std::to_chars_result written =
+        std::to_chars(d.Digits.data(), d.Digits.data() + d.Digits.size(), static_cast<std::uint64_t>(whole));
+    d.Count = static_cast<int>(written.ptr - d.Digits.data());
+    d.Exponent = d.Count - 6;
+    while (d.Count > 1 && d.Digits[static_cast<std::size_t>(d.Count - 1)] == '0') {
+        --d.Count;
+    }
+    return d;
+}
+
 TDecimalDigits RoundedDigits(double magnitude) {
+    if (const std::optional<TDecimalDigits> few = FewPlaces(magnitude)) {
+        return *few;
+    }
     if (const std::optional<TDecimalDigits> shortest = ShortDigits(magnitude)) {
         return *shortest;
     }
@@ -102,84 +132,77 @@ TDecimalDigits RoundedDigits(double magnitude) {
     return d;
 }
 
-template <class Char>
-void AppendDigits(std::basic_string<Char>& out, const TDecimalDigits& d, int from, int to) {
-    for (int k = from; k < to; ++k) {
-        out += static_cast<Char>(d.Digits[static_cast<std::size_t>(k)]);
-    }
-}
+// Room for the longest text: a sign, "0.000" and 15 digits, or 15 digits, a mark and "E-324".
+constexpr std::size_t kLongestText = 24;
 
-template <class Char> void AppendAscii(std::basic_string<Char>& out, std::string_view text) {
-    for (const char c : text) {
-        out += static_cast<Char>(c);
-    }
-}
-
-// The text in the window's UTF-16 or, for the lists, straight into a line of ASCII.
-template <class Char> void AppendGeneral(std::basic_string<Char>& out, double value, Char decimalSeparator) {
+// Writes the text at `out`, returning its end: ASCII but for the separator, which the caller
+// widens.
+char* WriteGeneral(char* out, double value, char decimalSeparator) {
     // Told apart by their bits: a comparison under denormals-are-zero would take a subnormal for 0.
     const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
     const std::uint64_t magnitudeBits = bits & ~(std::uint64_t{1} << 63);
     constexpr std::uint64_t infinityBits = 0x7FF0'0000'0000'0000;
+    const auto copy = [&out](std::string_view text) {
+        return std::copy(text.begin(), text.end(), out);
+    };
     if (magnitudeBits > infinityBits) {
-        AppendAscii(out, "NAN");
-        return;
+        return copy("NAN");
     }
     if (magnitudeBits == infinityBits) {
-        AppendAscii(out, negative ? "-INF" : "INF");
-        return;
+        return copy(negative ? "-INF" : "INF");
     }
     if (magnitudeBits == 0) {
-        out += static_cast<Char>('0');
-        return;
+        return copy("0");
     }
     const TDecimalDigits d = RoundedDigits(BitCast<double>(magnitudeBits));
+    const char* const digits = d.Digits.data();
     if (negative) {
-        out += static_cast<Char>('-');
+        *out++ = '-';
     }
     if (d.Exponent >= -3 && d.Exponent <= kSignificantDigits) {
         if (d.Exponent >= 1) {
-            AppendDigits(out, d, 0, std::min(d.Exponent, d.Count));
-            out.append(static_cast<std::size_t>(std::max(0, d.Exponent - d.Count)), static_cast<Char>('0'));
+            out = std::copy_n(digits, std::min(d.Exponent, d.Count), out);
+            out = std::fill_n(out, std::max(0, d.Exponent - d.Count), '0');
             if (d.Count > d.Exponent) {
-                out += decimalSeparator;
-                AppendDigits(out, d, d.Exponent, d.Count);
+                *out++ = decimalSeparator;
+                out = std::copy(digits + d.Exponent, digits + d.Count, out);
             }
         } else {
-            out += static_cast<Char>('0');
-            out += decimalSeparator;
-            out.append(static_cast<std::size_t>(-d.Exponent), static_cast<Char>('0'));
-            AppendDigits(out, d, 0, d.Count);
+            *out++ = '0';
+            *out++ = decimalSeparator;
+            out = std::fill_n(out, -d.Exponent, '0');
+            out = std::copy_n(digits, d.Count, out);
         }
-        return;
+        return out;
     }
-    AppendDigits(out, d, 0, 1);
+    *out++ = digits[0];
     if (d.Count > 1) {
-        out += decimalSeparator;
-        AppendDigits(out, d, 1, d.Count);
+        *out++ = decimalSeparator;
+        out = std::copy(digits + 1, digits + d.Count, out);
     }
-    out += static_cast<Char>('E');
+    *out++ = 'E';
     const int shown = d.Exponent - 1;
     if (shown < 0) {
-        out += static_cast<Char>('-');
+        *out++ = '-';
     }
-    char exponentText[8];
-    const auto result = std::to_chars(exponentText, exponentText + sizeof exponentText, std::abs(shown));
-    AppendAscii(out, std::string_view(exponentText, static_cast<std::size_t>(result.ptr - exponentText)));
+    return std::to_chars(out, out + 4, std::abs(shown)).ptr;
 }
 
 } // namespace
 
 std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
-    std::u16string out;
-    out.reserve(24);
-    AppendGeneral(out, value, decimalSeparator);
+    // Written with a placeholder for the separator, which may lie outside ASCII.
+    std::array<char, kLongestText> text{};
+    char* const end = WriteGeneral(text.data(), value, '.');
+    std::u16string out(text.data(), end);
+    std::replace(out.begin(), out.end(), u'.', decimalSeparator);
     return out;
 }
 
 void AppendFormatGeneral(std::string& out, double value, char decimalSeparator) {
-    AppendGeneral(out, value, decimalSeparator);
+    std::array<char, kLongestText> text{};
+    out.append(text.data(), WriteGeneral(text.data(), value, decimalSeparator));
 }
 
 } // namespace tarnel

@@ -94,7 +94,7 @@ std::optional<std::int32_t> ReadChoice(std::string_view field,
 }
 
 // A whole number, also written as a whole-valued decimal ("8,0", "8.0").
-std::int32_t ReadStackCount(const std::string& text) {
+std::int32_t ReadStackCount(std::string_view text) {
     std::string_view whole = Trimmed(text);
     const std::size_t mark = whole.find_first_of(".,");
     if (mark != std::string_view::npos && mark + 1 < whole.size() &&
@@ -167,7 +167,7 @@ std::optional<double> FieldNumber(std::string_view field) {
 
 namespace {
 
-double ReadNumber(const std::string& field) {
+double ReadNumber(std::string_view field) {
     const TParsedNumber number = ParsedField(field);
     if (number.Status != TNumberStatus::Ok) {
         throw std::runtime_error(NumberStatusMessage(number.Status, field, messages::FloatingPointValue));
@@ -277,10 +277,13 @@ TColumnMap MapColumns(const std::vector<std::string>& header) {
     return map;
 }
 
-TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns, TNumberStyle style) {
+TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns, TNumberStyle style) {
     TRowResult out;
-    const auto field = [&](std::size_t column) -> const std::string& {
-        return row.at(columns.Index[column]);
+    const auto field = [&](std::size_t column) {
+        if (columns.Index[column] >= row.size()) {
+            throw std::out_of_range("row shorter than its header");
+        }
+        return row[columns.Index[column]];
     };
     TBoardResult result;
     try {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,7 +97,7 @@ struct TRowResult {
 // е/ё, the kind of dash and runs of spaces aside); stack_count any 32-bit whole number, a wider range
 // than the window's 0-100, also as a whole-valued decimal ("8,0"). A failure
 // leaves its message in the error column and the results produced before it.
-TRowResult CalculateRow(const std::vector<std::string>& row, const TColumnMap& columns, TNumberStyle style);
+TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns, TNumberStyle style);
 
 // The result columns of a calculation that ran: the results it produced, its fault and notices.
 TRowResult ResultFields(const TBoardResult& result, TNumberStyle style);

@@ -1,5 +1,7 @@
 #include "CsvReader.h"
 
+#include <algorithm>
+
 namespace tarnel::spreadsheet {
 
 namespace {
@@ -25,16 +27,61 @@ void TCsvReader::RecordTooLong() const {
     throw TCsvError(m_recordLine, "record longer than " + SizeText(m_maxRecordBytes));
 }
 
-int TCsvReader::Get() {
-    // Counted as read, so that no record, however its bytes run, grows past the bound.
-    if (++m_recordBytes > m_maxRecordBytes) [[unlikely]] {
-        RecordTooLong();
+bool TCsvReader::Fill() {
+    // Only what the stream buffer holds already is taken, so that a read that fails is met where
+    // the record being read reaches it, as byte by byte.
+    std::streamsize available = m_input.in_avail();
+    if (available <= 0) {
+        if (m_input.sgetc() == kEnd) {
+            return false;
+        }
+        available = std::max<std::streamsize>(m_input.in_avail(), 1);
     }
-    return m_input.sbumpc();
+    m_block.resize(kBlockBytes);
+    const std::streamsize taken =
+        m_input.sgetn(m_block.data(), std::min<std::streamsize>(available, kBlockBytes));
+    m_next = m_block.data();
+    m_end = m_next + taken;
+    return taken > 0;
 }
 
-int TCsvReader::Peek() {
-    return m_input.sgetc();
+[[gnu::always_inline]] inline void TCsvReader::Count(std::size_t bytes) {
+    // Counted as read, so that no record, however its bytes run, grows past the bound.
+    m_recordBytes += bytes;
+    if (m_recordBytes > m_maxRecordBytes) [[unlikely]] {
+        RecordTooLong();
+    }
+}
+
+[[gnu::always_inline]] inline int TCsvReader::Get() {
+    if (m_next == m_end && !Fill()) {
+        return kEnd;
+    }
+    Count(1);
+    return static_cast<unsigned char>(*m_next++);
+}
+
+[[gnu::always_inline]] inline int TCsvReader::Peek() {
+    if (m_next == m_end && !Fill()) {
+        return kEnd;
+    }
+    return static_cast<unsigned char>(*m_next);
+}
+
+[[gnu::always_inline]] inline void TCsvReader::TakeRun(std::string& field, bool quoted) {
+    const char* run = m_next;
+    if (quoted) {
+        while (run != m_end && *run != '"' && *run != '\r' && *run != '\n') {
+            ++run;
+        }
+    } else {
+        while (run != m_end && *run != m_delimiter && *run != '\r' && *run != '\n') {
+            ++run;
+        }
+    }
+    Count(static_cast<std::size_t>(run - m_next));
+    field.append(m_next, run);
+    m_next = run;
 }
 
 void TCsvReader::EndLine(int c) {
@@ -65,6 +112,7 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
         if (c == '"' && field.empty()) {
             // Quoted field: runs to the quote that is not doubled.
             for (;;) {
+                TakeRun(field, true);
                 c = Get();
                 if (c == kEnd) {
                     m_unclosed = true; // the record is what was read; the caller reports it
@@ -89,7 +137,10 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
         // Unquoted text, and text after a closing quote, runs to the separator; a quote in it is an
         // ordinary character, as spreadsheets take it.
         while (c != m_delimiter && c != '\r' && c != '\n' && c != kEnd) {
-            field += static_cast<char>(c);
+            // `c` is the byte before m_next, in the block still: the run starts with it.
+            --m_next;
+            --m_recordBytes;
+            TakeRun(field, false);
             c = Get();
         }
         if (c == m_delimiter) {
@@ -102,6 +153,60 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
         }
         return true;
     }
+}
+
+bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
+    const char* const start = m_next;
+    const char* c = start;
+    if (c == m_end || *c == '"' || *c == '\r' || *c == '\n') {
+        return false;
+    }
+    for (;;) {
+        const char* const field = c;
+        while (c != m_end && *c != m_delimiter && *c != '\r' && *c != '\n') {
+            ++c;
+        }
+        if (c == m_end) {
+            return false;
+        }
+        fields.emplace_back(field, static_cast<std::size_t>(c - field));
+        if (*c != m_delimiter) {
+            break;
+        }
+        ++c;
+        if (c == m_end || *c == '"') {
+            return false;
+        }
+    }
+    // A CR at the block's end may have its LF in the next one.
+    if (*c++ == '\r') {
+        if (c == m_end) {
+            return false;
+        }
+        c += *c == '\n' ? 1 : 0;
+    }
+    const auto bytes = static_cast<std::size_t>(c - start);
+    if (bytes > m_maxRecordBytes) {
+        return false; // for Next to report
+    }
+    m_unclosed = false;
+    m_recordLine = m_line++;
+    m_recordBytes = bytes;
+    m_next = c;
+    return true;
+}
+
+bool TCsvReader::NextViews(std::vector<std::string_view>& fields) {
+    fields.clear();
+    if (m_next != m_end && ScanPlainRecord(fields)) {
+        return true;
+    }
+    fields.clear();
+    if (!Next(m_copies)) {
+        return false;
+    }
+    fields.assign(m_copies.begin(), m_copies.end());
+    return true;
 }
 
 } // namespace tarnel::spreadsheet

@@ -4,6 +4,7 @@
 #include <istream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnel::spreadsheet {
@@ -33,6 +34,9 @@ public:
     // Reads the next record into `fields`; false at the end of the input. Throws TCsvError, and lets
     // through the std::ios_base::failure of a stream buffer that fails to read.
     bool Next(std::vector<std::string>& fields);
+    // The same record as views of its fields, valid until the next read: into the block read where
+    // the record lies whole in it and opens no quote (most records), else into copies.
+    bool NextViews(std::vector<std::string_view>& fields);
     // Whether the last record read ended inside a quoted field that the input left open.
     bool Unclosed() const { return m_unclosed; }
     // The physical line, from 1, on which the last record read began.
@@ -41,7 +45,18 @@ public:
     std::size_t Line() const { return m_line; }
 
 private:
+    static constexpr std::streamsize kBlockBytes = 1 << 16;
+
+    // Takes the next bytes the stream buffer holds into the block; false at the end of the input.
+    bool Fill();
+    void Count(std::size_t bytes);
     int Get();
+    // Appends to `field` the bytes of the block up to the next that ends an unquoted (or quoted)
+    // run: the delimiter (or a quote) or a line break.
+    void TakeRun(std::string& field, bool quoted);
+    // The fields of a record that lies whole in the block and opens no quote, then past it; false,
+    // with nothing taken, for any other.
+    bool ScanPlainRecord(std::vector<std::string_view>& fields);
     [[noreturn]] void RecordTooLong() const;
     int Peek();
     // Consumes a line break whose first character `c` has just been read.
@@ -54,6 +69,12 @@ private:
     bool m_unclosed = false;
     std::size_t m_line = 1;
     std::size_t m_recordLine = 0;
+    // Bytes taken from the stream and not yet read: read in blocks, records are split by scanning
+    // runs of bytes rather than byte by byte.
+    std::vector<char> m_block;
+    const char* m_next = nullptr;
+    const char* m_end = nullptr;
+    std::vector<std::string> m_copies; // the fields of a record that NextViews could not view in place
 };
 
 } // namespace tarnel::spreadsheet

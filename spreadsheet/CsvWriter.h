@@ -2,6 +2,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tarnel::spreadsheet {
@@ -11,10 +12,15 @@ namespace tarnel::spreadsheet {
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter);
 // The same record appended to `line`, for a writer that keeps one line's buffer.
 void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter);
+// One field of a record appended to `line`, quoted as above; the caller writes the delimiters and
+// the CRLF.
+void AppendCsvField(std::string& line, std::string_view field, char delimiter);
 
 // A text field as a spreadsheet shows it rather than runs it: one that begins with "=", "+", "-",
 // "@", a tab or a carriage return gets a leading apostrophe. A number ("-5", "+1e3") and a lone sign
 // (the mark of a result not produced) stay as they are: no spreadsheet runs them.
 std::string AsSpreadsheetText(std::string field);
+// Whether AsSpreadsheetText would mark the field.
+bool RunsAsFormula(std::string_view field);
 
 } // namespace tarnel::spreadsheet

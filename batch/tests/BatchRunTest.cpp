@@ -376,7 +376,7 @@ TEST(RunBatch, ErrorColumnQuotesABadFieldReadably) {
         {std::string("400\0\t5", 6), "'400\\0\\t5' is not a valid floating point value"},
     };
     for (const auto& c : cases) {
-        std::vector<std::string> row{c.Length, "300", "250", "3", "2", "8", "0"};
+        const std::vector<std::string_view> row{c.Length, "300", "250", "3", "2", "8", "0"};
         spreadsheet::TColumnMap columns;
         for (std::size_t k = 0; k < columns.Index.size(); ++k) {
             columns.Index[k] = k;

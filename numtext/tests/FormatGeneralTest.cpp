@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
             TFormatCase{4.9406564584124654e-324, u"4,94065645841247E-324"},
             TFormatCase{std::numeric_limits<double>::max(), u"1,79769313486232E308"},
             TFormatCase{100, u"100"}, TFormatCase{-1234.5, u"-1234,5"}, TFormatCase{31.251717, u"31,251717"},
-            TFormatCase{139.003776, u"139,003776"}),
+            TFormatCase{139.003776, u"139,003776"}, TFormatCase{1e-6, u"1E-6"},
+            TFormatCase{999999999.999999, u"999999999,999999"}, TFormatCase{1e9, u"1000000000"},
+            TFormatCase{0.1234567, u"0,1234567"}, TFormatCase{-7008.10704, u"-7008,10704"}),
         testing::Values(u',', u'.')));
 
 // The digits of a text FormatGeneral wrote, and E for the value 0.d1d2... x 10^E.
@@ -126,6 +128,10 @@ TEST(FormatGeneral, AgreesWithTheLibrarysDigitsRoundedHalfUp) {
         values.push_back(static_cast<double>(random() % 1'000'000) / std::pow(10.0, random() % 12));
         values.push_back(9.81 * 1.85 * static_cast<double>(random() % 400) / 10 *
                          static_cast<double>(random() % 100));
+        // Six places and up to 15 digits, the widest decimals the writer takes without a digit
+        // generator, and their neighbours, which it must not.
+        const double placed = static_cast<double>(random() % 1'000'000'000'000'000) / 1e6;
+        values.insert(values.end(), {placed, std::nextafter(placed, 0.0), std::nextafter(placed, 1e9)});
         const double any = BitCast<double>(random());
         if (std::isfinite(any) && any != 0) {
             values.push_back(any);

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <sstream>
+#include <string_view>
 
 namespace tarnel::spreadsheet {
 namespace {
@@ -63,6 +66,78 @@ TEST(CsvReader, ARecordPastTheLimitNamesItsLine) {
     } catch (const TCsvError& error) {
         EXPECT_EQ(error.Line(), 3u);
         EXPECT_STREQ(error.what(), "line 3: record longer than 10 bytes");
+    }
+}
+
+// A stream buffer that holds `chunk` bytes at a time, as a pipe or a decoder hands them over.
+class TChunkedBuffer : public std::streambuf {
+public:
+    TChunkedBuffer(std::string text, std::size_t chunk) : m_text(std::move(text)), m_chunk(chunk) {}
+
+protected:
+    int_type underflow() override {
+        if (m_taken == m_text.size()) {
+            return traits_type::eof();
+        }
+        char* const begin = m_text.data() + m_taken;
+        m_taken += std::min(m_chunk, m_text.size() - m_taken);
+        setg(begin, begin, m_text.data() + m_taken);
+        return traits_type::to_int_type(*begin);
+    }
+
+private:
+    std::string m_text;
+    std::size_t m_chunk;
+    std::size_t m_taken = 0;
+};
+
+// Each record with its line and whether it was left open, then the error that stopped the reading.
+std::vector<std::string> Outcome(std::istream& input, std::size_t limit, bool views) {
+    TCsvReader reader(input, ',', limit);
+    std::vector<std::string> outcome;
+    std::vector<std::string> copies;
+    std::vector<std::string_view> viewed;
+    try {
+        while (views ? reader.NextViews(viewed) : reader.Next(copies)) {
+            std::string record = std::to_string(reader.RecordLine()) + (reader.Unclosed() ? " open:" : ":");
+            if (views) {
+                copies.assign(viewed.begin(), viewed.end());
+            }
+            for (const std::string& field : copies) {
+                record += "[" + field + "]";
+            }
+            outcome.push_back(record);
+        }
+    } catch (const TCsvError& error) {
+        outcome.emplace_back(error.what());
+    }
+    return outcome;
+}
+
+TEST(CsvReader, ViewsReadWhatCopiesReadWhereverTheBlocksEnd) {
+    std::vector<std::string> texts{"a,b\r\n\"x, \"\"y\"\"\",\"two\nlines\"\r\n\n,\nlast,\"\"",
+                                   "a,b\nЯщик \"Заря\",1\n\"x\"y,2\n\"open,3\n4\n", "1,2\r\r\n3,4\r",
+                                   "12345,6\n1,23456789\n"};
+    std::mt19937 random(9142);
+    const std::string alphabet = "a1,,\"\r\n ";
+    for (int k = 0; k < 300; ++k) {
+        std::string text(random() % 40, ' ');
+        for (char& c : text) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        for (const std::size_t limit : {std::size_t{8}, TCsvReader::DefaultMaxRecordBytes}) {
+            std::istringstream whole(text);
+            const std::vector<std::string> expected = Outcome(whole, limit, false);
+            for (const std::size_t chunk : {1, 2, 3, 5, 1 << 20}) {
+                TChunkedBuffer buffer(text, chunk);
+                std::istream input(&buffer);
+                EXPECT_EQ(Outcome(input, limit, true), expected)
+                    << testing::PrintToString(text) << " in chunks of " << chunk << ", limit " << limit;
+            }
+        }
     }
 }
 
