@@ -277,7 +277,8 @@ TColumnMap MapColumns(const std::vector<std::string>& header) {
     return map;
 }
 
-TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns, TNumberStyle style) {
+TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns,
+                        TNumberStyle style) {
     TRowResult out;
     const auto field = [&](std::size_t column) {
         if (columns.Index[column] >= row.size()) {
