@@ -91,10 +91,10 @@ std::optional<TDecimalDigits> ShortDigits(double magnitude) {
 }
 
 // The digits of a value that is the double nearest to a decimal of at most six places and 15
-// digits, as most results are, found with two exact operations instead of a digit generator. The
-// value then lies within half an ulp (under 1.12e-16 of it; an ulp under another rounding mode) of
-// that decimal, far inside half a unit of its 15th digit (over 5e-16 of it), so rounding its 18
-// exact digits gives that decimal again.
+// digits, or one of its two neighbours, as most results are: found with two exact operations
+// instead of a digit generator. The value then lies within 1.5 ulps of that decimal (2 under another
+// rounding mode), under 4.5e-16 of it, inside half a unit of its 15th digit (over 5e-16 of it); so
+// rounding its 18 exact digits gives that decimal again.
 std::optional<TDecimalDigits> FewPlaces(double magnitude) {
     constexpr double kScale = 1e6;
     if (!(magnitude >= 1e-6 && magnitude < 1e9)) {
@@ -102,17 +102,22 @@ std::optional<TDecimalDigits> FewPlaces(double magnitude) {
     }
     // Below 1e15, so the whole number is exact and the quotient the double nearest its decimal.
     const double whole = std::nearbyint(magnitude * kScale);
-    if (whole / kScale != magnitude) {
+    const std::uint64_t steps =
+        BitCast<std::uint64_t>(whole / kScale) - BitCast<std::uint64_t>(magnitude) + 1;
+    if (steps > 2) {
         return std::nullopt;
     }
-    TDecimalDigits d{};
-    const std::to_chars_result written =
-        std::to_chars(d.Digits.data(), d.Digits.data() + d.Digits.size(), static_cast<std::uint64_t>(whole));
-    d.Count = static_cast<int>(written.ptr - d.Digits.data());
-    d.Exponent = d.Count - 6;
-    while (d.Count > 1 && d.Digits[static_cast<std::size_t>(d.Count - 1)] == '0') {
-        --d.Count;
+    auto decimal = static_cast<std::uint64_t>(whole);
+    int places = 6;
+    while (places > 0 && decimal % 10 == 0) {
+        decimal /= 10;
+        --places;
     }
+    TDecimalDigits d;
+    const std::to_chars_result written =
+        std::to_chars(d.Digits.data(), d.Digits.data() + d.Digits.size(), decimal);
+    d.Count = static_cast<int>(written.ptr - d.Digits.data());
+    d.Exponent = d.Count - places;
     return d;
 }
 

@@ -11,29 +11,31 @@ namespace tarnel::spreadsheet {
 
 namespace {
 
-// Whether any byte of `word` is zero (the classic test: only a zero byte borrows into its top bit).
-constexpr bool HasZeroByte(std::uint64_t word) {
-    constexpr std::uint64_t ones = 0x0101'0101'0101'0101;
-    constexpr std::uint64_t tops = 0x8080'8080'8080'8080;
-    return ((word - ones) & ~word & tops) != 0;
-}
+// Sixteen bytes compared at once with GCC's and Clang's portable vectors (SSE2, NEON or WebAssembly
+// SIMD, else plain code): the notices' texts run to a hundred and more bytes a row, and the standard
+// library has no search for several bytes but a byte at a time.
+using TBytes = unsigned char __attribute__((vector_size(16)));
 
-constexpr std::uint64_t Repeated(char c) {
-    return 0x0101'0101'0101'0101 * static_cast<unsigned char>(c);
-}
-
-// Whether a field must be quoted: it holds the delimiter, a quote or a line break. Eight bytes at a
-// time, since the notices' texts run to a hundred and more bytes a row.
+// Whether a field must be quoted: it holds the delimiter, a quote or a line break.
 bool NeedsQuotes(std::string_view field, char delimiter) {
     const auto special = [delimiter](char c) {
         return c == delimiter || c == '"' || c == '\r' || c == '\n';
     };
     std::size_t k = 0;
-    for (; k + 8 <= field.size(); k += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, field.data() + k, sizeof word);
-        if (HasZeroByte(word ^ Repeated(delimiter)) || HasZeroByte(word ^ Repeated('"')) ||
-            HasZeroByte(word ^ Repeated('\r')) || HasZeroByte(word ^ Repeated('\n'))) {
+    const auto repeated = [](char c) {
+        return TBytes{} + static_cast<unsigned char>(c);
+    };
+    const TBytes delimiters = repeated(delimiter);
+    const TBytes quotes = repeated('"');
+    const TBytes returns = repeated('\r');
+    const TBytes feeds = repeated('\n');
+    for (; k + sizeof(TBytes) <= field.size(); k += sizeof(TBytes)) {
+        TBytes bytes;
+        std::memcpy(&bytes, field.data() + k, sizeof bytes);
+        const auto found = (bytes == delimiters) | (bytes == quotes) | (bytes == returns) | (bytes == feeds);
+        std::uint64_t halves[2];
+        std::memcpy(halves, &found, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) {
             return true;
         }
     }
