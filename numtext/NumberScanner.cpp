@@ -20,12 +20,13 @@ constexpr std::int64_t kEntryExponentLimit = 500;
 
 } // namespace
 
-TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax,
+template <class Char>
+TScannedNumber ScanNumber(std::basic_string_view<Char> text, std::size_t start, const TNumberSyntax& syntax,
                           std::int64_t decimalShift) {
     const std::size_t n = text.size();
     std::size_t i = start;
     const auto at = [&](std::size_t k) {
-        return k < n ? text[k] : char16_t{0};
+        return k < n ? static_cast<char16_t>(text[k]) : char16_t{0};
     };
 
     const bool negative = at(i) == u'-';
@@ -43,11 +44,11 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
                IsDigit(at(k + 3)) && !IsDigit(at(k + 4)) && (grouped ? groupDigits == 3 : groupDigits <= 3);
     };
     for (;; ++i) {
-        if (i < n && IsDigit(text[i])) {
+        if (i < n && IsDigit(at(i))) {
             // A run of digits in one tight loop: the common number is nothing else.
             const std::size_t first = i;
-            for (; i < n && IsDigit(text[i]); ++i) {
-                mantissa.Append(text[i]);
+            for (; i < n && IsDigit(at(i)); ++i) {
+                mantissa.Append(at(i));
             }
             sawDigit = true;
             groupDigits += i - first;
@@ -68,8 +69,8 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
     if (isMark) {
         sawMark = true;
         const std::size_t first = ++i;
-        for (; i < n && IsDigit(text[i]); ++i) {
-            mantissa.Append(text[i]);
+        for (; i < n && IsDigit(at(i)); ++i) {
+            mantissa.Append(at(i));
         }
         fractionDigits = static_cast<std::int64_t>(i - first);
         sawDigit = sawDigit || i > first;
@@ -103,6 +104,9 @@ TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNu
         detail::DecimalToDouble(negative, mantissa, exponent - fractionDigits + decimalShift);
     return {value.Value, i, value.Status};
 }
+
+template TScannedNumber ScanNumber(std::u16string_view, std::size_t, const TNumberSyntax&, std::int64_t);
+template TScannedNumber ScanNumber(std::string_view, std::size_t, const TNumberSyntax&, std::int64_t);
 
 TNumberSyntax EntrySyntax(char16_t decimalSeparator) {
     return {.DecimalMark = decimalSeparator,

@@ -64,9 +64,14 @@ TNumberSyntax BatchFieldSyntax();
 // Reads the number that starts at `text[start]`: an optional sign, digits, a decimal mark, digits,
 // an exponent, as `syntax` spells them, and gives it times 10^decimalShift, rounded once (so "0,6"
 // shifted by 3 is exactly what "600" gives). Values too small for a double become 0 or a subnormal.
-// Never throws; takes constant memory however long the digit runs are.
-TScannedNumber ScanNumber(std::u16string_view text, std::size_t start, const TNumberSyntax& syntax,
+// Never throws; takes constant memory however long the digit runs are. Text of `char` is ASCII (a
+// list's field): no byte of it is a no-break space.
+template <class Char>
+TScannedNumber ScanNumber(std::basic_string_view<Char> text, std::size_t start, const TNumberSyntax& syntax,
                           std::int64_t decimalShift = 0);
+extern template TScannedNumber ScanNumber(std::u16string_view, std::size_t, const TNumberSyntax&,
+                                          std::int64_t);
+extern template TScannedNumber ScanNumber(std::string_view, std::size_t, const TNumberSyntax&, std::int64_t);
 
 inline bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';

@@ -26,6 +26,8 @@ struct TNumberSyntax;
 // The same for a whole text in another spelling (numtext/NumberScanner.h): spaces, one number,
 // spaces.
 TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syntax);
+// The same for ASCII text, such as a list's field, without widening it.
+TParsedNumber ParseNumberText(std::string_view asciiText, const TNumberSyntax& syntax);
 
 // The general format with 15 significant digits: the value's 18 correctly rounded digits, rounded
 // half up to 15, then fixed notation for 0.0001 <= |v| < 1e15 and scientific otherwise

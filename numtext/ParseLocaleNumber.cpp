@@ -7,14 +7,17 @@ TParsedNumber ParseLocaleNumber(std::u16string_view text, char16_t decimalSepara
     return ParseNumberText(text, EntrySyntax(decimalSeparator));
 }
 
-TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syntax) {
+namespace {
+
+template <class Char>
+TParsedNumber ParseWholeText(std::basic_string_view<Char> text, const TNumberSyntax& syntax) {
     std::size_t i = 0;
-    while (i < text.size() && text[i] == u' ') {
+    while (i < text.size() && text[i] == Char{' '}) {
         ++i;
     }
     const TScannedNumber number = ScanNumber(text, i, syntax);
     i = number.End;
-    while (i < text.size() && text[i] == u' ') {
+    while (i < text.size() && text[i] == Char{' '}) {
         ++i;
     }
     if (i != text.size()) {
@@ -30,6 +33,16 @@ TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syn
         break;
     }
     return {0, TNumberStatus::NotANumber};
+}
+
+} // namespace
+
+TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syntax) {
+    return ParseWholeText(text, syntax);
+}
+
+TParsedNumber ParseNumberText(std::string_view asciiText, const TNumberSyntax& syntax) {
+    return ParseWholeText(asciiText, syntax);
 }
 
 } // namespace tarnel

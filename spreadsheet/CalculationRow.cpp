@@ -139,23 +139,14 @@ const std::string& GradeNameUtf8(std::optional<std::size_t> grade) {
     return names[grade.value_or(GradeCatalogue.size())];
 }
 
-// A field's number as the window's reader takes it, in UTF-16: an ASCII field, as nearly every
-// number is, widened on the stack rather than through an allocated string.
+// A field's number as the window's reader takes it: an ASCII field, as nearly every number is, read
+// as it stands, any other in UTF-16.
 TParsedNumber ParsedField(std::string_view field) {
     const std::string_view text = Trimmed(field);
-    constexpr std::size_t kShort = 64;
-    if (text.size() <= kShort) {
-        std::array<char16_t, kShort> wide{};
-        bool ascii = true;
-        for (std::size_t k = 0; k < text.size(); ++k) {
-            ascii = ascii && static_cast<unsigned char>(text[k]) < 0x80;
-            wide[k] = static_cast<char16_t>(static_cast<unsigned char>(text[k]));
-        }
-        if (ascii) {
-            return ParseNumberText(std::u16string_view(wide.data(), text.size()), BatchFieldSyntax());
-        }
-    }
-    return ParseNumberText(ToUtf16(text), BatchFieldSyntax());
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return ascii ? ParseNumberText(text, BatchFieldSyntax())
+                 : ParseNumberText(ToUtf16(text), BatchFieldSyntax());
 }
 
 } // namespace

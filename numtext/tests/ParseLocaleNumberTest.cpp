@@ -1,3 +1,4 @@
+#include "NumberScanner.h"
 #include "NumberText.h"
 #include "TestText.h"
 
@@ -7,7 +8,9 @@
 #include <cstdlib>
 #include <limits>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace tarnel {
 namespace {
@@ -150,6 +153,31 @@ TEST(ParseLocaleNumber, ADigitPastTheKeptOnesStillDecidesTheRounding) {
     EXPECT_EQ(ParseLocaleNumber(halfway + zeros, u'.').Value, 1.0);
     EXPECT_EQ(ParseLocaleNumber(halfway + zeros + u"1", u'.').Value, 0x1.0000000000001p0);
     EXPECT_EQ(ParseLocaleNumber(halfway + zeros + u"0001" + zeros, u'.').Value, 0x1.0000000000001p0);
+}
+
+// A list's ASCII field is read as it stands, not widened: each spelling must read it as its UTF-16.
+TEST(ParseNumberText, ReadsAsciiTextAsItsUtf16) {
+    std::vector<std::string> texts{"250.5", " -1 234,5 ", "12 345 678", "1 20", "2,5e3",
+                                   "7e",    "1e-400",     "+.5",        ",",    "1e5000",
+                                   "0x10",  "1.5.6",      "",           "  ",   "12 345.5E+2"};
+    std::mt19937 random(9142);
+    const std::string alphabet = "0123456789.,eE+- x";
+    for (int k = 0; k < 20'000; ++k) {
+        std::string text(random() % 12, ' ');
+        for (char& c : text) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        texts.push_back(text);
+    }
+    for (const TNumberSyntax& syntax : {EntrySyntax(u','), ClipboardSyntax(u','), BatchFieldSyntax()}) {
+        for (const std::string& text : texts) {
+            const TParsedNumber ascii = ParseNumberText(text, syntax);
+            const TParsedNumber wide = ParseNumberText(std::u16string(text.begin(), text.end()), syntax);
+            ASSERT_EQ(ascii.Status, wide.Status) << text;
+            ASSERT_EQ(std::signbit(ascii.Value), std::signbit(wide.Value)) << text;
+            ASSERT_EQ(ascii.Value, wide.Value) << text;
+        }
+    }
 }
 
 } // namespace
