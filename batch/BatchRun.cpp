@@ -302,8 +302,59 @@ public:
         }
     }
 
-    // False after reporting an input or output error.
+    // False after reporting an input or output error. The rows read before an error are written.
     bool Process(std::istream& input, const std::string& name) {
+        const bool read = Read(input, name);
+        return WriteHeldRows() && read;
+    }
+
+    // Writes the rows held back; false after reporting a write error.
+    bool WriteHeldRows() {
+        try {
+            WriteRows();
+        } catch (const TWriteFailure& failure) {
+            m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(failure.Error) << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    // Ends the output; false after reporting a write error.
+    bool Finish() {
+        errno = 0;
+        if (m_workbook) {
+            const std::string failure = m_workbook->Finish(m_output);
+            if (!failure.empty()) {
+                m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";
+                return false;
+            }
+        } else if (m_encoded) {
+            m_encoded->flush();
+        }
+        m_output.flush();
+        if (!m_output || (m_encoded && !*m_encoded)) {
+            m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(errno != 0 ? errno : EIO)
+                     << "\n";
+            return false;
+        }
+        return true;
+    }
+
+    // The count of rows, once the output is in place.
+    void Summarise() {
+        m_errors << "tarnel-batch: " << m_rows << (m_rows == 1 ? " row" : " rows") << ", " << m_failedRows
+                 << " with an error";
+        if (m_emptyRows != 0) {
+            m_errors << ", " << m_emptyRows << " empty " << (m_emptyRows == 1 ? "row" : "rows") << " skipped";
+        }
+        m_errors << "\n";
+    }
+
+    bool AnyFailed() const { return m_failedRows != 0; }
+
+private:
+    // Reads one input into the output; false after reporting an input or output error.
+    bool Read(std::istream& input, const std::string& name) {
         std::optional<spreadsheet::TCsvReader> reader;
         try {
             spreadsheet::TDecodingBuffer decoder(*input.rdbuf(), m_options.Encoding);
@@ -350,40 +401,6 @@ public:
         return true;
     }
 
-    // Ends the output; false after reporting a write error.
-    bool Finish() {
-        errno = 0;
-        if (m_workbook) {
-            const std::string failure = m_workbook->Finish(m_output);
-            if (!failure.empty()) {
-                m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";
-                return false;
-            }
-        } else if (m_encoded) {
-            m_encoded->flush();
-        }
-        m_output.flush();
-        if (!m_output || (m_encoded && !*m_encoded)) {
-            m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(errno != 0 ? errno : EIO)
-                     << "\n";
-            return false;
-        }
-        return true;
-    }
-
-    // The count of rows, once the output is in place.
-    void Summarise() {
-        m_errors << "tarnel-batch: " << m_rows << (m_rows == 1 ? " row" : " rows") << ", " << m_failedRows
-                 << " with an error";
-        if (m_emptyRows != 0) {
-            m_errors << ", " << m_emptyRows << " empty " << (m_emptyRows == 1 ? "row" : "rows") << " skipped";
-        }
-        m_errors << "\n";
-    }
-
-    bool AnyFailed() const { return m_failedRows != 0; }
-
-private:
     // The first input sets the separator, the decimal mark and the output's encoding.
     void Start(const spreadsheet::TDecodingBuffer& decoder) {
         m_started = true;
@@ -521,9 +538,10 @@ private:
         }
     }
 
-    // A failed write stops the run within the stream's one buffer of rows; so does a character the
-    // output's encoding lacks, before anything of its record is written. A row's inputs are echoed
-    // as text (`asText`), whatever they hold; a workbook's text cells are never run.
+    // Rows are held back in a block and written a block at a time; a failed write stops the run
+    // within a block and the stream's buffer of rows. A character the output's encoding lacks
+    // stops it before anything of its record is held. A row's inputs are echoed as text (`asText`),
+    // whatever they hold; a workbook's text cells are never run.
     void Write(const std::vector<std::string_view>& inputs, std::span<const std::string> results,
                std::size_t line, bool asText = true) {
         if (m_encoding == spreadsheet::TEncoding::Cp1251) {
@@ -534,26 +552,36 @@ private:
                 ThrowIfUnencodable(field, line);
             }
         }
-        errno = 0;
-        m_line.clear();
         for (std::size_t k = 0; k < inputs.size(); ++k) {
             const std::string_view field = inputs[k];
             if (k != 0) {
-                m_line += m_delimiter;
+                m_rowsHeld += m_delimiter;
             }
             if (asText && spreadsheet::RunsAsFormula(field)) {
-                spreadsheet::AppendCsvField(m_line, spreadsheet::AsSpreadsheetText(std::string(field)),
+                spreadsheet::AppendCsvField(m_rowsHeld, spreadsheet::AsSpreadsheetText(std::string(field)),
                                             m_delimiter);
             } else {
-                spreadsheet::AppendCsvField(m_line, field, m_delimiter);
+                spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
             }
         }
         for (const std::string_view field : results) {
-            m_line += m_delimiter;
-            spreadsheet::AppendCsvField(m_line, field, m_delimiter);
+            m_rowsHeld += m_delimiter;
+            spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
         }
-        m_line += "\r\n";
-        m_encoded->write(m_line.data(), static_cast<std::streamsize>(m_line.size()));
+        m_rowsHeld += "\r\n";
+        if (m_rowsHeld.size() >= kHeldBytes) {
+            WriteRows();
+        }
+    }
+
+    // Writes the rows held back; throws TWriteFailure.
+    void WriteRows() {
+        if (m_rowsHeld.empty()) {
+            return;
+        }
+        errno = 0;
+        m_encoded->write(m_rowsHeld.data(), static_cast<std::streamsize>(m_rowsHeld.size()));
+        m_rowsHeld.clear();
         if (!*m_encoded || !m_output) {
             throw TWriteFailure{errno != 0 ? errno : EIO};
         }
@@ -616,7 +644,8 @@ private:
     std::size_t m_rows = 0;
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
-    std::string m_line; // one record's text, its buffer kept from row to row
+    static constexpr std::size_t kHeldBytes = 1 << 16;
+    std::string m_rowsHeld; // rows written and not yet passed to the output
 };
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,

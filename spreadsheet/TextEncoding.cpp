@@ -224,6 +224,24 @@ bool TEncodingBuffer::Drain() {
     return !m_failed;
 }
 
+std::streamsize TEncodingBuffer::xsputn(const char* text, std::streamsize count) {
+    // A block of UTF-8 goes to the target as it is, after what the put area holds: through the put
+    // area every byte would be copied twice.
+    if (m_encoding != TEncoding::Utf8 || count < static_cast<std::streamsize>(m_buffer.size())) {
+        return std::streambuf::xsputn(text, count);
+    }
+    if (!Drain()) {
+        return 0;
+    }
+    if (!m_encoded.empty()) { // the byte-order mark, before the first record
+        const auto size = static_cast<std::streamsize>(m_encoded.size());
+        m_failed = m_target.sputn(m_encoded.data(), size) != size;
+        m_encoded.clear();
+    }
+    m_failed = m_failed || m_target.sputn(text, count) != count;
+    return m_failed ? 0 : count;
+}
+
 TEncodingBuffer::int_type TEncodingBuffer::overflow(int_type c) {
     if (!Drain()) {
         return traits_type::eof();

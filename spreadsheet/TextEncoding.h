@@ -61,6 +61,7 @@ public:
 protected:
     int_type overflow(int_type c) override;
     int sync() override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
 
 private:
     // Encodes what the put area holds and hands it on; false once the target has failed.

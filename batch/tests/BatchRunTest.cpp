@@ -450,6 +450,14 @@ TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
     EXPECT_TRUE(ReadFile(kFixtures + "/bom-utf8.expected.csv").starts_with("\xEF\xBB\xBFname,length"));
 }
 
+TEST(RunBatch, AByteOrderMarkLeadsAnOutputOfManyBlocksOnce) {
+    const std::string rows = ManyRows(5000); // rows held back and written 64 KiB at a time
+    const TRun plain = RunTool({}, rows);
+    const TRun marked = RunTool({}, "\xEF\xBB\xBF" + rows);
+    ASSERT_GT(plain.Output.size(), 4u * 64 * 1024);
+    EXPECT_EQ(marked.Output, "\xEF\xBB\xBF" + plain.Output);
+}
+
 TEST(RunBatch, AFailedHeaderWritesNothingNotEvenTheByteOrderMark) {
     const TRun run = RunTool({}, "\xEF\xBB\xBFlength,width\n1,2\n");
     EXPECT_EQ(run.Status, UsageOrInputError);
