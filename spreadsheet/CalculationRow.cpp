@@ -108,22 +108,22 @@ std::int32_t ReadStackCount(std::string_view text) {
     return *count;
 }
 
-// The notices joined by a space, from texts encoded once: most rows of a heavy list have some.
-std::string JoinedNotices(TNotices notices) {
-    static const std::array<std::string, NoticeCount> texts = [] {
-        std::array<std::string, NoticeCount> utf8;
-        for (std::size_t k = 0; k < NoticeCount; ++k) {
-            utf8[k] = ToUtf8(NoticeTexts[k]);
+// The notices joined by a space, each set of them encoded and joined once: most rows of a heavy
+// list have some.
+const std::string& JoinedNotices(TNotices notices) {
+    static_assert(NoticeCount <= 8, "a set of notices indexes a table of every set");
+    static const std::array<std::string, std::size_t{1} << NoticeCount> joined = [] {
+        std::array<std::string, std::size_t{1} << NoticeCount> sets;
+        for (std::uint32_t bits = 0; bits < sets.size(); ++bits) {
+            for (std::size_t k = 0; k < NoticeCount; ++k) {
+                if (TNotices{bits}.Has(static_cast<TNotice>(k))) {
+                    AppendNotice<char>(sets[bits], ToUtf8(NoticeTexts[k]));
+                }
+            }
         }
-        return utf8;
+        return sets;
     }();
-    std::string joined;
-    for (std::size_t k = 0; k < NoticeCount; ++k) {
-        if (notices.Has(static_cast<TNotice>(k))) {
-            AppendNotice<char>(joined, texts[k]);
-        }
-    }
-    return joined;
+    return joined[notices.Bits % joined.size()]; // the bits are the notices' own
 }
 
 // The grade's name in UTF-8, from names encoded once.
