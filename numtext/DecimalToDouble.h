@@ -4,6 +4,7 @@
 #include "SoftwareExtended.h"
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -29,8 +30,15 @@ public:
         if (m_count == 0 && digit == u'0') {
             return;
         }
+        // The first 19 digits only make the integer; they are spelt out if a 20th comes, or if the
+        // conversion needs them (AppendStickyDigit).
         if (m_count < kFastDigits) {
             m_value = m_value * 10 + static_cast<std::uint64_t>(digit - u'0');
+            ++m_count;
+            return;
+        }
+        if (m_count == kFastDigits) {
+            SpellFastDigits();
         }
         if (m_count < kKeptDigits) {
             Push(static_cast<char>(digit));
@@ -41,8 +49,11 @@ public:
     }
 
     // Ends the collection: a non-zero digit dropped past kKeptDigits is kept as one last "1", which
-    // changes Digits() and Scale(). Call once, after the last Append.
+    // changes Digits() and Scale(). Call once, after the last Append, before Digits().
     void AppendStickyDigit() {
+        if (m_count <= kFastDigits) {
+            SpellFastDigits();
+        }
         if (m_sticky) {
             Push('1');
             --m_dropped;
@@ -63,6 +74,13 @@ public:
 
 private:
     static constexpr std::size_t kInline = 48; // most numbers need no allocation
+
+    // The integer's digits, as many as were appended (the first is not 0).
+    void SpellFastDigits() {
+        if (m_count != 0) {
+            std::to_chars(m_inline.data(), m_inline.data() + m_count, m_value);
+        }
+    }
 
     void Push(char c) {
         if (m_count < kInline) {
