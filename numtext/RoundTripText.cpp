@@ -2,6 +2,8 @@
 
 #include "ScientificDigits.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -15,80 +17,91 @@ namespace {
 
 constexpr int kMostDigits = 17; // enough for every double, whichever way it is read
 
-// d.ddd x 10^Exponent with Count significant digits.
+// d.ddd x 10^Exponent with Count significant digits; kept on the stack, since the search makes
+// and reads back a few for every value.
 struct TDecimal {
-    std::string Digits;
+    std::array<char, kMostDigits> Digits;
+    int Count = 0;
     int Exponent = 0;
 };
 
 TDecimal Nearest(double magnitude, int count) {
     const detail::TScientificDigits d = detail::ScientificDigits(magnitude, count);
-    return {std::string(d.Digits.data(), static_cast<std::size_t>(count)), d.Exponent10};
+    TDecimal decimal{{}, count, d.Exponent10};
+    std::copy_n(d.Digits.begin(), count, decimal.Digits.begin());
+    return decimal;
 }
 
 // The decimal of the same length one unit in its last place away, up or down.
 TDecimal Neighbour(TDecimal d, bool up) {
-    std::size_t k = d.Digits.size();
+    char* const digits = d.Digits.data();
+    int k = d.Count;
     if (up) {
-        while (k > 0 && d.Digits[k - 1] == '9') {
-            d.Digits[--k] = '0';
+        while (k > 0 && digits[k - 1] == '9') {
+            digits[--k] = '0';
         }
         if (k == 0) {
-            d.Digits[0] = '1';
+            digits[0] = '1';
             ++d.Exponent;
         } else {
-            ++d.Digits[k - 1];
+            ++digits[k - 1];
         }
         return d;
     }
-    while (k > 0 && d.Digits[k - 1] == '0') {
-        d.Digits[--k] = '9';
+    while (k > 0 && digits[k - 1] == '0') {
+        digits[--k] = '9';
     }
-    --d.Digits[k - 1]; // the first digit is never 0, so k > 0
-    if (d.Digits[0] == '0') {
+    --digits[k - 1]; // the first digit is never 0, so k > 0
+    if (digits[0] == '0') {
         // 1000 down is 999.9: one digit finer below a power of ten
-        d.Digits.assign(d.Digits.size(), '9');
+        std::fill_n(digits, d.Count, '9');
         --d.Exponent;
     }
     return d;
 }
 
 std::u16string Text(const TDecimal& d, bool negative, char16_t separator) {
-    std::string digits = d.Digits;
-    while (digits.size() > 1 && digits.back() == '0') {
-        digits.pop_back();
+    int count = d.Count;
+    while (count > 1 && d.Digits[static_cast<std::size_t>(count - 1)] == '0') {
+        --count;
     }
-    std::string text = negative ? "-" : "";
+    const char* const digits = d.Digits.data();
+    // A sign, "0.", four zeros and 17 digits, or 17 digits, a mark, "E-324".
+    std::array<char16_t, 32> text{};
+    char16_t* out = text.data();
+    const auto put = [&out](const char* from, const char* to) {
+        out = std::copy(from, to, out);
+    };
+    if (negative) {
+        *out++ = u'-';
+    }
     const int e = d.Exponent;
-    const auto count = static_cast<int>(digits.size());
     if (e >= -5 && e < 21) {
         if (e < 0) {
-            text += "0";
-            text += '\x01';
-            text.append(static_cast<std::size_t>(-e - 1), '0');
-            text += digits;
+            *out++ = u'0';
+            *out++ = separator;
+            out = std::fill_n(out, -e - 1, u'0');
+            put(digits, digits + count);
         } else if (count <= e + 1) {
-            text += digits;
-            text.append(static_cast<std::size_t>(e + 1 - count), '0');
+            put(digits, digits + count);
+            out = std::fill_n(out, e + 1 - count, u'0');
         } else {
-            text += digits.substr(0, static_cast<std::size_t>(e + 1));
-            text += '\x01';
-            text += digits.substr(static_cast<std::size_t>(e + 1));
+            put(digits, digits + e + 1);
+            *out++ = separator;
+            put(digits + e + 1, digits + count);
         }
     } else {
-        text += digits[0];
+        *out++ = static_cast<char16_t>(digits[0]);
         if (count > 1) {
-            text += '\x01';
-            text += digits.substr(1);
+            *out++ = separator;
+            put(digits + 1, digits + count);
         }
-        text += 'E';
-        text += std::to_string(e);
+        *out++ = u'E';
+        char exponent[8];
+        const std::to_chars_result written = std::to_chars(exponent, exponent + sizeof exponent, e);
+        put(exponent, written.ptr);
     }
-    std::u16string wide;
-    for (const char c : text) {
-        wide += c == '\x01' ? separator : static_cast<char16_t>(c);
-    }
-    return wide;
+    return std::u16string(text.data(), out);
 }
 
 bool ReadsBackAs(const TDecimal& d, bool negative, char16_t separator, double value) {
