@@ -16,12 +16,11 @@ namespace {
 // library has no search for several bytes but a byte at a time.
 using TBytes = unsigned char __attribute__((vector_size(16)));
 
-// Whether a field must be quoted: it holds the delimiter, a quote or a line break.
-bool NeedsQuotes(std::string_view field, char delimiter) {
-    const auto special = [delimiter](char c) {
-        return c == delimiter || c == '"' || c == '\r' || c == '\n';
-    };
-    std::size_t k = 0;
+} // namespace
+
+namespace detail {
+
+bool LongFieldNeedsQuotes(std::string_view field, char delimiter) {
     const auto repeated = [](char c) {
         return TBytes{} + static_cast<unsigned char>(c);
     };
@@ -29,6 +28,7 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
     const TBytes quotes = repeated('"');
     const TBytes returns = repeated('\r');
     const TBytes feeds = repeated('\n');
+    std::size_t k = 0;
     for (; k + sizeof(TBytes) <= field.size(); k += sizeof(TBytes)) {
         TBytes bytes;
         std::memcpy(&bytes, field.data() + k, sizeof bytes);
@@ -39,16 +39,11 @@ bool NeedsQuotes(std::string_view field, char delimiter) {
             return true;
         }
     }
-    return std::any_of(field.begin() + static_cast<std::ptrdiff_t>(k), field.end(), special);
+    return std::any_of(field.begin() + static_cast<std::ptrdiff_t>(k), field.end(),
+                       [delimiter](char c) { return QuotesItsField(c, delimiter); });
 }
 
-} // namespace
-
-void AppendCsvField(std::string& line, std::string_view field, char delimiter) {
-    if (!NeedsQuotes(field, delimiter)) {
-        line.append(field);
-        return;
-    }
+void AppendQuoted(std::string& line, std::string_view field) {
     line += '"';
     for (std::size_t quote = field.find('"'); quote != std::string_view::npos; quote = field.find('"')) {
         line.append(field.substr(0, quote + 1));
@@ -58,6 +53,8 @@ void AppendCsvField(std::string& line, std::string_view field, char delimiter) {
     line.append(field);
     line += '"';
 }
+
+} // namespace detail
 
 void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter) {
     for (std::size_t k = 0; k < fields.size(); ++k) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,9 +13,29 @@ namespace tarnel::spreadsheet {
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter);
 // The same record appended to `line`, for a writer that keeps one line's buffer.
 void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter);
+namespace detail {
+// A byte that makes its field quoted.
+constexpr bool QuotesItsField(char c, char delimiter) {
+    return c == delimiter || c == '"' || c == '\r' || c == '\n';
+}
+// Whether a field of 16 bytes or more holds such a byte, sixteen bytes at a time.
+bool LongFieldNeedsQuotes(std::string_view field, char delimiter);
+void AppendQuoted(std::string& line, std::string_view field);
+} // namespace detail
+
 // One field of a record appended to `line`, quoted as above; the caller writes the delimiters and
-// the CRLF.
-void AppendCsvField(std::string& line, std::string_view field, char delimiter);
+// the CRLF. Inline: a row's short fields are most of what tarnel-batch writes.
+inline void AppendCsvField(std::string& line, std::string_view field, char delimiter) {
+    const bool quoted =
+        field.size() < 16 ? std::any_of(field.begin(), field.end(),
+                                        [delimiter](char c) { return detail::QuotesItsField(c, delimiter); })
+                          : detail::LongFieldNeedsQuotes(field, delimiter);
+    if (quoted) {
+        detail::AppendQuoted(line, field);
+    } else {
+        line.append(field);
+    }
+}
 
 // A text field as a spreadsheet shows it rather than runs it: one that begins with "=", "+", "-",
 // "@", a tab or a carriage return gets a leading apostrophe. A number ("-5", "+1e3") and a lone sign

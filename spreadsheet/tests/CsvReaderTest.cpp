@@ -151,6 +151,33 @@ TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
               (TRecords{{"plain", "a,b", "say \"hi\"", "two\nlines", "2,5"}}));
 }
 
+// Short fields are checked a byte at a time, long ones sixteen bytes at a time: a byte that needs
+// quotes is found wherever it stands, and nothing else is quoted.
+TEST(CsvWriter, QuotesAFieldOfAnyLengthWhereverItsSpecialByteStands) {
+    for (const char delimiter : {',', ';', '\t'}) {
+        for (std::size_t length = 1; length <= 40; ++length) {
+            const std::string plain(length, 'x');
+            std::string line;
+            AppendCsvField(line, plain, delimiter);
+            EXPECT_EQ(line, plain);
+            for (std::size_t at = 0; at < length; ++at) {
+                for (const char special : {delimiter, '"', '\r', '\n'}) {
+                    std::string field = plain;
+                    field[at] = special;
+                    line.clear();
+                    AppendCsvField(line, field, delimiter);
+                    ASSERT_EQ(line.front(), '"') << length << " " << at << " " << int{special};
+                    std::istringstream input(line + "\r\n");
+                    TCsvReader reader(input, delimiter);
+                    std::vector<std::string> fields;
+                    ASSERT_TRUE(reader.Next(fields));
+                    EXPECT_EQ(fields, std::vector<std::string>{field});
+                }
+            }
+        }
+    }
+}
+
 TEST(CsvWriter, FieldsASpreadsheetWouldRunBecomeText) {
     const std::pair<std::string, std::string> cases[] = {
         {"=1+1", "'=1+1"},
