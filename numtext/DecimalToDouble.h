@@ -48,6 +48,33 @@ public:
         }
     }
 
+    // Appends the run of digits that starts at text[i] and returns the index past it: those that
+    // still make the integer in one tight loop, as nearly every number's all do; the rest one by one.
+    template <class Char> std::size_t AppendDigits(std::basic_string_view<Char> text, std::size_t i) {
+        const std::size_t n = text.size();
+        if (m_count == 0) {
+            while (i < n && text[i] == Char{'0'}) {
+                ++i;
+            }
+        }
+        std::uint64_t value = m_value;
+        std::size_t count = m_count;
+        for (; i < n && count < kFastDigits; ++i, ++count) {
+            // A byte above 0x7F, a char below 0, wraps far above 9.
+            const std::uint64_t digit = static_cast<std::uint64_t>(text[i]) - '0';
+            if (digit > 9) {
+                break;
+            }
+            value = value * 10 + digit;
+        }
+        m_value = value;
+        m_count = count;
+        for (; i < n && text[i] >= Char{'0'} && text[i] <= Char{'9'}; ++i) {
+            Append(static_cast<char16_t>(text[i]));
+        }
+        return i;
+    }
+
     // Ends the collection: a non-zero digit dropped past kKeptDigits is kept as one last "1", which
     // changes Digits() and Scale(). Call once, after the last Append, before Digits().
     void AppendStickyDigit() {

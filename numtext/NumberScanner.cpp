@@ -47,9 +47,7 @@ TScannedNumber ScanNumber(std::basic_string_view<Char> text, std::size_t start, 
         if (i < n && IsDigit(at(i))) {
             // A run of digits in one tight loop: the common number is nothing else.
             const std::size_t first = i;
-            for (; i < n && IsDigit(at(i)); ++i) {
-                mantissa.Append(at(i));
-            }
+            i = mantissa.AppendDigits(text, i);
             sawDigit = true;
             groupDigits += i - first;
             --i;
@@ -69,9 +67,7 @@ TScannedNumber ScanNumber(std::basic_string_view<Char> text, std::size_t start, 
     if (isMark) {
         sawMark = true;
         const std::size_t first = ++i;
-        for (; i < n && IsDigit(at(i)); ++i) {
-            mantissa.Append(at(i));
-        }
+        i = mantissa.AppendDigits(text, i);
         fractionDigits = static_cast<std::int64_t>(i - first);
         sawDigit = sawDigit || i > first;
     }
