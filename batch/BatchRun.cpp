@@ -22,7 +22,6 @@
 #include <new>
 #include <optional>
 #include <ostream>
-#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -486,42 +485,71 @@ private:
             ++m_emptyRows; // how spreadsheets export blank rows
             return true;
         }
-        spreadsheet::TRowResult result;
-        if (unclosed) {
-            // The rest of the input went into one quoted field: this record alone is in error.
-            record.resize(m_header.size());
-            result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": quote not closed";
-            result.Failed = true;
-        } else if (record.size() != m_header.size()) {
+        if (!unclosed && record.size() != m_header.size()) {
             m_errors << "tarnel-batch: " << name << ": line " << line
                      << ": malformed CSV line: " << record.size() << " fields where the header has "
                      << m_header.size() << "\n";
             return false;
-        } else {
-            result = spreadsheet::CalculateRow(record, m_columns, *m_style);
+        }
+        if (unclosed) {
+            record.resize(m_header.size());
         }
         if (m_workbook) {
-            if (m_rows == spreadsheet::WorkbookDataRows) {
-                throw TWorkbookFull{line};
-            }
-            // A field no cell can hold whole makes the row an error, written without it.
-            for (std::string_view& field : record) {
-                if (std::string problem = spreadsheet::WorkbookCellProblem(std::string(field));
-                    !problem.empty()) {
-                    field = {};
-                    result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": " + problem;
-                    result.Failed = true;
-                }
+            WorkbookRow(record, line, unclosed);
+            return true;
+        }
+        ++m_rows;
+        if (unclosed) {
+            ++m_failedRows;
+            const spreadsheet::TRowResult result = UnclosedRow(line);
+            Write(
+                record,
+                [&result](const auto& take) {
+                    for (const std::string& field : result.Fields) {
+                        take(field);
+                    }
+                },
+                line);
+            return true;
+        }
+        // The results' texts go straight into the held rows.
+        const spreadsheet::TRowCalculation calculation = spreadsheet::CalculateRowInputs(record, m_columns);
+        m_failedRows += spreadsheet::Failed(calculation) ? 1U : 0U;
+        Write(
+            record,
+            [this, &calculation](const auto& take) {
+                spreadsheet::ForEachResultText(calculation, *m_style, take);
+            },
+            line);
+        return true;
+    }
+
+    // The rest of the input went into one quoted field: this record alone is in error.
+    static spreadsheet::TRowResult UnclosedRow(std::size_t line) {
+        spreadsheet::TRowResult result;
+        result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": quote not closed";
+        result.Failed = true;
+        return result;
+    }
+
+    void WorkbookRow(std::vector<std::string_view>& record, std::size_t line, bool unclosed) {
+        if (m_rows == spreadsheet::WorkbookDataRows) {
+            throw TWorkbookFull{line};
+        }
+        spreadsheet::TRowResult result =
+            unclosed ? UnclosedRow(line) : spreadsheet::CalculateRow(record, m_columns, *m_style);
+        // A field no cell can hold whole makes the row an error, written without it.
+        for (std::string_view& field : record) {
+            if (std::string problem = spreadsheet::WorkbookCellProblem(std::string(field));
+                !problem.empty()) {
+                field = {};
+                result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": " + problem;
+                result.Failed = true;
             }
         }
         ++m_rows;
         m_failedRows += result.Failed ? 1 : 0;
-        if (m_workbook) {
-            WriteCells(record, result);
-        } else {
-            Write(record, result.Fields, line);
-        }
-        return true;
+        WriteCells(record, result);
     }
 
     // A row of the workbook: the inputs that are numbers and the numeric results as numbers.
@@ -540,33 +568,35 @@ private:
 
     // Rows are held back in a block and written a block at a time; a failed write stops the run
     // within a block and the stream's buffer of rows. A character the output's encoding lacks
-    // stops it before anything of its record is held. A row's inputs are echoed as text (`asText`),
-    // whatever they hold; a workbook's text cells are never run.
-    void Write(const std::vector<std::string_view>& inputs, std::span<const std::string> results,
-               std::size_t line, bool asText = true) {
-        if (m_encoding == spreadsheet::TEncoding::Cp1251) {
-            for (const std::string_view field : inputs) {
+    // stops it with nothing of its record held. `eachResult(take)` hands `take` the texts of the
+    // result columns. A row's inputs are echoed as text (`asText`), whatever they hold; a
+    // workbook's text cells are never run.
+    template <class EachResult>
+    void Write(const std::vector<std::string_view>& inputs, const EachResult& eachResult, std::size_t line,
+               bool asText = true) {
+        const std::size_t start = m_rowsHeld.size();
+        try {
+            for (std::size_t k = 0; k < inputs.size(); ++k) {
+                const std::string_view field = inputs[k];
                 ThrowIfUnencodable(field, line);
+                if (k != 0) {
+                    m_rowsHeld += m_delimiter;
+                }
+                if (asText && spreadsheet::RunsAsFormula(field)) {
+                    spreadsheet::AppendCsvField(
+                        m_rowsHeld, spreadsheet::AsSpreadsheetText(std::string(field)), m_delimiter);
+                } else {
+                    spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
+                }
             }
-            for (const std::string_view field : results) {
+            eachResult([this, line](std::string_view field) {
                 ThrowIfUnencodable(field, line);
-            }
-        }
-        for (std::size_t k = 0; k < inputs.size(); ++k) {
-            const std::string_view field = inputs[k];
-            if (k != 0) {
                 m_rowsHeld += m_delimiter;
-            }
-            if (asText && spreadsheet::RunsAsFormula(field)) {
-                spreadsheet::AppendCsvField(m_rowsHeld, spreadsheet::AsSpreadsheetText(std::string(field)),
-                                            m_delimiter);
-            } else {
                 spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
-            }
-        }
-        for (const std::string_view field : results) {
-            m_rowsHeld += m_delimiter;
-            spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
+            });
+        } catch (const TUnencodable&) {
+            m_rowsHeld.resize(start);
+            throw;
         }
         m_rowsHeld += "\r\n";
         if (m_rowsHeld.size() >= kHeldBytes) {
@@ -588,6 +618,9 @@ private:
     }
 
     void ThrowIfUnencodable(std::string_view field, std::size_t line) const {
+        if (m_encoding != spreadsheet::TEncoding::Cp1251) {
+            return;
+        }
         if (const std::optional<char32_t> missing = FirstUnencodable(field, m_encoding)) {
             throw TUnencodable{*missing, line};
         }
@@ -623,7 +656,8 @@ private:
                 return false;
             }
         } else {
-            Write({outputHeader.begin(), outputHeader.end()}, {}, line, false);
+            Write(
+                {outputHeader.begin(), outputHeader.end()}, [](const auto&) {}, line, false);
         }
         return true;
     }

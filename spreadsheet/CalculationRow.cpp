@@ -268,16 +268,14 @@ TColumnMap MapColumns(const std::vector<std::string>& header) {
     return map;
 }
 
-TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns,
-                        TNumberStyle style) {
-    TRowResult out;
+TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const TColumnMap& columns) {
+    TRowCalculation out;
     const auto field = [&](std::size_t column) {
         if (columns.Index[column] >= row.size()) {
             throw std::out_of_range("row shorter than its header");
         }
         return row[columns.Index[column]];
     };
-    TBoardResult result;
     try {
         TBoxInput input;
         double* const numbers[] = {&input.Length, &input.Width, &input.Height, &input.NetMass};
@@ -295,30 +293,65 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
             throw NotValid(field(6), messages::BoardType);
         }
         input.BoardType = static_cast<TBoardType>(*type);
-        result = CalculateBoard(input);
+        out.Result = CalculateBoard(input);
     } catch (const std::exception& error) {
-        out.Fields[ErrorColumn] = error.what();
+        out.Result = {};
+        out.InputError = error.what();
+    }
+    return out;
+}
+
+void ForEachResultText(const TBoardResult& result, TNumberStyle style,
+                       const std::function<void(std::string_view)>& take) {
+    const TProducedNumbers numbers = ProducedNumbers(result);
+    std::string number; // its room kept from one number to the next
+    for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
+        number.clear();
+        if (k < numbers.Count) {
+            AppendFormatGeneral(number, numbers.Values[k], static_cast<char>(style.DecimalSeparator));
+        }
+        take(number);
+    }
+    static_assert(GradeColumn == 5 && ErrorColumn == 6 && NoticeColumn == 7, "the columns in order");
+    take(GradeProduced(result) ? std::string_view(GradeNameUtf8(result.Grade)) : std::string_view());
+    take(result.Fault != TFault::None ? FaultMessage(result.Fault) : std::string_view());
+    take(JoinedNotices(result.Notices));
+}
+
+void ForEachResultText(const TRowCalculation& calculation, TNumberStyle style,
+                       const std::function<void(std::string_view)>& take) {
+    if (calculation.InputError.empty()) {
+        ForEachResultText(calculation.Result, style, take);
+        return;
+    }
+    for (std::size_t k = 0; k < ResultColumnCount; ++k) {
+        take(k == ErrorColumn ? std::string_view(calculation.InputError) : std::string_view());
+    }
+}
+
+bool Failed(const TRowCalculation& calculation) {
+    return !calculation.InputError.empty() || calculation.Result.Fault != TFault::None;
+}
+
+TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns,
+                        TNumberStyle style) {
+    const TRowCalculation calculation = CalculateRowInputs(row, columns);
+    if (!calculation.InputError.empty()) {
+        TRowResult out;
+        out.Fields[ErrorColumn] = calculation.InputError;
         out.Failed = true;
         return out;
     }
-    return ResultFields(result, style);
+    return ResultFields(calculation.Result, style);
 }
 
 TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
     TRowResult out;
+    std::size_t column = 0;
+    ForEachResultText(result, style, [&out, &column](std::string_view text) { out.Fields[column++] = text; });
     const TProducedNumbers numbers = ProducedNumbers(result);
-    for (std::size_t k = 0; k < numbers.Count; ++k) {
-        out.Numbers[k] = numbers.Values[k];
-        AppendFormatGeneral(out.Fields[k], numbers.Values[k], static_cast<char>(style.DecimalSeparator));
-    }
-    if (GradeProduced(result)) {
-        out.Fields[GradeColumn] = GradeNameUtf8(result.Grade);
-    }
-    out.Fields[NoticeColumn] = JoinedNotices(result.Notices);
-    if (result.Fault != TFault::None) {
-        out.Fields[ErrorColumn] = std::string(FaultMessage(result.Fault));
-        out.Failed = true;
-    }
+    std::copy_n(numbers.Values.begin(), numbers.Count, out.Numbers.begin());
+    out.Failed = result.Fault != TFault::None;
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "Quantities.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -98,6 +99,22 @@ struct TRowResult {
 // than the window's 0-100, also as a whole-valued decimal ("8,0"). A failure
 // leaves its message in the error column and the results produced before it.
 TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns, TNumberStyle style);
+
+// The same in two steps, for a writer that puts the texts straight into its output: the inputs
+// converted and the board calculated, or the message of the input that could not be converted;
+struct TRowCalculation {
+    TBoardResult Result;    // none produced after an input error
+    std::string InputError; // empty when the calculation ran
+};
+TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const TColumnMap& columns);
+// then the texts of the result columns in order, each handed to `take` while it lasts: the numbers
+// written into one reused string, the grade's name and the notices as kept once.
+void ForEachResultText(const TRowCalculation& calculation, TNumberStyle style,
+                       const std::function<void(std::string_view)>& take);
+void ForEachResultText(const TBoardResult& result, TNumberStyle style,
+                       const std::function<void(std::string_view)>& take);
+// Whether the row goes in the count of rows with an error.
+bool Failed(const TRowCalculation& calculation);
 
 // The result columns of a calculation that ran: the results it produced, its fault and notices.
 TRowResult ResultFields(const TBoardResult& result, TNumberStyle style);

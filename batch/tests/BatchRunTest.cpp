@@ -796,6 +796,16 @@ TEST(RunBatch, ReadsWhatSpreadsheetsWriteAndAnswersInTheirForm) {
     EXPECT_EQ(RunTool({"--decimal-mark", ";"}).Status, UsageOrInputError);
 }
 
+TEST(RunBatch, NothingOfARowTheOutputCannotHoldIsWritten) {
+    // The character is in the row's last field, after its others are held.
+    const TRun run =
+        RunTool({"--output-encoding", "cp1251"}, kHeader + "400,300,250,3,2,8,0\n401,300,250,3,2,8,0 ✓\n");
+    EXPECT_EQ(run.Status, UsageOrInputError);
+    const std::string firstRow = "400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,\xD2-21,,\r\n";
+    ASSERT_GE(run.Output.size(), firstRow.size());
+    EXPECT_EQ(run.Output.substr(run.Output.size() - firstRow.size()), firstRow);
+}
+
 TEST(RunBatch, ACharacterTheOutputCannotHoldStopsTheRun) {
     const TTempDir folder;
     const std::string output = folder / "out.csv";
