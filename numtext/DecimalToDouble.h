@@ -69,7 +69,7 @@ public:
         }
         m_value = value;
         m_count = count;
-        for (; i < n && text[i] >= Char{'0'} && text[i] <= Char{'9'}; ++i) {
+        for (; i < n && IsDigit(static_cast<char16_t>(text[i])); ++i) {
             Append(static_cast<char16_t>(text[i]));
         }
         return i;

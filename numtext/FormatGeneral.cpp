@@ -53,11 +53,10 @@ void KeepFifteen(TDecimalDigits& d, bool up) {
 // a fraction of the time of 18 exact digits. The value lies within half an ulp of them, less than
 // 11.2 units of their 17th digit: so where their 16th and 17th digits are at most 38 or at least 62
 // (all of them when there are 15 or fewer), the 18 exact digits round half up the same way.
-// Nothing in between, for a subnormal, whose digits are made by hand (see ScientificDigits), or
-// where the library has no floating-point to_chars.
+// Nothing in between, nor where the library's conversion does not serve (LibraryWritesDigitsOf).
 std::optional<TDecimalDigits> ShortDigits(double magnitude) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(TARNEL_DIGITS_BY_HAND)
-    if ((BitCast<std::uint64_t>(magnitude) >> 52) == 0) {
+#if TARNEL_LIBRARY_DIGITS
+    if (!detail::LibraryWritesDigitsOf(magnitude)) {
         return std::nullopt;
     }
     char text[32];

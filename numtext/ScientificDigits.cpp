@@ -62,10 +62,8 @@ TScientificDigits ScientificDigitsByHand(double magnitude, int count) {
 }
 
 TScientificDigits ScientificDigits(double magnitude, int count) {
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L && !defined(TARNEL_DIGITS_BY_HAND)
-    // Subnormals by hand: the library's conversion does arithmetic on them, which a
-    // denormals-are-zero setting of the caller would read as 0.
-    if ((BitCast<std::uint64_t>(magnitude) >> 52) == 0) {
+#if TARNEL_LIBRARY_DIGITS
+    if (!LibraryWritesDigitsOf(magnitude)) {
         return ScientificDigitsByHand(magnitude, count);
     }
     // d.ddde±x from the library's correctly rounded conversion.

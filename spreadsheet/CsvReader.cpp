@@ -68,17 +68,15 @@ bool TCsvReader::Fill() {
     return static_cast<unsigned char>(*m_next);
 }
 
-[[gnu::always_inline]] inline void TCsvReader::TakeRun(std::string& field, bool quoted) {
-    const char* run = m_next;
-    if (quoted) {
-        while (run != m_end && *run != '"' && *run != '\r' && *run != '\n') {
-            ++run;
-        }
-    } else {
-        while (run != m_end && *run != m_delimiter && *run != '\r' && *run != '\n') {
-            ++run;
-        }
+const char* TCsvReader::RunEnd(const char* from, char stop) const {
+    while (from != m_end && *from != stop && *from != '\r' && *from != '\n') {
+        ++from;
     }
+    return from;
+}
+
+[[gnu::always_inline]] inline void TCsvReader::TakeRun(std::string& field, bool quoted) {
+    const char* const run = RunEnd(m_next, quoted ? '"' : m_delimiter);
     Count(static_cast<std::size_t>(run - m_next));
     field.append(m_next, run);
     m_next = run;
@@ -163,9 +161,7 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     }
     for (;;) {
         const char* const field = c;
-        while (c != m_end && *c != m_delimiter && *c != '\r' && *c != '\n') {
-            ++c;
-        }
+        c = RunEnd(c, m_delimiter);
         if (c == m_end) {
             return false;
         }

@@ -54,6 +54,8 @@ private:
     // Appends to `field` the bytes of the block up to the next that ends an unquoted (or quoted)
     // run: the delimiter (or a quote) or a line break.
     void TakeRun(std::string& field, bool quoted);
+    // The first byte from `from` on in the block that is `stop` or a line break, or the block's end.
+    const char* RunEnd(const char* from, char stop) const;
     // The fields of a record that lies whole in the block and opens no quote, then past it; false,
     // with nothing taken, for any other.
     bool ScanPlainRecord(std::vector<std::string_view>& fields);
