@@ -13,6 +13,8 @@
 #include "WholeNumber.h"
 #include "WorkbookWriter.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
@@ -22,6 +24,7 @@
 #include <new>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -441,6 +444,7 @@ private:
             }
         }
         m_style = spreadsheet::TNumberStyle{mark};
+        m_numbersMayQuote = mark == static_cast<unsigned char>(m_delimiter);
     }
 
     // Copies the rows with their results; false after reporting an input error.
@@ -465,12 +469,12 @@ private:
         }
         for (const TPendingRecord& row : ahead) {
             fields.assign(row.Fields.begin(), row.Fields.end());
-            if (!Row(fields, row.Line, row.Unclosed, name)) {
+            if (!Row(fields, {}, row.Line, row.Unclosed, name)) {
                 return false;
             }
         }
         while (reader.NextViews(fields)) {
-            if (!Row(fields, reader.RecordLine(), reader.Unclosed(), name)) {
+            if (!Row(fields, reader.InPlaceText(), reader.RecordLine(), reader.Unclosed(), name)) {
                 return false;
             }
         }
@@ -479,7 +483,7 @@ private:
 
     // One record with its results; false after reporting an input error. The fields are the
     // reader's views, cleared where they cannot be written.
-    bool Row(std::vector<std::string_view>& record, std::size_t line, bool unclosed,
+    bool Row(std::vector<std::string_view>& record, std::string_view asRead, std::size_t line, bool unclosed,
              const std::string& name) {
         if (!unclosed && AllEmpty(record)) {
             ++m_emptyRows; // how spreadsheets export blank rows
@@ -499,28 +503,22 @@ private:
             return true;
         }
         ++m_rows;
+        std::array<std::string_view, spreadsheet::ResultColumnCount> results;
         if (unclosed) {
             ++m_failedRows;
             const spreadsheet::TRowResult result = UnclosedRow(line);
-            Write(
-                record,
-                [&result](const auto& take) {
-                    for (const std::string& field : result.Fields) {
-                        take(field);
-                    }
-                },
-                line);
+            std::copy(result.Fields.begin(), result.Fields.end(), results.begin());
+            Write(record, asRead, results, line);
             return true;
         }
         // The results' texts go straight into the held rows.
         const spreadsheet::TRowCalculation calculation = spreadsheet::CalculateRowInputs(record, m_columns);
         m_failedRows += spreadsheet::Failed(calculation) ? 1U : 0U;
-        Write(
-            record,
-            [this, &calculation](const auto& take) {
-                spreadsheet::ForEachResultText(calculation, *m_style, take);
-            },
-            line);
+        const spreadsheet::TResultTexts texts = spreadsheet::ResultTexts(calculation, *m_style);
+        for (std::size_t k = 0; k < results.size(); ++k) {
+            results[k] = texts[k];
+        }
+        Write(record, asRead, results, line);
         return true;
     }
 
@@ -568,32 +566,41 @@ private:
 
     // Rows are held back in a block and written a block at a time; a failed write stops the run
     // within a block and the stream's buffer of rows. A character the output's encoding lacks
-    // stops it with nothing of its record held. `eachResult(take)` hands `take` the texts of the
-    // result columns. A row's inputs are echoed as text (`asText`), whatever they hold; a
-    // workbook's text cells are never run.
-    template <class EachResult>
-    void Write(const std::vector<std::string_view>& inputs, const EachResult& eachResult, std::size_t line,
-               bool asText = true) {
+    // stops it with nothing of its record held. A row's inputs are echoed as text (`asText`),
+    // whatever they hold, and as they were read (`asRead`, where the reader viewed them in place)
+    // when none needs a change; a workbook's text cells are never run.
+    void Write(const std::vector<std::string_view>& inputs, std::string_view asRead,
+               std::span<const std::string_view> results, std::size_t line, bool asText = true) {
         const std::size_t start = m_rowsHeld.size();
         try {
-            for (std::size_t k = 0; k < inputs.size(); ++k) {
-                const std::string_view field = inputs[k];
-                ThrowIfUnencodable(field, line);
-                if (k != 0) {
-                    m_rowsHeld += m_delimiter;
-                }
-                if (asText && spreadsheet::RunsAsFormula(field)) {
-                    spreadsheet::AppendCsvField(
-                        m_rowsHeld, spreadsheet::AsSpreadsheetText(std::string(field)), m_delimiter);
-                } else {
-                    spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
+            if (EchoesAsRead(inputs, asRead)) {
+                ThrowIfUnencodable(asRead, line);
+                m_rowsHeld.append(asRead);
+            } else {
+                for (std::size_t k = 0; k < inputs.size(); ++k) {
+                    const std::string_view field = inputs[k];
+                    ThrowIfUnencodable(field, line);
+                    if (k != 0) {
+                        m_rowsHeld += m_delimiter;
+                    }
+                    if (asText && spreadsheet::RunsAsFormula(field)) {
+                        spreadsheet::AppendCsvField(
+                            m_rowsHeld, spreadsheet::AsSpreadsheetText(std::string(field)), m_delimiter);
+                    } else {
+                        spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
+                    }
                 }
             }
-            eachResult([this, line](std::string_view field) {
-                ThrowIfUnencodable(field, line);
+            for (std::size_t k = 0; k < results.size(); ++k) {
+                const std::string_view field = results[k];
                 m_rowsHeld += m_delimiter;
-                spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
-            });
+                if (k < spreadsheet::GradeColumn && !m_numbersMayQuote) {
+                    m_rowsHeld.append(field); // digits, a sign, 'E' and a decimal mark that is no delimiter
+                } else {
+                    ThrowIfUnencodable(field, line);
+                    AppendResultField(field);
+                }
+            }
         } catch (const TUnencodable&) {
             m_rowsHeld.resize(start);
             throw;
@@ -602,6 +609,33 @@ private:
         if (m_rowsHeld.size() >= kHeldBytes) {
             WriteRows();
         }
+    }
+
+    // A result's text quoted as it needs; the notices of most rows are the last row's, whose test is
+    // kept rather than made again over their hundred and more bytes.
+    void AppendResultField(std::string_view field) {
+        if (field.size() < 16) {
+            spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
+            return;
+        }
+        if (field.data() != m_lastLongResult.data() || field.size() != m_lastLongResult.size()) {
+            m_lastLongResult = field;
+            m_lastLongResultQuoted = spreadsheet::NeedsQuotes(field, m_delimiter);
+        }
+        spreadsheet::AppendCsvFieldQuotedIf(m_rowsHeld, field, m_lastLongResultQuoted);
+    }
+
+    // Whether a record's text as read is what its fields give written again: none holds a quote
+    // (which would be quoted) or begins with what may mark it as text. Its fields hold no delimiter
+    // or line break, or the reader would not have viewed it in place.
+    static bool EchoesAsRead(const std::vector<std::string_view>& inputs, std::string_view asRead) {
+        if (asRead.empty() || asRead.find('"') != std::string_view::npos) {
+            return false;
+        }
+        return std::none_of(inputs.begin(), inputs.end(), [](std::string_view field) {
+            return !field.empty() && (field[0] == '=' || field[0] == '@' || field[0] == '+' ||
+                                      field[0] == '-' || field[0] == '\t' || field[0] == '\r');
+        });
     }
 
     // Writes the rows held back; throws TWriteFailure.
@@ -656,8 +690,7 @@ private:
                 return false;
             }
         } else {
-            Write(
-                {outputHeader.begin(), outputHeader.end()}, [](const auto&) {}, line, false);
+            Write({outputHeader.begin(), outputHeader.end()}, {}, {}, line, false);
         }
         return true;
     }
@@ -679,7 +712,11 @@ private:
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
     static constexpr std::size_t kHeldBytes = 1 << 16;
-    std::string m_rowsHeld; // rows written and not yet passed to the output
+    std::string m_rowsHeld;        // rows written and not yet passed to the output
+    bool m_numbersMayQuote = true; // the results' decimal mark is the delimiter
+    // The kept texts of the results (grades, messages, notices) live as long as the run.
+    std::string_view m_lastLongResult;
+    bool m_lastLongResultQuoted = false;
 };
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,

@@ -137,7 +137,7 @@ TDecimalDigits RoundedDigits(double magnitude) {
 }
 
 // Room for the longest text: a sign, "0.000" and 15 digits, or 15 digits, a mark and "E-324".
-constexpr std::size_t kLongestText = 24;
+constexpr std::size_t kLongestText = FormatGeneralMaxChars;
 
 // Writes the text at `out`, returning its end: ASCII but for the separator, which the caller
 // widens.
@@ -202,6 +202,10 @@ std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
     std::u16string out(text.data(), end);
     std::replace(out.begin(), out.end(), u'.', decimalSeparator);
     return out;
+}
+
+char* WriteFormatGeneral(char* out, double value, char decimalSeparator) {
+    return WriteGeneral(out, value, decimalSeparator);
 }
 
 void AppendFormatGeneral(std::string& out, double value, char decimalSeparator) {

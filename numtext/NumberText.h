@@ -35,6 +35,9 @@ TParsedNumber ParseNumberText(std::string_view asciiText, const TNumberSyntax& s
 std::u16string FormatGeneral(double value, char16_t decimalSeparator);
 // The same text appended to a line of ASCII, for the lists' output.
 void AppendFormatGeneral(std::string& out, double value, char decimalSeparator);
+// The same text written at `out`, which has room for FormatGeneralMaxChars; returns its end.
+inline constexpr std::size_t FormatGeneralMaxChars = 24;
+char* WriteFormatGeneral(char* out, double value, char decimalSeparator);
 
 // The fewest significant digits (never more than 17) that ParseLocaleNumber reads back as exactly
 // `value`: what an entry is given when a number is put back into it (a journal entry, a pasted box),

@@ -301,32 +301,31 @@ TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const 
     return out;
 }
 
-void ForEachResultText(const TBoardResult& result, TNumberStyle style,
-                       const std::function<void(std::string_view)>& take) {
-    const TProducedNumbers numbers = ProducedNumbers(result);
-    std::string number; // its room kept from one number to the next
-    for (std::size_t k = 0; k < numbers.Values.size(); ++k) {
-        number.clear();
-        if (k < numbers.Count) {
-            AppendFormatGeneral(number, numbers.Values[k], static_cast<char>(style.DecimalSeparator));
-        }
-        take(number);
-    }
+TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style) {
     static_assert(GradeColumn == 5 && ErrorColumn == 6 && NoticeColumn == 7, "the columns in order");
-    take(GradeProduced(result) ? std::string_view(GradeNameUtf8(result.Grade)) : std::string_view());
-    take(result.Fault != TFault::None ? FaultMessage(result.Fault) : std::string_view());
-    take(JoinedNotices(result.Notices));
+    static_assert(TResultTexts::kNumberChars >= FormatGeneralMaxChars);
+    TResultTexts texts;
+    const TProducedNumbers numbers = ProducedNumbers(result);
+    for (std::size_t k = 0; k < numbers.Count; ++k) {
+        char* const start = texts.m_numbers[k].data();
+        const char* const end =
+            WriteFormatGeneral(start, numbers.Values[k], static_cast<char>(style.DecimalSeparator));
+        texts.m_numberLengths[k] = static_cast<std::uint8_t>(end - start);
+    }
+    texts.m_words = {GradeProduced(result) ? std::string_view(GradeNameUtf8(result.Grade))
+                                           : std::string_view(),
+                     result.Fault != TFault::None ? FaultMessage(result.Fault) : std::string_view(),
+                     JoinedNotices(result.Notices)};
+    return texts;
 }
 
-void ForEachResultText(const TRowCalculation& calculation, TNumberStyle style,
-                       const std::function<void(std::string_view)>& take) {
+TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style) {
     if (calculation.InputError.empty()) {
-        ForEachResultText(calculation.Result, style, take);
-        return;
+        return ResultTexts(calculation.Result, style);
     }
-    for (std::size_t k = 0; k < ResultColumnCount; ++k) {
-        take(k == ErrorColumn ? std::string_view(calculation.InputError) : std::string_view());
-    }
+    TResultTexts texts;
+    texts.m_words = {std::string_view(), calculation.InputError, std::string_view()};
+    return texts;
 }
 
 bool Failed(const TRowCalculation& calculation) {
@@ -347,8 +346,10 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
 
 TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
     TRowResult out;
-    std::size_t column = 0;
-    ForEachResultText(result, style, [&out, &column](std::string_view text) { out.Fields[column++] = text; });
+    const TResultTexts texts = ResultTexts(result, style);
+    for (std::size_t k = 0; k < out.Fields.size(); ++k) {
+        out.Fields[k] = texts[k];
+    }
     const TProducedNumbers numbers = ProducedNumbers(result);
     std::copy_n(numbers.Values.begin(), numbers.Count, out.Numbers.begin());
     out.Failed = result.Fault != TFault::None;

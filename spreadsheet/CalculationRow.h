@@ -4,7 +4,7 @@
 #include "Quantities.h"
 
 #include <array>
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -107,12 +107,28 @@ struct TRowCalculation {
     std::string InputError; // empty when the calculation ran
 };
 TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const TColumnMap& columns);
-// then the texts of the result columns in order, each handed to `take` while it lasts: the numbers
-// written into one reused string, the grade's name and the notices as kept once.
-void ForEachResultText(const TRowCalculation& calculation, TNumberStyle style,
-                       const std::function<void(std::string_view)>& take);
-void ForEachResultText(const TBoardResult& result, TNumberStyle style,
-                       const std::function<void(std::string_view)>& take);
+// then the texts of the result columns, for a writer that copies them out at once: the numbers
+// written into the value itself, the grade's name and the notices as kept once, an input's error
+// as the calculation holds it (so valid while the calculation lives).
+class TResultTexts {
+public:
+    std::string_view operator[](std::size_t column) const {
+        return column < m_numberLengths.size()
+                   ? std::string_view(m_numbers[column].data(), m_numberLengths[column])
+                   : m_words[column - m_numberLengths.size()];
+    }
+
+private:
+    friend TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style);
+    friend TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style);
+    static constexpr std::size_t kNumbers = std::tuple_size_v<decltype(TProducedNumbers::Values)>;
+    static constexpr std::size_t kNumberChars = 24; // the general format's longest text
+    std::array<std::array<char, kNumberChars>, kNumbers> m_numbers;
+    std::array<std::uint8_t, kNumbers> m_numberLengths{};
+    std::array<std::string_view, ResultColumnCount - kNumbers> m_words; // grade, error, notices
+};
+TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style);
+TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style);
 // Whether the row goes in the count of rows with an error.
 bool Failed(const TRowCalculation& calculation);
 

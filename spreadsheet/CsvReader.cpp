@@ -174,6 +174,7 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
             return false;
         }
     }
+    const char* const textEnd = c;
     // A CR at the block's end may have its LF in the next one.
     if (*c++ == '\r') {
         if (c == m_end) {
@@ -189,11 +190,13 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     m_recordLine = m_line++;
     m_recordBytes = bytes;
     m_next = c;
+    m_inPlace = {start, static_cast<std::size_t>(textEnd - start)};
     return true;
 }
 
 bool TCsvReader::NextViews(std::vector<std::string_view>& fields) {
     fields.clear();
+    m_inPlace = {};
     if (m_next != m_end && ScanPlainRecord(fields)) {
         return true;
     }

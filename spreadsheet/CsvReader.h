@@ -37,6 +37,9 @@ public:
     // The same record as views of its fields, valid until the next read: into the block read where
     // the record lies whole in it and opens no quote (most records), else into copies.
     bool NextViews(std::vector<std::string_view>& fields);
+    // The bytes of the last record NextViews viewed in place, without its line break, valid as its
+    // views are; empty for any other record. A writer echoes them whole where no field needs change.
+    std::string_view InPlaceText() const { return m_inPlace; }
     // Whether the last record read ended inside a quoted field that the input left open.
     bool Unclosed() const { return m_unclosed; }
     // The physical line, from 1, on which the last record read began.
@@ -77,6 +80,7 @@ private:
     const char* m_next = nullptr;
     const char* m_end = nullptr;
     std::vector<std::string> m_copies; // the fields of a record that NextViews could not view in place
+    std::string_view m_inPlace;
 };
 
 } // namespace tarnel::spreadsheet

@@ -23,18 +23,27 @@ bool LongFieldNeedsQuotes(std::string_view field, char delimiter);
 void AppendQuoted(std::string& line, std::string_view field);
 } // namespace detail
 
-// One field of a record appended to `line`, quoted as above; the caller writes the delimiters and
-// the CRLF. Inline: a row's short fields are most of what tarnel-batch writes.
-inline void AppendCsvField(std::string& line, std::string_view field, char delimiter) {
-    const bool quoted =
-        field.size() < 16 ? std::any_of(field.begin(), field.end(),
-                                        [delimiter](char c) { return detail::QuotesItsField(c, delimiter); })
-                          : detail::LongFieldNeedsQuotes(field, delimiter);
+// Whether a field is quoted as above.
+inline bool NeedsQuotes(std::string_view field, char delimiter) {
+    return field.size() < 16
+               ? std::any_of(field.begin(), field.end(),
+                             [delimiter](char c) { return detail::QuotesItsField(c, delimiter); })
+               : detail::LongFieldNeedsQuotes(field, delimiter);
+}
+
+// One field of a record appended to `line`, quoted or not as told; the caller writes the delimiters
+// and the CRLF.
+inline void AppendCsvFieldQuotedIf(std::string& line, std::string_view field, bool quoted) {
     if (quoted) {
         detail::AppendQuoted(line, field);
     } else {
         line.append(field);
     }
+}
+
+// The same quoted as it needs. Inline: a row's short fields are most of what tarnel-batch writes.
+inline void AppendCsvField(std::string& line, std::string_view field, char delimiter) {
+    AppendCsvFieldQuotedIf(line, field, NeedsQuotes(field, delimiter));
 }
 
 // A text field as a spreadsheet shows it rather than runs it: one that begins with "=", "+", "-",

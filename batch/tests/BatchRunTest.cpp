@@ -562,6 +562,46 @@ TEST(RunBatch, EchoedFieldsASpreadsheetWouldRunComeBackAsText) {
         << run.Output;
 }
 
+// The rows after those read ahead for the decimal mark are echoed from the block as read where
+// nothing in them changes: each special field must still come back as the rows read ahead give it.
+TEST(RunBatch, RowsPastTheFirstHundredEchoTheirInputsAsTheFirstOnes) {
+    const std::vector<std::string> names = {
+        "Ящик \"Заря\"", "=1+1", "+x", "-x", "@a", "-5", "+1e3", "-", "plain", "a\"b", "",
+    };
+    std::string input = "name,length,width,height,net_mass,storage_term,stack_count,board_type\n";
+    const auto rows = [&names, &input] {
+        for (const std::string& name : names) {
+            input += name + ",400,300,250,3,2,8,0\n";
+        }
+    };
+    rows();
+    for (int k = 0; k < 120; ++k) {
+        input += "filler,400,300,250,3,2,8,0\n";
+    }
+    rows();
+    for (const std::string& separator : {",", ";"}) {
+        std::string text = input;
+        std::replace(text.begin(), text.end(), ',', separator[0]);
+        const TRun run = RunTool({}, text);
+        ASSERT_EQ(run.Status, AllRowsCalculated) << run.Errors;
+        std::vector<std::string> lines;
+        std::istringstream output(run.Output);
+        for (std::string line; std::getline(output, line);) {
+            lines.push_back(line);
+        }
+        ASSERT_EQ(lines.size(), 1 + 2 * names.size() + 120);
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            EXPECT_EQ(lines[1 + names.size() + 120 + k], lines[1 + k]) << names[k];
+        }
+        const auto startOfLate = [&](std::size_t k, const std::string& start) {
+            return lines[1 + names.size() + 120 + k].substr(0, start.size()) == start;
+        };
+        EXPECT_TRUE(startOfLate(0, "\"Ящик \"\"Заря\"\"\"" + separator));
+        EXPECT_TRUE(startOfLate(1, "'=1+1" + separator));
+        EXPECT_TRUE(startOfLate(5, "-5" + separator));
+    }
+}
+
 } // namespace
 } // namespace tarnel::batch
 
