@@ -89,24 +89,32 @@ std::optional<TDecimalDigits> ShortDigits(double magnitude) {
 #endif
 }
 
-// The digits of a value that is the double nearest to a decimal of at most six places and 15
-// digits, or one of its two neighbours, as most results are: found with two exact operations
-// instead of a digit generator. The value then lies within 1.5 ulps of that decimal (2 under another
-// rounding mode), under 4.5e-16 of it, inside half a unit of its 15th digit (over 5e-16 of it); so
-// rounding its 18 exact digits gives that decimal again.
-std::optional<TDecimalDigits> FewPlaces(double magnitude) {
-    constexpr double kScale = 1e6;
+// A value that is the double nearest to a decimal of at most six places and 15 digits, or one of
+// its two neighbours, as most results are: that decimal, found with two exact operations instead of
+// a digit generator. The value then lies within 1.5 ulps of it (2 under another rounding mode),
+// under 4.5e-16 of it, inside half a unit of its 15th digit (over 5e-16 of it); so rounding its 18
+// exact digits gives that decimal again.
+struct TFewPlaces {
+    std::uint64_t Millionths; // the decimal times 10^6, below 10^15
+};
+constexpr double kMillion = 1e6;
+
+std::optional<TFewPlaces> FewPlaces(double magnitude) {
     if (!(magnitude >= 1e-6 && magnitude < 1e9)) {
         return std::nullopt;
     }
     // Below 1e15, so the whole number is exact and the quotient the double nearest its decimal.
-    const double whole = std::nearbyint(magnitude * kScale);
+    const double whole = std::nearbyint(magnitude * kMillion);
     const std::uint64_t steps =
-        BitCast<std::uint64_t>(whole / kScale) - BitCast<std::uint64_t>(magnitude) + 1;
+        BitCast<std::uint64_t>(whole / kMillion) - BitCast<std::uint64_t>(magnitude) + 1;
     if (steps > 2) {
         return std::nullopt;
     }
-    auto decimal = static_cast<std::uint64_t>(whole);
+    return TFewPlaces{static_cast<std::uint64_t>(whole)};
+}
+
+TDecimalDigits Digits(TFewPlaces few) {
+    std::uint64_t decimal = few.Millionths;
     int places = 6;
     while (places > 0 && decimal % 10 == 0) {
         decimal /= 10;
@@ -120,9 +128,31 @@ std::optional<TDecimalDigits> FewPlaces(double magnitude) {
     return d;
 }
 
+// Such a decimal of 0.0001 or more in fixed notation, written straight from its whole part and
+// millionths, as the general layout below writes it.
+char* WriteFewPlaces(char* out, TFewPlaces few, char decimalSeparator) {
+    constexpr std::uint64_t kMillionths = 1'000'000;
+    out = std::to_chars(out, out + 10, few.Millionths / kMillionths).ptr;
+    auto fraction = static_cast<std::uint32_t>(few.Millionths % kMillionths);
+    if (fraction == 0) {
+        return out;
+    }
+    int places = 6;
+    while (fraction % 10 == 0) {
+        fraction /= 10;
+        --places;
+    }
+    *out++ = decimalSeparator;
+    for (int k = places - 1; k >= 0; --k) {
+        out[k] = static_cast<char>('0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + places;
+}
+
 TDecimalDigits RoundedDigits(double magnitude) {
-    if (const std::optional<TDecimalDigits> few = FewPlaces(magnitude)) {
-        return *few;
+    if (const std::optional<TFewPlaces> few = FewPlaces(magnitude)) {
+        return Digits(*few);
     }
     if (const std::optional<TDecimalDigits> shortest = ShortDigits(magnitude)) {
         return *shortest;
@@ -159,11 +189,16 @@ char* WriteGeneral(char* out, double value, char decimalSeparator) {
     if (magnitudeBits == 0) {
         return copy("0");
     }
-    const TDecimalDigits d = RoundedDigits(BitCast<double>(magnitudeBits));
-    const char* const digits = d.Digits.data();
     if (negative) {
         *out++ = '-';
     }
+    const auto magnitude = BitCast<double>(magnitudeBits);
+    // 0.0001 (Exponent -3 below) and more: fixed notation.
+    if (const std::optional<TFewPlaces> few = FewPlaces(magnitude); few && few->Millionths >= 100) {
+        return WriteFewPlaces(out, *few, decimalSeparator);
+    }
+    const TDecimalDigits d = RoundedDigits(magnitude);
+    const char* const digits = d.Digits.data();
     if (d.Exponent >= -3 && d.Exponent <= kSignificantDigits) {
         if (d.Exponent >= 1) {
             out = std::copy_n(digits, std::min(d.Exponent, d.Count), out);
