@@ -305,7 +305,7 @@ void MainWindow::ConnectCommands() {
                                                               {c.HeightEntry, session::TEntry::Height},
                                                               {c.NetMassEntry, session::TEntry::NetMass}};
     for (const auto& [entry, id] : entries) {
-        connect(entry, &QLineEdit::textChanged, this, [this, id](const QString& text) {
+        connect(entry, &QLineEdit::textChanged, this, [this, id = id](const QString& text) {
             m_session.SetEntry(id, text.toStdU16String());
             ShowResults();
         });

@@ -110,7 +110,7 @@ private slots:
             return std::pair{QString::fromUtf8(ReadClipboard(QStringLiteral("UTF8_STRING"))),
                              QString::fromUtf8(ReadClipboard(QStringLiteral("text/html")))};
         };
-        const auto sheetText = [&w, this] {
+        const auto sheetText = [&w] {
             QTemporaryDir folder;
             const QString path = folder.filePath(QStringLiteral("sheet.pdf"));
             w.SaveSheetTo(path);
