@@ -7,7 +7,10 @@ cd "$(dirname "$0")/.."
 
 preset=${1:-default}
 
-scripts/install-deps.sh "${TARNEL_DEPS:-test}"
+# The sanitizer tree is built with clang, which the ci packages bring.
+default_deps=test
+[ "$preset" = asan ] && default_deps=ci
+scripts/install-deps.sh "${TARNEL_DEPS:-$default_deps}"
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"
