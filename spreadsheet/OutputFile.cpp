@@ -229,11 +229,29 @@ protected:
     }
     int sync() override { return Flush() ? 0 : -1; }
 
+    // A block as large as the buffer goes to the file as it is, without a copy into the buffer.
+    std::streamsize xsputn(const char* data, std::streamsize count) override {
+        const auto size = static_cast<std::size_t>(count);
+        if (count > epptr() - pptr() && !Flush()) {
+            return 0;
+        }
+        if (size >= m_buffer.size()) {
+            return WriteAll(data, size) ? count : 0;
+        }
+        std::memcpy(pptr(), data, size);
+        pbump(static_cast<int>(count));
+        return count;
+    }
+
 private:
     bool Flush() {
-        const char* data = pbase();
-        std::size_t size = static_cast<std::size_t>(pptr() - pbase());
+        const char* const data = pbase();
+        const auto size = static_cast<std::size_t>(pptr() - pbase());
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return WriteAll(data, size);
+    }
+
+    bool WriteAll(const char* data, std::size_t size) {
         while (m_error == 0 && size > 0) {
             const ssize_t written = ::write(m_descriptor, data, size);
             if (written < 0) {
