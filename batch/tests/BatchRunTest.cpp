@@ -579,7 +579,7 @@ TEST(RunBatch, RowsPastTheFirstHundredEchoTheirInputsAsTheFirstOnes) {
         input += "filler,400,300,250,3,2,8,0\n";
     }
     rows();
-    for (const std::string& separator : {",", ";"}) {
+    for (const std::string separator : {",", ";"}) {
         std::string text = input;
         std::replace(text.begin(), text.end(), ',', separator[0]);
         const TRun run = RunTool({}, text);
