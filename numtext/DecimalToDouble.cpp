@@ -79,17 +79,23 @@ TExtended DecimalToExtended(bool negative, std::string_view digits, std::int64_t
     return TExtended::FromScaled(negative, quotient, exponent2, !value.IsZero());
 }
 
+TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exponent10) {
+    // In extended precision an integer below 10^19 and a power of ten up to 10^27 are both exact,
+    // so one multiply or divide is the single correct rounding.
+    static_assert(SmallDecimalExponentLimit + 1 == kExactPowersOfTen.size());
+    const TExtended whole = TExtended::FromUint64(negative, integer);
+    if (exponent10 == 0) {
+        return Finish(whole); // nothing to scale
+    }
+    const TExtended power =
+        kExactPowersOfTen[static_cast<std::size_t>(exponent10 < 0 ? -exponent10 : exponent10)];
+    return Finish(exponent10 < 0 ? whole / power : whole * power);
+}
+
 TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int64_t exponent10) {
-    // Clinger's fast path in extended precision: an integer below 10^19 and a power of ten up to
-    // 10^27 are both exact, so one multiply or divide is the single correct rounding.
-    if (mantissa.FitsFastPath() && exponent10 >= -27 && exponent10 <= 27) {
-        const TExtended integer = TExtended::FromUint64(negative, mantissa.Value());
-        const TExtended power =
-            kExactPowersOfTen[static_cast<std::size_t>(exponent10 < 0 ? -exponent10 : exponent10)];
-        if (exponent10 == 0) {
-            return Finish(integer); // a whole number: nothing to scale
-        }
-        return Finish(exponent10 < 0 ? integer / power : integer * power);
+    if (mantissa.FitsFastPath() && exponent10 >= -SmallDecimalExponentLimit &&
+        exponent10 <= SmallDecimalExponentLimit) {
+        return SmallDecimalToDouble(negative, mantissa.Value(), static_cast<int>(exponent10));
     }
     mantissa.AppendStickyDigit();
     return DecimalToDouble(negative, mantissa.Digits(), exponent10 + mantissa.Scale());

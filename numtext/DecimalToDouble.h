@@ -138,6 +138,10 @@ TExtended DecimalToExtended(bool negative, std::string_view digits, std::int64_t
 // Too small for either type gives zero or a subnormal; too large is reported in the status.
 TDecimalValue DecimalToDouble(bool negative, std::string_view digits, std::int64_t exponent10);
 
+// The same for an integer of up to 19 digits and an exponent from -27 to 27 (Clinger's fast path).
+TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exponent10);
+inline constexpr int SmallDecimalExponentLimit = 27;
+
 // The same for the mantissa collected in `mantissa` and scaled by 10^exponent10.
 TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int64_t exponent10);
 

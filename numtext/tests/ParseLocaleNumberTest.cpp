@@ -1,10 +1,13 @@
+#include "BitCast.h"
 #include "NumberScanner.h"
 #include "NumberText.h"
 #include "TestText.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <ostream>
@@ -176,6 +179,61 @@ TEST(ParseNumberText, ReadsAsciiTextAsItsUtf16) {
             ASSERT_EQ(ascii.Status, wide.Status) << text;
             ASSERT_EQ(std::signbit(ascii.Value), std::signbit(wide.Value)) << text;
             ASSERT_EQ(ascii.Value, wide.Value) << text;
+        }
+    }
+}
+
+// Plain decimals take a quicker path than the general scan: it must read every text as the scan
+// does, at the edges of its 19 digits and 27 places too.
+TEST(ParseNumberText, APlainDecimalReadsAsTheGeneralScanReadsIt) {
+    const auto general = [](std::string_view text, const TNumberSyntax& syntax) {
+        std::size_t i = text.find_first_not_of(' ');
+        const TScannedNumber number = ScanNumber(text, i == std::string_view::npos ? text.size() : i, syntax);
+        i = std::min(text.find_first_not_of(' ', number.End), text.size());
+        if (i != text.size() || number.Status == TScanStatus::NoNumber ||
+            number.Status == TScanStatus::BeyondExtended) {
+            return TParsedNumber{0, TNumberStatus::NotANumber};
+        }
+        return number.Status == TScanStatus::Ok ? TParsedNumber{number.Value, TNumberStatus::Ok}
+                                                : TParsedNumber{0, TNumberStatus::Overflow};
+    };
+    const std::string zeros26(26, '0');
+    std::vector<std::string> texts{"0.05",
+                                   "00",
+                                   "007",
+                                   "1234567890123456789",
+                                   "12345678901234567890",
+                                   "0001234567890123456789",
+                                   "1234567890.123456789",
+                                   "1234567890.1234567891",
+                                   "9999999999999999999",
+                                   "18446744073709551615",
+                                   "0." + zeros26 + "1",
+                                   "0." + zeros26 + "01",
+                                   "1." + zeros26 + "0",
+                                   "5.",
+                                   ".5",
+                                   " 250.5 ",
+                                   "600,5",
+                                   "1,5,6",
+                                   "1.5.6",
+                                   "0.1000000000000000055511151231257827021181583404541015625"};
+    std::mt19937 random(9142);
+    const std::string alphabet = "0123456789000.., ";
+    for (int k = 0; k < 20'000; ++k) {
+        std::string text(1 + random() % 30, ' ');
+        for (char& c : text) {
+            c = alphabet[random() % alphabet.size()];
+        }
+        texts.push_back(text);
+    }
+    for (const TNumberSyntax& syntax :
+         {EntrySyntax(u'.'), EntrySyntax(u','), ClipboardSyntax(u','), BatchFieldSyntax()}) {
+        for (const std::string& text : texts) {
+            const TParsedNumber quick = ParseNumberText(text, syntax);
+            const TParsedNumber scanned = general(text, syntax);
+            ASSERT_EQ(quick.Status, scanned.Status) << text;
+            ASSERT_EQ(BitCast<std::uint64_t>(quick.Value), BitCast<std::uint64_t>(scanned.Value)) << text;
         }
     }
 }
