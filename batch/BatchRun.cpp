@@ -1,4 +1,5 @@
 #include "BatchRun.h"
+#include "HeldRows.h"
 #include "Version.h"
 
 #include "CalculationRow.h"
@@ -571,58 +572,71 @@ private:
     // when none needs a change; a workbook's text cells are never run.
     void Write(const std::vector<std::string_view>& inputs, std::string_view asRead,
                std::span<const std::string_view> results, std::size_t line, bool asText = true) {
-        const std::size_t start = m_rowsHeld.size();
+        const std::size_t start = m_rowsHeld.Size();
         try {
             if (EchoesAsRead(inputs, asRead)) {
                 ThrowIfUnencodable(asRead, line);
-                m_rowsHeld.append(asRead);
+                m_rowsHeld.Append(asRead);
             } else {
                 for (std::size_t k = 0; k < inputs.size(); ++k) {
                     const std::string_view field = inputs[k];
                     ThrowIfUnencodable(field, line);
                     if (k != 0) {
-                        m_rowsHeld += m_delimiter;
+                        m_rowsHeld.Append(m_delimiter);
                     }
                     if (asText && spreadsheet::RunsAsFormula(field)) {
-                        spreadsheet::AppendCsvField(
-                            m_rowsHeld, spreadsheet::AsSpreadsheetText(std::string(field)), m_delimiter);
+                        AppendField(spreadsheet::AsSpreadsheetText(std::string(field)));
                     } else {
-                        spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
+                        AppendField(field);
                     }
                 }
             }
             for (std::size_t k = 0; k < results.size(); ++k) {
                 const std::string_view field = results[k];
-                m_rowsHeld += m_delimiter;
+                m_rowsHeld.Append(m_delimiter);
                 if (k < spreadsheet::GradeColumn && !m_numbersMayQuote) {
-                    m_rowsHeld.append(field); // digits, a sign, 'E' and a decimal mark that is no delimiter
+                    m_rowsHeld.Append(field); // digits, a sign, 'E' and a decimal mark that is no delimiter
                 } else {
                     ThrowIfUnencodable(field, line);
                     AppendResultField(field);
                 }
             }
         } catch (const TUnencodable&) {
-            m_rowsHeld.resize(start);
+            m_rowsHeld.Truncate(start);
             throw;
         }
-        m_rowsHeld += "\r\n";
-        if (m_rowsHeld.size() >= kHeldBytes) {
+        m_rowsHeld.Append("\r\n");
+        if (m_rowsHeld.Size() >= kHeldBytes) {
             WriteRows();
         }
+    }
+
+    // A field quoted as it needs, or as told.
+    void AppendField(std::string_view field) {
+        AppendField(field, spreadsheet::NeedsQuotes(field, m_delimiter));
+    }
+    void AppendField(std::string_view field, bool quoted) {
+        if (!quoted) {
+            m_rowsHeld.Append(field);
+            return;
+        }
+        m_quoted.clear();
+        spreadsheet::AppendCsvFieldQuotedIf(m_quoted, field, true);
+        m_rowsHeld.Append(m_quoted);
     }
 
     // A result's text quoted as it needs; the notices of most rows are the last row's, whose test is
     // kept rather than made again over their hundred and more bytes.
     void AppendResultField(std::string_view field) {
         if (field.size() < 16) {
-            spreadsheet::AppendCsvField(m_rowsHeld, field, m_delimiter);
+            AppendField(field);
             return;
         }
         if (field.data() != m_lastLongResult.data() || field.size() != m_lastLongResult.size()) {
             m_lastLongResult = field;
             m_lastLongResultQuoted = spreadsheet::NeedsQuotes(field, m_delimiter);
         }
-        spreadsheet::AppendCsvFieldQuotedIf(m_rowsHeld, field, m_lastLongResultQuoted);
+        AppendField(field, m_lastLongResultQuoted);
     }
 
     // Whether a record's text as read is what its fields give written again: none holds a quote
@@ -640,12 +654,12 @@ private:
 
     // Writes the rows held back; throws TWriteFailure.
     void WriteRows() {
-        if (m_rowsHeld.empty()) {
+        if (m_rowsHeld.Empty()) {
             return;
         }
         errno = 0;
-        m_encoded->write(m_rowsHeld.data(), static_cast<std::streamsize>(m_rowsHeld.size()));
-        m_rowsHeld.clear();
+        m_encoded->write(m_rowsHeld.Data(), static_cast<std::streamsize>(m_rowsHeld.Size()));
+        m_rowsHeld.Clear();
         if (!*m_encoded || !m_output) {
             throw TWriteFailure{errno != 0 ? errno : EIO};
         }
@@ -712,7 +726,8 @@ private:
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
     static constexpr std::size_t kHeldBytes = 1 << 16;
-    std::string m_rowsHeld;        // rows written and not yet passed to the output
+    THeldRows m_rowsHeld;
+    std::string m_quoted; // a field being quoted        // rows written and not yet passed to the output
     bool m_numbersMayQuote = true; // the results' decimal mark is the delimiter
     // The kept texts of the results (grades, messages, notices) live as long as the run.
     std::string_view m_lastLongResult;
