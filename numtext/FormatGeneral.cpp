@@ -104,7 +104,10 @@ std::optional<TFewPlaces> FewPlaces(double magnitude) {
         return std::nullopt;
     }
     // Below 1e15, so the whole number is exact and the quotient the double nearest its decimal.
-    const double whole = std::nearbyint(magnitude * kMillion);
+    // Rounded to a whole number as nearbyint rounds, in the current mode, without its call: below
+    // 2^52, adding 2^52 leaves no fraction and taking it away again is exact.
+    constexpr double kNoFraction = 0x1p52;
+    const double whole = (magnitude * kMillion + kNoFraction) - kNoFraction;
     const std::uint64_t steps =
         BitCast<std::uint64_t>(whole / kMillion) - BitCast<std::uint64_t>(magnitude) + 1;
     if (steps > 2) {
@@ -133,19 +136,27 @@ TDecimalDigits Digits(TFewPlaces few) {
 char* WriteFewPlaces(char* out, TFewPlaces few, char decimalSeparator) {
     constexpr std::uint64_t kMillionths = 1'000'000;
     out = std::to_chars(out, out + 10, few.Millionths / kMillionths).ptr;
-    auto fraction = static_cast<std::uint32_t>(few.Millionths % kMillionths);
+    const auto fraction = static_cast<std::uint32_t>(few.Millionths % kMillionths);
     if (fraction == 0) {
         return out;
     }
-    int places = 6;
-    while (fraction % 10 == 0) {
-        fraction /= 10;
-        --places;
-    }
+    // All six places, two at a time, then the trailing zeros dropped.
+    static constexpr std::array<std::array<char, 2>, 100> kPairs = [] {
+        std::array<std::array<char, 2>, 100> pairs{};
+        for (std::size_t k = 0; k < pairs.size(); ++k) {
+            pairs[k] = {static_cast<char>('0' + k / 10), static_cast<char>('0' + k % 10)};
+        }
+        return pairs;
+    }();
     *out++ = decimalSeparator;
-    for (int k = places - 1; k >= 0; --k) {
-        out[k] = static_cast<char>('0' + fraction % 10);
-        fraction /= 10;
+    const std::uint32_t pairs[] = {fraction / 10'000, fraction / 100 % 100, fraction % 100};
+    for (std::size_t k = 0; k < 3; ++k) {
+        out[2 * k] = kPairs[pairs[k]][0];
+        out[2 * k + 1] = kPairs[pairs[k]][1];
+    }
+    int places = 6;
+    while (out[places - 1] == '0') {
+        --places;
     }
     return out + places;
 }
