@@ -83,6 +83,11 @@ TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exp
     // In extended precision an integer below 10^19 and a power of ten up to 10^27 are both exact,
     // so one multiply or divide is the single correct rounding.
     static_assert(SmallDecimalExponentLimit + 1 == kExactPowersOfTen.size());
+    if (constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
+        exponent10 == 0 && integer < kExactInDouble) {
+        const auto value = static_cast<double>(integer); // exact, whatever the rounding mode
+        return {negative ? -value : value, TScanStatus::Ok};
+    }
     const TExtended whole = TExtended::FromUint64(negative, integer);
     if (exponent10 == 0) {
         return Finish(whole); // nothing to scale
