@@ -56,7 +56,13 @@ TEST(RoundTripText, WritesTheFewestDigitsThatReadBack) {
 
 // A million natively; fewer where the build runs emulated (qemu, node) or under the sanitizers, at a
 // tenth of the speed or less.
-#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__)
+// GCC says it is under AddressSanitizer with a macro, clang through __has_feature.
+#if defined(__has_feature)
+#define TARNEL_HAS_FEATURE(feature) __has_feature(feature)
+#else
+#define TARNEL_HAS_FEATURE(feature) 0
+#endif
+#if defined(__x86_64__) && !defined(__SANITIZE_ADDRESS__) && !TARNEL_HAS_FEATURE(address_sanitizer)
 constexpr int kRandomDoubles = 1'000'000;
 #else
 constexpr int kRandomDoubles = 50'000;
