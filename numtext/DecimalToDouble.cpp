@@ -85,7 +85,9 @@ TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exp
     static_assert(SmallDecimalExponentLimit + 1 == kExactPowersOfTen.size());
     if (constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
         exponent10 == 0 && integer < kExactInDouble) {
-        const auto value = static_cast<double>(integer); // exact, whatever the rounding mode
+        // Exact whatever the rounding mode: through the signed conversion, since compilers convert
+        // an unsigned one by adding and taking away 2^52, which gives -0 for 0 when rounding down.
+        const auto value = static_cast<double>(static_cast<std::int64_t>(integer));
         return {negative ? -value : value, TScanStatus::Ok};
     }
     const TExtended whole = TExtended::FromUint64(negative, integer);
