@@ -1,6 +1,9 @@
 #include "CsvReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 namespace tarnel::spreadsheet {
 
@@ -153,28 +156,73 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
     }
 }
 
+namespace {
+
+// Sixteen bytes compared at once with GCC's and Clang's portable vectors (SSE2, NEON or WebAssembly
+// SIMD, else plain code): a record's delimiters and line break are found a block at a time instead
+// of a byte and three comparisons at a time.
+using TBytes = unsigned char __attribute__((vector_size(16)));
+constexpr std::size_t kVectorBytes = sizeof(TBytes);
+
+// Bit k is set where the k-th byte at `from` is the delimiter, a CR or an LF.
+std::uint32_t StopBits(const char* from, char delimiter) {
+    TBytes bytes;
+    std::memcpy(&bytes, from, sizeof bytes);
+    const auto stops = (bytes == (TBytes{} + static_cast<unsigned char>(delimiter))) |
+                       (bytes == (TBytes{} + '\r')) | (bytes == (TBytes{} + '\n'));
+    std::uint64_t halves[2];
+    std::memcpy(halves, &stops, sizeof halves);
+    // Each byte's top bit gathered into one byte: the multiplier moves byte k's to bit 56 + k.
+    const auto gather = [](std::uint64_t half) {
+        return static_cast<std::uint32_t>(((half & 0x8080808080808080U) * 0x0002040810204081U) >> 56);
+    };
+    return gather(halves[0]) | gather(halves[1]) << 8;
+}
+
+} // namespace
+
 bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     const char* const start = m_next;
-    const char* c = start;
-    if (c == m_end || *c == '"' || *c == '\r' || *c == '\n') {
+    if (start == m_end || *start == '"' || *start == '\r' || *start == '\n') {
         return false;
     }
-    for (;;) {
-        const char* const field = c;
+    const char* field = start;
+    const char* stop = nullptr; // the line break that ends the record
+    // Whole blocks of sixteen bytes, each delimiter or line break in turn.
+    const char* block = start;
+    for (; stop == nullptr && m_end - block >= static_cast<std::ptrdiff_t>(kVectorBytes);
+         block += kVectorBytes) {
+        for (std::uint32_t bits = StopBits(block, m_delimiter); bits != 0; bits &= bits - 1) {
+            const char* const c = block + std::countr_zero(bits);
+            fields.emplace_back(field, static_cast<std::size_t>(c - field));
+            if (*c != m_delimiter) {
+                stop = c;
+                break;
+            }
+            if (c + 1 == m_end || c[1] == '"') {
+                return false;
+            }
+            field = c + 1;
+        }
+    }
+    // The rest, shorter than a block, a byte at a time.
+    for (const char* c = block; stop == nullptr;) {
         c = RunEnd(c, m_delimiter);
         if (c == m_end) {
             return false;
         }
         fields.emplace_back(field, static_cast<std::size_t>(c - field));
         if (*c != m_delimiter) {
+            stop = c;
             break;
         }
         ++c;
         if (c == m_end || *c == '"') {
             return false;
         }
+        field = c;
     }
-    const char* const textEnd = c;
+    const char* c = stop;
     // A CR at the block's end may have its LF in the next one.
     if (*c++ == '\r') {
         if (c == m_end) {
@@ -190,7 +238,7 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     m_recordLine = m_line++;
     m_recordBytes = bytes;
     m_next = c;
-    m_inPlace = {start, static_cast<std::size_t>(textEnd - start)};
+    m_inPlace = {start, static_cast<std::size_t>(stop - start)};
     return true;
 }
 

@@ -121,7 +121,8 @@ TEST(CsvReader, ViewsReadWhatCopiesReadWhereverTheBlocksEnd) {
     std::mt19937 random(9142);
     const std::string alphabet = "a1,,\"\r\n ";
     for (int k = 0; k < 300; ++k) {
-        std::string text(random() % 40, ' ');
+        // Up to a hundred bytes: records read sixteen bytes at a time, across several blocks of them.
+        std::string text(random() % (k % 2 == 0 ? 40 : 100), ' ');
         for (char& c : text) {
             c = alphabet[random() % alphabet.size()];
         }
