@@ -20,44 +20,52 @@ namespace {
 template <class Char>
 std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text,
                                                const TNumberSyntax& syntax) {
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n && text[i] == Char{' '}) {
-        ++i;
+    const Char* c = text.data();
+    const Char* const end = c + text.size();
+    const auto isDigit = [](Char d) {
+        return IsDigit(static_cast<char16_t>(d));
+    };
+    while (c != end && *c == Char{' '}) {
+        ++c;
     }
+    // The digits go into the integer as they come; past 19 significant ones it has wrapped, and the
+    // text is left to the general scan.
     std::uint64_t integer = 0;
-    int significant = 0; // digits from the first that is not 0
-    int fractionDigits = 0;
-    bool sawMark = false;
-    const std::size_t first = i;
-    for (; i < n; ++i) {
-        const auto c = static_cast<char16_t>(text[i]);
-        if (IsDigit(c)) {
-            if (significant != 0 || c != u'0') {
-                if (++significant > static_cast<int>(detail::TMantissaDigits::kFastDigits)) {
-                    return std::nullopt;
-                }
-                integer = integer * 10 + (c - u'0');
-            }
-            fractionDigits += sawMark ? 1 : 0;
-            continue;
+    const auto takeDigits = [&]() {
+        const Char* const first = c;
+        for (; c != end && isDigit(*c); ++c) {
+            integer = integer * 10 + static_cast<std::uint64_t>(*c - Char{'0'});
         }
-        const bool mark =
-            c == u'.' ? syntax.FullStopToo || syntax.DecimalMark == u'.' : c == syntax.DecimalMark;
-        // A mark only between two digits, where every syntax takes it.
-        if (!mark || sawMark || i == first || i + 1 == n || !IsDigit(static_cast<char16_t>(text[i + 1]))) {
-            break;
+        return first;
+    };
+    const Char* const whole = takeDigits();
+    const Char* const wholeEnd = c;
+    const Char* fraction = c;
+    if (c != whole && c != end && c + 1 != end && isDigit(c[1])) {
+        const auto mark = static_cast<char16_t>(*c);
+        if (mark == u'.' ? syntax.FullStopToo || syntax.DecimalMark == u'.' : mark == syntax.DecimalMark) {
+            ++c; // a mark between two digits, where every syntax takes it
+            fraction = takeDigits();
         }
-        sawMark = true;
     }
-    if (i == first || fractionDigits > detail::SmallDecimalExponentLimit) {
+    const Char* const digitsEnd = c;
+    while (c != end && *c == Char{' '}) {
+        ++c;
+    }
+    const auto fractionDigits = static_cast<int>(digitsEnd - fraction);
+    if (c != end || whole == wholeEnd || fractionDigits > detail::SmallDecimalExponentLimit) {
         return std::nullopt;
     }
-    while (i < n && text[i] == Char{' '}) {
-        ++i;
-    }
-    if (i != n) {
-        return std::nullopt;
+    if (const auto digits = static_cast<std::size_t>((wholeEnd - whole) + fractionDigits);
+        digits > detail::TMantissaDigits::kFastDigits) {
+        // Leading zeros are no significant digits.
+        std::size_t zeros = 0;
+        for (const Char* d = whole; d != digitsEnd && (*d == Char{'0'} || d == wholeEnd); ++d) {
+            zeros += *d == Char{'0'} ? 1 : 0;
+        }
+        if (digits - zeros > detail::TMantissaDigits::kFastDigits) {
+            return std::nullopt;
+        }
     }
     const detail::TDecimalValue value = detail::SmallDecimalToDouble(false, integer, -fractionDigits);
     if (value.Status != TScanStatus::Ok) {
