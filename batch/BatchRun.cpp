@@ -598,7 +598,11 @@ private:
                     m_rowsHeld.Append(field); // digits, a sign, 'E' and a decimal mark that is no delimiter
                 } else {
                     ThrowIfUnencodable(field, line);
-                    AppendResultField(field);
+                    if (k == spreadsheet::NoticeColumn) {
+                        AppendNotices(field);
+                    } else {
+                        AppendField(field);
+                    }
                 }
             }
         } catch (const TUnencodable&) {
@@ -625,18 +629,19 @@ private:
         m_rowsHeld.Append(m_quoted);
     }
 
-    // A result's text quoted as it needs; the notices of most rows are the last row's, whose test is
-    // kept rather than made again over their hundred and more bytes.
-    void AppendResultField(std::string_view field) {
-        if (field.size() < 16) {
-            AppendField(field);
+    // The notices quoted as they need. Their texts are kept for the whole run, one for each set of
+    // notices (ResultTexts), and most rows have the last row's: its test is kept rather than made
+    // again over their hundred and more bytes. An error's text is the row's own, never kept.
+    void AppendNotices(std::string_view notices) {
+        if (notices.size() < 16) {
+            AppendField(notices);
             return;
         }
-        if (field.data() != m_lastLongResult.data() || field.size() != m_lastLongResult.size()) {
-            m_lastLongResult = field;
-            m_lastLongResultQuoted = spreadsheet::NeedsQuotes(field, m_delimiter);
+        if (notices.data() != m_lastNotices.data() || notices.size() != m_lastNotices.size()) {
+            m_lastNotices = notices;
+            m_lastNoticesQuoted = spreadsheet::NeedsQuotes(notices, m_delimiter);
         }
-        AppendField(field, m_lastLongResultQuoted);
+        AppendField(notices, m_lastNoticesQuoted);
     }
 
     // Whether a record's text as read is what its fields give written again: none holds a quote
@@ -728,10 +733,9 @@ private:
     static constexpr std::size_t kHeldBytes = 1 << 16;
     THeldRows m_rowsHeld;
     std::string m_quoted; // a field being quoted        // rows written and not yet passed to the output
-    bool m_numbersMayQuote = true; // the results' decimal mark is the delimiter
-    // The kept texts of the results (grades, messages, notices) live as long as the run.
-    std::string_view m_lastLongResult;
-    bool m_lastLongResultQuoted = false;
+    bool m_numbersMayQuote = true;  // the results' decimal mark is the delimiter
+    std::string_view m_lastNotices; // the notices' kept text of the last row that had one
+    bool m_lastNoticesQuoted = false;
 };
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,

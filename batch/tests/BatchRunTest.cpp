@@ -562,6 +562,25 @@ TEST(RunBatch, EchoedFieldsASpreadsheetWouldRunComeBackAsText) {
         << run.Output;
 }
 
+// Each row's error quotes its own field: two errors of one length, one with the delimiter in it,
+// are each quoted as they need, whichever came first.
+TEST(RunBatch, EachErrorIsQuotedAsItNeeds) {
+    const TRun run =
+        RunTool({}, kHeader + "abc,300,250,3,2,8,0\n\"a,c\",300,250,3,2,8,0\n\"a,c\",300,250,3,2,8,0\n"
+                              "abc,300,250,3,2,8,0\n");
+    EXPECT_EQ(run.Status, SomeRowsFailed) << run.Errors;
+    std::istringstream output(run.Output);
+    spreadsheet::TCsvReader reader(output, ',');
+    std::vector<std::string> record;
+    ASSERT_TRUE(reader.Next(record)); // the header
+    for (const std::string field : {"abc", "a,c", "a,c", "abc"}) {
+        ASSERT_TRUE(reader.Next(record));
+        ASSERT_EQ(record.size(), 15u) << run.Output;
+        EXPECT_EQ(record[7 + spreadsheet::ErrorColumn],
+                  "'" + field + "' is not a valid floating point value");
+    }
+}
+
 // The rows after those read ahead for the decimal mark are echoed from the block as read where
 // nothing in them changes: each special field must still come back as the rows read ahead give it.
 TEST(RunBatch, RowsPastTheFirstHundredEchoTheirInputsAsTheFirstOnes) {
