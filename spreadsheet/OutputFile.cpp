@@ -211,7 +211,10 @@ namespace descriptor_output {
 // created with and never reopened by name.
 class TDescriptorBuffer : public std::streambuf {
 public:
-    explicit TDescriptorBuffer(int descriptor) : m_descriptor(descriptor), m_buffer(1 << 16) {
+    // `syncedAtTheEnd`: the file goes to the disk once written, and may start its way there while
+    // it is being written.
+    TDescriptorBuffer(int descriptor, bool syncedAtTheEnd)
+        : m_descriptor(descriptor), m_syncedAtTheEnd(syncedAtTheEnd), m_buffer(1 << 16) {
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     }
     int Error() const { return m_error; }
@@ -262,11 +265,28 @@ private:
             }
             data += written;
             size -= static_cast<std::size_t>(written);
+            m_written += written;
         }
+        StartWriteBack();
         return m_error == 0;
     }
 
+    // Hands what is written to the disk every few megabytes without waiting for it, so that the
+    // sync at the end waits for the last few alone.
+    void StartWriteBack() {
+#ifdef __linux__
+        constexpr off_t kStep = off_t{8} << 20;
+        if (m_syncedAtTheEnd && m_written - m_handedOn >= kStep) {
+            ::sync_file_range(m_descriptor, m_handedOn, m_written - m_handedOn, SYNC_FILE_RANGE_WRITE);
+            m_handedOn = m_written;
+        }
+#endif
+    }
+
     int m_descriptor;
+    bool m_syncedAtTheEnd;
+    off_t m_written = 0;
+    off_t m_handedOn = 0; // where the write-back not yet started begins
     std::vector<char> m_buffer;
     int m_error = 0;
 };
@@ -402,7 +422,7 @@ std::string TOutputFile::Open(const std::string& path) {
             if (state.File < 0) {
                 return SystemMessage(errno);
             }
-            state.Buffer = std::make_unique<TDescriptorBuffer>(state.File);
+            state.Buffer = std::make_unique<TDescriptorBuffer>(state.File, false);
             m_stream.rdbuf(state.Buffer.get());
             return {};
         }
@@ -425,7 +445,7 @@ std::string TOutputFile::Open(const std::string& path) {
     if (state.File < 0) {
         return SystemMessage(EEXIST);
     }
-    state.Buffer = std::make_unique<TDescriptorBuffer>(state.File);
+    state.Buffer = std::make_unique<TDescriptorBuffer>(state.File, true);
     m_stream.rdbuf(state.Buffer.get());
     return {};
 }
