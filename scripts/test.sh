@@ -14,9 +14,8 @@ scripts/install-deps.sh "${TARNEL_DEPS:-$default_deps}"
 
 cmake --preset "$preset"
 cmake --build --preset "$preset"
-# Window tests start their own X servers; this one is for the package test, which starts tarnel.
-xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-    ctest --preset "$preset" --timeout 300 -j "$(nproc)"
+# Every test that opens a window starts an X server of its own (window/tests/own-display.sh).
+ctest --preset "$preset" --timeout 300 -j "$(nproc)"
 # The web page in Debian's Chromium, its figures against this build's tarnel-batch (not again under
 # the sanitizers: the page's module is built by emscripten either way). CI runs it beside the
 # sanitizers instead (TARNEL_WEB_ELSEWHERE=1).
