@@ -161,8 +161,9 @@ char* WriteFewPlaces(char* out, TFewPlaces few, char decimalSeparator) {
     return out + places;
 }
 
-TDecimalDigits RoundedDigits(double magnitude) {
-    if (const std::optional<TFewPlaces> few = FewPlaces(magnitude)) {
+// `few`: FewPlaces(magnitude), found already.
+TDecimalDigits RoundedDigits(double magnitude, std::optional<TFewPlaces> few) {
+    if (few) {
         return Digits(*few);
     }
     if (const std::optional<TDecimalDigits> shortest = ShortDigits(magnitude)) {
@@ -205,10 +206,11 @@ char* WriteGeneral(char* out, double value, char decimalSeparator) {
     }
     const auto magnitude = BitCast<double>(magnitudeBits);
     // 0.0001 (Exponent -3 below) and more: fixed notation.
-    if (const std::optional<TFewPlaces> few = FewPlaces(magnitude); few && few->Millionths >= 100) {
+    const std::optional<TFewPlaces> few = FewPlaces(magnitude);
+    if (few && few->Millionths >= 100) {
         return WriteFewPlaces(out, *few, decimalSeparator);
     }
-    const TDecimalDigits d = RoundedDigits(magnitude);
+    const TDecimalDigits d = RoundedDigits(magnitude, few);
     const char* const digits = d.Digits.data();
     if (d.Exponent >= -3 && d.Exponent <= kSignificantDigits) {
         if (d.Exponent >= 1) {

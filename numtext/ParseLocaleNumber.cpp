@@ -14,9 +14,10 @@ TParsedNumber ParseLocaleNumber(std::u16string_view text, char16_t decimalSepara
 namespace {
 
 // The common whole text, spaces around digits with at most one decimal mark between two of them
-// and at most 19 significant digits, read in one pass straight into the integer the general scan
-// would make of it; anything else (a sign, a group, an exponent, a lone mark, more digits) is left to
-// that scan. A list's four numbers a row are nearly all of this kind.
+// and at most 19 significant digits, and an exponent of at most three digits that keeps the power
+// of ten within 10^27, read in one pass straight into the integer the general scan would make of
+// it; anything else (a sign, a group, a lone mark, more digits) is left to that scan. A list's four
+// numbers a row and most entries are of this kind.
 template <class Char>
 std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text,
                                                const TNumberSyntax& syntax) {
@@ -49,14 +50,30 @@ std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text
         }
     }
     const Char* const digitsEnd = c;
+    // An exponent of one to three digits, which every syntax reads whole.
+    int exponent = 0;
+    if (c != end && (*c == Char{'E'} || *c == Char{'e'})) {
+        ++c;
+        const bool negative = c != end && *c == Char{'-'};
+        c += c != end && (*c == Char{'-'} || *c == Char{'+'}) ? 1 : 0;
+        const Char* const first = c;
+        for (; c != end && isDigit(*c) && c - first < 3; ++c) {
+            exponent = exponent * 10 + (*c - Char{'0'});
+        }
+        if (c == first || (c != end && isDigit(*c))) {
+            return std::nullopt;
+        }
+        exponent = negative ? -exponent : exponent;
+    }
     while (c != end && *c == Char{' '}) {
         ++c;
     }
-    const auto fractionDigits = static_cast<int>(digitsEnd - fraction);
-    if (c != end || whole == wholeEnd || fractionDigits > detail::SmallDecimalExponentLimit) {
+    const int exponent10 = exponent - static_cast<int>(digitsEnd - fraction);
+    if (c != end || whole == wholeEnd || exponent10 < -detail::SmallDecimalExponentLimit ||
+        exponent10 > detail::SmallDecimalExponentLimit) {
         return std::nullopt;
     }
-    if (const auto digits = static_cast<std::size_t>((wholeEnd - whole) + fractionDigits);
+    if (const auto digits = static_cast<std::size_t>(digitsEnd - whole - (fraction != wholeEnd ? 1 : 0));
         digits > detail::TMantissaDigits::kFastDigits) {
         // Leading zeros are no significant digits.
         std::size_t zeros = 0;
@@ -67,7 +84,7 @@ std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text
             return std::nullopt;
         }
     }
-    const detail::TDecimalValue value = detail::SmallDecimalToDouble(false, integer, -fractionDigits);
+    const detail::TDecimalValue value = detail::SmallDecimalToDouble(false, integer, exponent10);
     if (value.Status != TScanStatus::Ok) {
         return std::nullopt; // never below 10^19, but the general scan says what any other means
     }

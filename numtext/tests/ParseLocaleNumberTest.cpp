@@ -220,9 +220,21 @@ TEST(ParseNumberText, APlainDecimalReadsAsTheGeneralScanReadsIt) {
                                    "600,5",
                                    "1,5,6",
                                    "1.5.6",
-                                   "0.1000000000000000055511151231257827021181583404541015625"};
+                                   "0.1000000000000000055511151231257827021181583404541015625",
+                                   "1.23456789012345E-07",
+                                   "1E27",
+                                   "1E28",
+                                   "1.5e-26",
+                                   "1.5e-27",
+                                   "0.5E-27",
+                                   "1e+2",
+                                   "1e0099",
+                                   "1e999",
+                                   "5e",
+                                   "5e-",
+                                   "5E 3"};
     std::mt19937 random(9142);
-    const std::string alphabet = "0123456789000.., ";
+    const std::string alphabet = "0123456789000.., Ee+-";
     for (int k = 0; k < 20'000; ++k) {
         std::string text(1 + random() % 30, ' ');
         for (char& c : text) {
