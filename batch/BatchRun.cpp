@@ -631,12 +631,9 @@ private:
 
     // The notices quoted as they need. Their texts are kept for the whole run, one for each set of
     // notices (ResultTexts), and most rows have the last row's: its test is kept rather than made
-    // again over their hundred and more bytes. An error's text is the row's own, never kept.
+    // again over their hundred and more bytes. An error's text is the row's own, never kept, and the
+    // notices of an unclosed row are empty.
     void AppendNotices(std::string_view notices) {
-        if (notices.size() < 16) {
-            AppendField(notices);
-            return;
-        }
         if (notices.data() != m_lastNotices.data() || notices.size() != m_lastNotices.size()) {
             m_lastNotices = notices;
             m_lastNoticesQuoted = spreadsheet::NeedsQuotes(notices, m_delimiter);
@@ -731,8 +728,8 @@ private:
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
     static constexpr std::size_t kHeldBytes = 1 << 16;
-    THeldRows m_rowsHeld;
-    std::string m_quoted; // a field being quoted        // rows written and not yet passed to the output
+    THeldRows m_rowsHeld;           // rows written and not yet passed to the output
+    std::string m_quoted;           // a field being quoted
     bool m_numbersMayQuote = true;  // the results' decimal mark is the delimiter
     std::string_view m_lastNotices; // the notices' kept text of the last row that had one
     bool m_lastNoticesQuoted = false;

@@ -83,17 +83,17 @@ TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exp
     // In extended precision an integer below 10^19 and a power of ten up to 10^27 are both exact,
     // so one multiply or divide is the single correct rounding.
     static_assert(SmallDecimalExponentLimit + 1 == kExactPowersOfTen.size());
-    if (constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
-        exponent10 == 0 && integer < kExactInDouble) {
-        // Exact whatever the rounding mode: through the signed conversion, since compilers convert
-        // an unsigned one by adding and taking away 2^52, which gives -0 for 0 when rounding down.
-        const auto value = static_cast<double>(static_cast<std::int64_t>(integer));
-        return {negative ? -value : value, TScanStatus::Ok};
+    if (exponent10 == 0) {
+        // Nothing to scale; below 2^53 a double holds the integer as it is. Converted exactly
+        // whatever the rounding mode: through the signed conversion, since compilers convert an
+        // unsigned one by adding and taking away 2^52, which gives -0 for 0 when rounding down.
+        if (constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53; integer < kExactInDouble) {
+            const auto value = static_cast<double>(static_cast<std::int64_t>(integer));
+            return {negative ? -value : value, TScanStatus::Ok};
+        }
+        return Finish(TExtended::FromUint64(negative, integer));
     }
     const TExtended whole = TExtended::FromUint64(negative, integer);
-    if (exponent10 == 0) {
-        return Finish(whole); // nothing to scale
-    }
     const TExtended power =
         kExactPowersOfTen[static_cast<std::size_t>(exponent10 < 0 ? -exponent10 : exponent10)];
     return Finish(exponent10 < 0 ? whole / power : whole * power);

@@ -181,9 +181,10 @@ TDecimalDigits RoundedDigits(double magnitude, std::optional<TFewPlaces> few) {
 // Room for the longest text: a sign, "0.000" and 15 digits, or 15 digits, a mark and "E-324".
 constexpr std::size_t kLongestText = FormatGeneralMaxChars;
 
-// Writes the text at `out`, returning its end: ASCII but for the separator, which the caller
-// widens.
-char* WriteGeneral(char* out, double value, char decimalSeparator) {
+} // namespace
+
+// ASCII but for the separator, which FormatGeneral widens.
+char* WriteFormatGeneral(char* out, double value, char decimalSeparator) {
     // Told apart by their bits: a comparison under denormals-are-zero would take a subnormal for 0.
     const auto bits = BitCast<std::uint64_t>(value);
     const bool negative = (bits >> 63) != 0;
@@ -241,24 +242,13 @@ char* WriteGeneral(char* out, double value, char decimalSeparator) {
     return std::to_chars(out, out + 4, std::abs(shown)).ptr;
 }
 
-} // namespace
-
 std::u16string FormatGeneral(double value, char16_t decimalSeparator) {
     // Written with a placeholder for the separator, which may lie outside ASCII.
     std::array<char, kLongestText> text{};
-    char* const end = WriteGeneral(text.data(), value, '.');
+    char* const end = WriteFormatGeneral(text.data(), value, '.');
     std::u16string out(text.data(), end);
     std::replace(out.begin(), out.end(), u'.', decimalSeparator);
     return out;
-}
-
-char* WriteFormatGeneral(char* out, double value, char decimalSeparator) {
-    return WriteGeneral(out, value, decimalSeparator);
-}
-
-void AppendFormatGeneral(std::string& out, double value, char decimalSeparator) {
-    std::array<char, kLongestText> text{};
-    out.append(text.data(), WriteGeneral(text.data(), value, decimalSeparator));
 }
 
 } // namespace tarnel

@@ -33,9 +33,8 @@ TParsedNumber ParseNumberText(std::string_view asciiText, const TNumberSyntax& s
 // half up to 15, then fixed notation for 0.0001 <= |v| < 1e15 and scientific otherwise
 // ("1,5E-7", "2,5E300"). Zero of either sign is "0"; infinities "INF" and "-INF"; NaN "NAN".
 std::u16string FormatGeneral(double value, char16_t decimalSeparator);
-// The same text appended to a line of ASCII, for the lists' output.
-void AppendFormatGeneral(std::string& out, double value, char decimalSeparator);
-// The same text written at `out`, which has room for FormatGeneralMaxChars; returns its end.
+// The same text written at `out` as ASCII, for the lists' output; `out` has room for
+// FormatGeneralMaxChars. Returns the text's end.
 inline constexpr std::size_t FormatGeneralMaxChars = 24;
 char* WriteFormatGeneral(char* out, double value, char decimalSeparator);
 

@@ -1,9 +1,9 @@
 #include "CsvReader.h"
+#include "SixteenBytes.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace tarnel::spreadsheet {
 
@@ -158,25 +158,13 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
 
 namespace {
 
-// Sixteen bytes compared at once with GCC's and Clang's portable vectors (SSE2, NEON or WebAssembly
-// SIMD, else plain code): a record's delimiters and line break are found a block at a time instead
-// of a byte and three comparisons at a time.
-using TBytes = unsigned char __attribute__((vector_size(16)));
-constexpr std::size_t kVectorBytes = sizeof(TBytes);
+constexpr std::size_t kSixteen = sizeof(detail::TSixteenBytes);
 
 // Bit k is set where the k-th byte at `from` is the delimiter, a CR or an LF.
 std::uint32_t StopBits(const char* from, char delimiter) {
-    TBytes bytes;
-    std::memcpy(&bytes, from, sizeof bytes);
-    const auto stops = (bytes == (TBytes{} + static_cast<unsigned char>(delimiter))) |
-                       (bytes == (TBytes{} + '\r')) | (bytes == (TBytes{} + '\n'));
-    std::uint64_t halves[2];
-    std::memcpy(halves, &stops, sizeof halves);
-    // Each byte's top bit gathered into one byte: the multiplier moves byte k's to bit 56 + k.
-    const auto gather = [](std::uint64_t half) {
-        return static_cast<std::uint32_t>(((half & 0x8080808080808080U) * 0x0002040810204081U) >> 56);
-    };
-    return gather(halves[0]) | gather(halves[1]) << 8;
+    using detail::Equal;
+    const detail::TSixteenBytes bytes = detail::LoadSixteen(from);
+    return detail::MatchBits(Equal(bytes, delimiter) | Equal(bytes, '\r') | Equal(bytes, '\n'));
 }
 
 } // namespace
@@ -190,8 +178,7 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     const char* stop = nullptr; // the line break that ends the record
     // Whole blocks of sixteen bytes, each delimiter or line break in turn.
     const char* block = start;
-    for (; stop == nullptr && m_end - block >= static_cast<std::ptrdiff_t>(kVectorBytes);
-         block += kVectorBytes) {
+    for (; stop == nullptr && m_end - block >= static_cast<std::ptrdiff_t>(kSixteen); block += kSixteen) {
         for (std::uint32_t bits = StopBits(block, m_delimiter); bits != 0; bits &= bits - 1) {
             const char* const c = block + std::countr_zero(bits);
             fields.emplace_back(field, static_cast<std::size_t>(c - field));

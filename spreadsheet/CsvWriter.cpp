@@ -1,41 +1,22 @@
 #include "CsvWriter.h"
 
 #include "CalculationRow.h"
+#include "SixteenBytes.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace tarnel::spreadsheet {
 
-namespace {
-
-// Sixteen bytes compared at once with GCC's and Clang's portable vectors (SSE2, NEON or WebAssembly
-// SIMD, else plain code): the notices' texts run to a hundred and more bytes a row, and the standard
-// library has no search for several bytes but a byte at a time.
-using TBytes = unsigned char __attribute__((vector_size(16)));
-
-} // namespace
-
 namespace detail {
 
 bool LongFieldNeedsQuotes(std::string_view field, char delimiter) {
-    const auto repeated = [](char c) {
-        return TBytes{} + static_cast<unsigned char>(c);
-    };
-    const TBytes delimiters = repeated(delimiter);
-    const TBytes quotes = repeated('"');
-    const TBytes returns = repeated('\r');
-    const TBytes feeds = repeated('\n');
+    // The notices' texts run to a hundred and more bytes a row.
     std::size_t k = 0;
-    for (; k + sizeof(TBytes) <= field.size(); k += sizeof(TBytes)) {
-        TBytes bytes;
-        std::memcpy(&bytes, field.data() + k, sizeof bytes);
-        const auto found = (bytes == delimiters) | (bytes == quotes) | (bytes == returns) | (bytes == feeds);
-        std::uint64_t halves[2];
-        std::memcpy(halves, &found, sizeof halves);
-        if ((halves[0] | halves[1]) != 0) {
+    for (; k + sizeof(TSixteenBytes) <= field.size(); k += sizeof(TSixteenBytes)) {
+        const TSixteenBytes bytes = LoadSixteen(field.data() + k);
+        if (MatchBits(Equal(bytes, delimiter) | Equal(bytes, '"') | Equal(bytes, '\r') |
+                      Equal(bytes, '\n')) != 0) {
             return true;
         }
     }

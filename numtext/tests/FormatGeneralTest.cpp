@@ -36,9 +36,10 @@ class FormatGeneralCase : public testing::TestWithParam<std::tuple<TFormatCase, 
 TEST_P(FormatGeneralCase, WritesFifteenSignificantDigits) {
     const auto& [c, separator] = GetParam();
     EXPECT_EQ(Narrow(FormatGeneral(c.Value, separator)), Narrow(WithSeparator(c.Text, separator)));
-    // The lists' ASCII text is the same, appended to what the line holds.
-    std::string line = "x;";
-    AppendFormatGeneral(line, c.Value, static_cast<char>(separator));
+    // The lists' ASCII text is the same, written into their line.
+    char text[FormatGeneralMaxChars];
+    const std::string line =
+        "x;" + std::string(text, WriteFormatGeneral(text, c.Value, static_cast<char>(separator)));
     EXPECT_EQ(line, "x;" + Narrow(WithSeparator(c.Text, separator)));
 }
 
@@ -141,8 +142,8 @@ TEST(FormatGeneral, AgreesWithTheLibrarysDigitsRoundedHalfUp) {
         if (value == 0) {
             continue;
         }
-        std::string text;
-        AppendFormatGeneral(text, value, '.');
+        char written[FormatGeneralMaxChars];
+        const std::string text(written, WriteFormatGeneral(written, value, '.'));
         ASSERT_EQ(DigitsOf(text), ExpectedDigits(value)) << text;
     }
 }
