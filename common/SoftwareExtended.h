@@ -184,6 +184,8 @@ inline constexpr TRounded RoundToFormat(TUint128 m, std::int64_t e, bool sticky,
 
 } // namespace detail
 
+class TExtendedDivisor;
+
 // The x87 80-bit extended type in software: a sign, a 15-bit biased exponent and a 64-bit
 // significand with its leading bit explicit, computed as the x87 unit computes with precision 64
 // and rounding to nearest even: signed zeros, subnormals, infinities, NaN and overflow alike. Every
@@ -262,6 +264,11 @@ public:
         return m_exponent == InfiniteExponent && m_significand == (std::uint64_t{1} << 63);
     }
     constexpr bool IsZero() const { return m_exponent == 0 && m_significand == 0; }
+    // A finite nonzero value whose significand has its leading bit set and whose exponent is not
+    // 0: what the operations' fast paths take.
+    constexpr bool IsNormal() const {
+        return m_exponent != 0 && m_exponent != InfiniteExponent && (m_significand >> 63) != 0;
+    }
 
     constexpr TExtended operator-() const { return FromBits(!m_negative, m_exponent, m_significand); }
 
@@ -286,34 +293,16 @@ public:
         return GeneralProduct(a, b);
     }
     friend constexpr TExtended operator/(TExtended a, TExtended b) {
-        // Both significands in [2^63, 2^64): the quotient has 64 or 65 bits before the point.
-        // Rounding needs only the bit after the last one kept and whether any bit below it is set,
-        // and the remainder tells both: one division, not two.
         if (a.IsNormal() && b.IsNormal()) [[likely]] {
-            const bool negative = a.m_negative != b.m_negative;
-            const std::uint64_t ma = a.m_significand;
-            const std::uint64_t mb = b.m_significand;
-            const std::int64_t exponent = std::int64_t{a.m_exponent} - b.m_exponent + Bias;
-            TExtended r;
-            if (ma >= mb) {
-                // 1, then 64 quotient bits, the last of them the bit after the 64 kept.
-                const detail::TQuotient64 q = detail::DivideNormalised(ma - mb, 0, mb);
-                r = NormalRounded(negative, exponent, (std::uint64_t{1} << 63) | (q.Quotient >> 1),
-                                  q.Quotient & 1, q.Remainder != 0);
-            } else {
-                // 64 quotient bits, the first of them 1; the next is 1 when 2r >= mb.
-                const detail::TQuotient64 q = detail::DivideNormalised(ma, 0, mb);
-                const std::uint64_t r2 = q.Remainder;
-                const bool next = r2 >= mb - r2;
-                r = NormalRounded(negative, exponent - 1, q.Quotient, next ? 1 : 0,
-                                  next ? r2 != mb - r2 : r2 != 0);
-            }
+            const TExtended r = NormalQuotient(a, b, detail::Reciprocal64(b.m_significand));
             if (!r.IsZero()) [[likely]] {
                 return r;
             }
         }
         return GeneralQuotient(a, b);
     }
+    // The same by a divisor whose significand's reciprocal is found once (a formula's constant).
+    friend constexpr TExtended operator/(TExtended a, const TExtendedDivisor& b);
 
     // NaN is unordered; the zeros are equal.
     friend constexpr std::partial_ordering operator<=>(TExtended a, TExtended b) {
@@ -409,12 +398,6 @@ public:
     }
 
 private:
-    // A finite nonzero value whose significand has its leading bit set and whose exponent is not
-    // 0: what the fast paths below take.
-    constexpr bool IsNormal() const {
-        return m_exponent != 0 && m_exponent != InfiniteExponent && (m_significand >> 63) != 0;
-    }
-
     // The value `significand` (leading bit set) x 2^(exponent - Bias - 63), with the next bit below
     // it and whether any bit below that is set, rounded to nearest even; zero, which no such value
     // rounds to, when the result is not a normal number (the general rounding then decides). Not an
@@ -435,6 +418,29 @@ private:
             return Zero();
         }
         return FromBits(negative, static_cast<std::int32_t>(exponent), significand);
+    }
+
+    // a / b for normal a and b, `reciprocal` being Reciprocal64 of b's significand; zero when the
+    // result is not a normal number. Both significands in [2^63, 2^64): the quotient has 64 or 65
+    // bits before the point. Rounding needs only the bit after the last one kept and whether any bit
+    // below it is set, and the remainder tells both: one division, not two.
+    static constexpr TExtended NormalQuotient(TExtended a, TExtended b, std::uint64_t reciprocal) {
+        const bool negative = a.m_negative != b.m_negative;
+        const std::uint64_t ma = a.m_significand;
+        const std::uint64_t mb = b.m_significand;
+        const std::int64_t exponent = std::int64_t{a.m_exponent} - b.m_exponent + Bias;
+        if (ma >= mb) {
+            // 1, then 64 quotient bits, the last of them the bit after the 64 kept.
+            const detail::TQuotient64 q = detail::DivideByReciprocal(ma - mb, 0, mb, reciprocal);
+            return NormalRounded(negative, exponent, (std::uint64_t{1} << 63) | (q.Quotient >> 1),
+                                 q.Quotient & 1, q.Remainder != 0);
+        }
+        // 64 quotient bits, the first of them 1; the next is 1 when 2r >= mb.
+        const detail::TQuotient64 q = detail::DivideByReciprocal(ma, 0, mb, reciprocal);
+        const std::uint64_t r2 = q.Remainder;
+        const bool next = r2 >= mb - r2;
+        return NormalRounded(negative, exponent - 1, q.Quotient, next ? 1 : 0,
+                             next ? r2 != mb - r2 : r2 != 0);
     }
 
     // The exponent of the significand's lowest bit.
@@ -578,5 +584,34 @@ private:
     std::int32_t m_exponent = 0;
     std::uint64_t m_significand = 0;
 };
+
+// A normal value to divide by, with its significand's reciprocal found where it is made: a
+// formula's constant divides many times, and the reciprocal is most of a division's work.
+class TExtendedDivisor {
+public:
+    // Made at compile time, where a divisor that is not normal is an error.
+    explicit consteval TExtendedDivisor(TExtended value)
+        : m_value(value), m_reciprocal(detail::Reciprocal64(value.Significand())) {
+        if (!value.IsNormal()) {
+            throw "a divisor is a normal number";
+        }
+    }
+    constexpr TExtended Value() const { return m_value; }
+
+private:
+    friend constexpr TExtended operator/(TExtended a, const TExtendedDivisor& b);
+    TExtended m_value;
+    std::uint64_t m_reciprocal;
+};
+
+constexpr TExtended operator/(TExtended a, const TExtendedDivisor& b) {
+    if (a.IsNormal()) [[likely]] {
+        const TExtended r = TExtended::NormalQuotient(a, b.m_value, b.m_reciprocal);
+        if (!r.IsZero()) [[likely]] {
+            return r;
+        }
+    }
+    return TExtended::GeneralQuotient(a, b.m_value);
+}
 
 } // namespace tarnel

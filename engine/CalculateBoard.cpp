@@ -53,8 +53,8 @@ TFault ShapeFactorFault(TExtended length, TExtended width, TExtended height, TEx
 
 // ((L x W) / (2 (L + W))) / 10 + L / W + W / H, in this order; `sum` is L + W.
 TExtended ShapeFactor(TExtended length, TExtended width, TExtended height, TExtended sum) {
-    const TExtended perimeterTerm =
-        ((length * width) / (TExtended::FromInt64(2) * sum)) / TExtended::FromInt64(10);
+    constexpr TExtendedDivisor kTen{TExtended::FromInt64(10)};
+    const TExtended perimeterTerm = ((length * width) / (TExtended::FromInt64(2) * sum)) / kTen;
     return (perimeterTerm + length / width) + width / height;
 }
 
@@ -146,12 +146,15 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
 
     const double smallest = SmallestDimension(input.Length, input.Width, input.Height);
     trace.SmallestDimension = smallest;
-    result.Burst = LookupBurst(input.NetMass, smallest);
+    // The burst and crease-tear tables share their classes: found once for both.
+    const std::size_t massRow = BurstTearRow(input.NetMass) - 1;
+    const std::size_t sizeColumn = BurstTearColumn(smallest) - 1;
+    result.Burst = BurstTable[massRow][sizeColumn];
     result.Produced = step::Burst;
     if (detail::IsGreater(input.NetMass, BurstTearLastMassKey)) {
         result.Notices.Add(TNotice::MassBeyondTable);
     }
-    result.CreaseTear = LookupCreaseTear(input.NetMass, smallest);
+    result.CreaseTear = CreaseTearTable[massRow][sizeColumn];
     result.Produced = step::CreaseTear;
 
     result.Grade = SelectBoardGrade(input.BoardType, result.Burst, result.CreaseTear, result.EdgeCrush);

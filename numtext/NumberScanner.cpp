@@ -104,28 +104,4 @@ TScannedNumber ScanNumber(std::basic_string_view<Char> text, std::size_t start, 
 template TScannedNumber ScanNumber(std::u16string_view, std::size_t, const TNumberSyntax&, std::int64_t);
 template TScannedNumber ScanNumber(std::string_view, std::size_t, const TNumberSyntax&, std::int64_t);
 
-TNumberSyntax EntrySyntax(char16_t decimalSeparator) {
-    return {.DecimalMark = decimalSeparator,
-            .LoneMarkIsZero = true,
-            .Exponent = TNumberSyntax::TExponent::DigitsOptionalBelow500};
-}
-
-TNumberSyntax ClipboardSyntax(char16_t decimalSeparator) {
-    return {.DecimalMark = decimalSeparator,
-            .FullStopToo = true,
-            .MarkBetweenDigitsOnly = true,
-            .NoBreakSpaceGroups = true,
-            .SpaceGroupsOfThree = true,
-            .Exponent = TNumberSyntax::TExponent::NeedsDigit};
-}
-
-TNumberSyntax BatchFieldSyntax() {
-    return {.DecimalMark = u',',
-            .FullStopToo = true,
-            .MarkBetweenDigitsOnly = true,
-            .SpaceGroupsOfThree = true,
-            .LoneMarkIsZero = true,
-            .Exponent = TNumberSyntax::TExponent::DigitsOptionalBelow500};
-}
-
 } // namespace tarnel

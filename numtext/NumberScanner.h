@@ -50,16 +50,39 @@ struct TScannedNumber {
     TScanStatus Status = TScanStatus::NoNumber;
 };
 
-// The spellings in use, each with the user's (or the file's) decimal separator:
+// The spellings in use, each with the user's (or the file's) decimal separator; constant, so that a
+// list's reader, which asks for its syntax four times a row, builds nothing:
 // a window entry: the separator only, a lone separator reads as 0, an exponent's digits optional;
-TNumberSyntax EntrySyntax(char16_t decimalSeparator);
+constexpr TNumberSyntax EntrySyntax(char16_t decimalSeparator) {
+    return {.DecimalMark = decimalSeparator,
+            .LoneMarkIsZero = true,
+            .Exponent = TNumberSyntax::TExponent::DigitsOptionalBelow500};
+}
 // a number inside clipboard text: the full stop too, the separator only between digits, spaces
 // grouping thousands in threes and no-break spaces grouping any digits, an exponent only with
 // digits;
-TNumberSyntax ClipboardSyntax(char16_t decimalSeparator);
+constexpr TNumberSyntax ClipboardSyntax(char16_t decimalSeparator) {
+    return {.DecimalMark = decimalSeparator,
+            .FullStopToo = true,
+            .MarkBetweenDigitsOnly = true,
+            .NoBreakSpaceGroups = true,
+            .SpaceGroupsOfThree = true,
+            .Exponent = TNumberSyntax::TExponent::NeedsDigit};
+}
 // a field of a CSV list, as spreadsheets write it: the full stop, or the comma between two digits,
 // marks decimals; spaces (ordinary or no-break) group thousands in threes.
-TNumberSyntax BatchFieldSyntax();
+namespace detail {
+inline constexpr TNumberSyntax kBatchFieldSyntax{.DecimalMark = u',',
+                                                 .FullStopToo = true,
+                                                 .MarkBetweenDigitsOnly = true,
+                                                 .SpaceGroupsOfThree = true,
+                                                 .LoneMarkIsZero = true,
+                                                 .Exponent =
+                                                     TNumberSyntax::TExponent::DigitsOptionalBelow500};
+} // namespace detail
+constexpr const TNumberSyntax& BatchFieldSyntax() {
+    return detail::kBatchFieldSyntax;
+}
 
 // Reads the number that starts at `text[start]`: an optional sign, digits, a decimal mark, digits,
 // an exponent, as `syntax` spells them, and gives it times 10^decimalShift, rounded once (so "0,6"

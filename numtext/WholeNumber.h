@@ -1,6 +1,5 @@
 #pragma once
 
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -25,26 +24,28 @@ template <typename Char> std::optional<std::int32_t> ReadWholeNumber(std::basic_
         text.remove_prefix(1);
     }
     if (text.empty() || text.size() > 40) {
-        return std::nullopt;
+        return std::nullopt; // no more than 40 digits, zeros in front or not
     }
-    // ASCII digits only, then the C++ reader for the range check.
-    char digits[42];
-    std::size_t count = 0;
-    if (negative) {
-        digits[count++] = '-';
-    }
+    // ASCII digits only, gathered while they stay within the range: a list's stack count is read
+    // once a row, and this is a few instructions a digit.
+    constexpr std::uint64_t kLimit = std::uint64_t{1} << 31; // the magnitude of INT32_MIN
+    std::uint64_t magnitude = 0;
     for (const Char c : text) {
         if (c < Char('0') || c > Char('9')) {
             return std::nullopt;
         }
-        digits[count++] = static_cast<char>(c);
+        magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - Char('0'));
+        if (magnitude > kLimit) {
+            return std::nullopt;
+        }
     }
-    std::int32_t value = 0;
-    const auto [end, error] = std::from_chars(digits, digits + count, value);
-    if (error != std::errc() || end != digits + count) {
+    if (negative) {
+        return static_cast<std::int32_t>(0 - static_cast<std::int64_t>(magnitude));
+    }
+    if (magnitude == kLimit) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<std::int32_t>(magnitude);
 }
 
 } // namespace tarnel

@@ -139,9 +139,12 @@ const std::string& GradeNameUtf8(std::optional<std::size_t> grade) {
     return names[grade.value_or(GradeCatalogue.size())];
 }
 
-// A field's number as the window's reader takes it: an ASCII field, as nearly every number is, read
-// as it stands, any other in UTF-16.
+// A field's number as the window's reader takes it: a plain decimal, as nearly every number is, at
+// once; another ASCII field read as it stands, any other in UTF-16.
 TParsedNumber ParsedField(std::string_view field) {
+    if (const std::optional<TParsedNumber> plain = ParsePlainNumberText(field, BatchFieldSyntax())) {
+        return *plain;
+    }
     const std::string_view text = Trimmed(field);
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tarnel::spreadsheet {
 
@@ -123,7 +124,17 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
     m_raw.append(raw);
     std::size_t i = 0;
     while (i < m_raw.size()) {
-        // ASCII runs are the common case.
+        // ASCII runs are the common case: eight bytes at a time while none has its top bit set.
+        constexpr std::uint64_t kTopBits = 0x8080'8080'8080'8080U;
+        for (std::uint64_t word = 0; i + sizeof word <= m_raw.size(); i += sizeof word) {
+            std::memcpy(&word, m_raw.data() + i, sizeof word);
+            if ((word & kTopBits) != 0) {
+                break;
+            }
+        }
+        if (i == m_raw.size()) {
+            break;
+        }
         if (static_cast<unsigned char>(m_raw[i]) < 0x80) {
             ++i;
             continue;

@@ -166,6 +166,30 @@ TEST(SoftwareExtended, GivesTheResultsTheX87UnitGaveOnX86) {
     }
 }
 
+// A divisor made once divides as its value does, for every kind of dividend: a quotient that stays
+// normal, and those that overflow, go subnormal or are special.
+TEST(SoftwareExtended, APreparedDivisorDividesAsItsValue) {
+    static constexpr TExtendedDivisor kDivisors[] = {
+        TExtendedDivisor(TExtended::FromInt64(10)),
+        TExtendedDivisor(TExtended::FromInt64(3)),
+        TExtendedDivisor(TExtended::FromBits(true, 16379, 0xA7EF'9DB2'2D0E'5604)),
+        TExtendedDivisor(TExtended::FromBits(false, 1, kTop)),
+        TExtendedDivisor(TExtended::FromBits(false, TExtended::InfiniteExponent - 1, ~std::uint64_t{0})),
+    };
+    std::mt19937_64 random(9142);
+    for (int k = 0; k < 50'000; ++k) {
+        const TExtended a = test::RandomOperand(random, TExtended::FromInt64(1));
+        for (const TExtendedDivisor& divisor : kDivisors) {
+            ExpectSame(a / divisor, a / divisor.Value());
+            if (::testing::Test::HasFailure()) {
+                ADD_FAILURE() << std::hex << a.Exponent() << ":" << a.Significand() << " by "
+                              << divisor.Value().Exponent() << ":" << divisor.Value().Significand();
+                return;
+            }
+        }
+    }
+}
+
 #ifdef TARNEL_HAS_X87_LONG_DOUBLE
 
 using test::Hardware;

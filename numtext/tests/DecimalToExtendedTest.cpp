@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -104,7 +105,8 @@ TMantissaDigits Collected(std::uint64_t m) {
 // The fast conversion (up to 19 digits, exponents to 27 either way) against the general one, which
 // works on the digits as a big integer: random decimals, integers around 2^53 whose conversion is a
 // tie, and 19-digit decimals nearest to midpoints between two doubles, which the rounding to the
-// extended type can put exactly on the midpoint (the second rounding then ties to even).
+// extended type can put exactly on the midpoint (the second rounding then ties to even), and
+// decimals whose value a double holds exactly, or nearly.
 TEST(DecimalToDouble, TheFastConversionAgreesWithTheGeneralOne) {
     std::mt19937_64 random(9142);
     std::vector<std::pair<std::uint64_t, std::int64_t>> cases;
@@ -119,6 +121,27 @@ TEST(DecimalToDouble, TheFastConversionAgreesWithTheGeneralOne) {
     for (std::uint64_t m = (std::uint64_t{1} << 53) - 4; m < (std::uint64_t{1} << 53) + 12; ++m) {
         cases.emplace_back(m, 0);
         cases.emplace_back(m * 1024 + 512, 0);
+    }
+    // Exact decimals, n x 5^k over 10^k, with quotients on either side of 2^53, and whole numbers
+    // scaled up to either side of it; and the same give or take one.
+    std::uint64_t five = 1;
+    for (std::int64_t k = 1; k <= 27; ++k) {
+        five *= 5;
+        for (const std::uint64_t n : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{2505},
+                                      (std::uint64_t{1} << 53) - 1, std::uint64_t{1} << 53, random() >> 40}) {
+            if (n <= std::numeric_limits<std::uint64_t>::max() / five) {
+                for (const std::uint64_t m : {n * five - 1, n * five, n * five + 1}) {
+                    cases.emplace_back(m, -k);
+                }
+            }
+        }
+    }
+    std::uint64_t ten = 1;
+    for (std::int64_t k = 0; k <= 15; ++k, ten *= 10) {
+        const std::uint64_t edge = (std::uint64_t{1} << 53) / ten;
+        for (const std::uint64_t m : {edge - 1, edge, edge + 1, std::uint64_t{7}}) {
+            cases.emplace_back(m, k);
+        }
     }
     for (int k = 0; k < 50'000; ++k) {
         // A midpoint (2s + 1) x 2^x between two doubles, and the 19-digit m x 10^-k nearest to it.
