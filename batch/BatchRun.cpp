@@ -504,10 +504,10 @@ private:
             return true;
         }
         ++m_rows;
-        std::array<std::string_view, spreadsheet::ResultColumnCount> results;
         if (unclosed) {
             ++m_failedRows;
             const spreadsheet::TRowResult result = UnclosedRow(line);
+            std::array<std::string_view, spreadsheet::ResultColumnCount> results;
             std::copy(result.Fields.begin(), result.Fields.end(), results.begin());
             Write(record, asRead, results, line);
             return true;
@@ -515,11 +515,7 @@ private:
         // The results' texts go straight into the held rows.
         const spreadsheet::TRowCalculation calculation = spreadsheet::CalculateRowInputs(record, m_columns);
         m_failedRows += spreadsheet::Failed(calculation) ? 1U : 0U;
-        const spreadsheet::TResultTexts texts = spreadsheet::ResultTexts(calculation, *m_style);
-        for (std::size_t k = 0; k < results.size(); ++k) {
-            results[k] = texts[k];
-        }
-        Write(record, asRead, results, line);
+        Write(record, asRead, spreadsheet::ResultTexts(calculation, *m_style, m_delimiter), line);
         return true;
     }
 
@@ -572,39 +568,34 @@ private:
     // when none needs a change; a workbook's text cells are never run.
     void Write(const std::vector<std::string_view>& inputs, std::string_view asRead,
                std::span<const std::string_view> results, std::size_t line, bool asText = true) {
+        WriteRow([&] {
+            AppendInputs(inputs, asRead, line, asText);
+            for (std::size_t k = 0; k < results.size(); ++k) {
+                AppendResult(k, results[k], line);
+            }
+        });
+    }
+    // A calculated row: its numbers' texts in one piece where none can need quotes.
+    void Write(const std::vector<std::string_view>& inputs, std::string_view asRead,
+               const spreadsheet::TResultTexts& results, std::size_t line) {
+        WriteRow([&] {
+            AppendInputs(inputs, asRead, line, true);
+            std::size_t k = 0;
+            if (!m_numbersMayQuote) {
+                m_rowsHeld.Append(results.DelimitedNumbers()); // digits, a sign, 'E', a decimal mark
+                k = spreadsheet::GradeColumn;
+            }
+            for (; k < spreadsheet::ResultColumnCount; ++k) {
+                AppendResult(k, results[k], line);
+            }
+        });
+    }
+
+    // One row as `append` makes it, then its line break; nothing of it stays held if it throws.
+    template <class Append> void WriteRow(const Append& append) {
         const std::size_t start = m_rowsHeld.Size();
         try {
-            if (EchoesAsRead(inputs, asRead)) {
-                ThrowIfUnencodable(asRead, line);
-                m_rowsHeld.Append(asRead);
-            } else {
-                for (std::size_t k = 0; k < inputs.size(); ++k) {
-                    const std::string_view field = inputs[k];
-                    ThrowIfUnencodable(field, line);
-                    if (k != 0) {
-                        m_rowsHeld.Append(m_delimiter);
-                    }
-                    if (asText && spreadsheet::RunsAsFormula(field)) {
-                        AppendField(spreadsheet::AsSpreadsheetText(std::string(field)));
-                    } else {
-                        AppendField(field);
-                    }
-                }
-            }
-            for (std::size_t k = 0; k < results.size(); ++k) {
-                const std::string_view field = results[k];
-                m_rowsHeld.Append(m_delimiter);
-                if (k < spreadsheet::GradeColumn && !m_numbersMayQuote) {
-                    m_rowsHeld.Append(field); // digits, a sign, 'E' and a decimal mark that is no delimiter
-                } else {
-                    ThrowIfUnencodable(field, line);
-                    if (k == spreadsheet::NoticeColumn) {
-                        AppendNotices(field);
-                    } else {
-                        AppendField(field);
-                    }
-                }
-            }
+            append();
         } catch (const TUnencodable&) {
             m_rowsHeld.Truncate(start);
             throw;
@@ -612,6 +603,42 @@ private:
         m_rowsHeld.Append("\r\n");
         if (m_rowsHeld.Size() >= kHeldBytes) {
             WriteRows();
+        }
+    }
+
+    void AppendInputs(const std::vector<std::string_view>& inputs, std::string_view asRead, std::size_t line,
+                      bool asText) {
+        if (EchoesAsRead(inputs, asRead)) {
+            ThrowIfUnencodable(asRead, line);
+            m_rowsHeld.Append(asRead);
+            return;
+        }
+        for (std::size_t k = 0; k < inputs.size(); ++k) {
+            const std::string_view field = inputs[k];
+            ThrowIfUnencodable(field, line);
+            if (k != 0) {
+                m_rowsHeld.Append(m_delimiter);
+            }
+            if (asText && spreadsheet::RunsAsFormula(field)) {
+                AppendField(spreadsheet::AsSpreadsheetText(std::string(field)));
+            } else {
+                AppendField(field);
+            }
+        }
+    }
+
+    // The result column `k` after its delimiter.
+    void AppendResult(std::size_t k, std::string_view field, std::size_t line) {
+        m_rowsHeld.Append(m_delimiter);
+        if (k < spreadsheet::GradeColumn && !m_numbersMayQuote) {
+            m_rowsHeld.Append(field); // digits, a sign, 'E' and a decimal mark that is no delimiter
+            return;
+        }
+        ThrowIfUnencodable(field, line);
+        if (k == spreadsheet::NoticeColumn) {
+            AppendNotices(field);
+        } else {
+            AppendField(field);
         }
     }
 
@@ -648,9 +675,16 @@ private:
         if (asRead.empty() || asRead.find('"') != std::string_view::npos) {
             return false;
         }
+        // The first bytes that may mark a field as text, looked up rather than compared six times.
+        static constexpr std::array<bool, 256> kMarksText = [] {
+            std::array<bool, 256> marks{};
+            for (const char c : {'=', '@', '+', '-', '\t', '\r'}) {
+                marks[static_cast<unsigned char>(c)] = true;
+            }
+            return marks;
+        }();
         return std::none_of(inputs.begin(), inputs.end(), [](std::string_view field) {
-            return !field.empty() && (field[0] == '=' || field[0] == '@' || field[0] == '+' ||
-                                      field[0] == '-' || field[0] == '\t' || field[0] == '\r');
+            return !field.empty() && kMarksText[static_cast<unsigned char>(field[0])];
         });
     }
 

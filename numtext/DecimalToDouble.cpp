@@ -21,57 +21,6 @@ constexpr std::array<TExtended, 28> kExactPowersOfTen = [] {
     return powers;
 }();
 
-// For dividing by 10^k = 5^k x 2^k with no remainder: n is a multiple of 5^k exactly when n times
-// the inverse of 5^k modulo 2^64 is at most (2^64 - 1) / 5^k, and that product is then n / 5^k
-// (Granlund and Montgomery, "Division by invariant integers using multiplication", 1994): one
-// multiply where a division would take tens of cycles.
-struct TFivePower {
-    std::uint64_t Inverse;     // 5^k x Inverse = 1 modulo 2^64
-    std::uint64_t MaxQuotient; // (2^64 - 1) / 5^k
-};
-constexpr std::array<TFivePower, 28> kFivePowers = [] {
-    std::array<TFivePower, 28> powers{};
-    std::uint64_t five = 1;
-    for (TFivePower& power : powers) {
-        std::uint64_t inverse = five; // right in 3 bits for an odd number; each step doubles them
-        for (int step = 0; step < 5; ++step) {
-            inverse *= 2 - five * inverse;
-        }
-        power = {inverse, std::numeric_limits<std::uint64_t>::max() / five};
-        five *= 5;
-    }
-    return powers;
-}();
-// 2^-k, each exact in a double.
-constexpr std::array<double, 28> kPowersOfHalf = [] {
-    std::array<double, 28> powers{};
-    double half = 1;
-    for (double& power : powers) {
-        power = half;
-        half /= 2;
-    }
-    return powers;
-}();
-// 10^k up to the last below 2^53.
-constexpr std::array<std::uint64_t, 16> kWholePowersOfTen = [] {
-    std::array<std::uint64_t, 16> powers{};
-    std::uint64_t ten = 1;
-    for (std::uint64_t& power : powers) {
-        power = ten;
-        ten *= 10;
-    }
-    return powers;
-}();
-constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
-
-// A whole number below 2^53 as a double, exactly whatever the rounding mode: through the signed
-// conversion, since compilers convert an unsigned one by adding and taking away 2^52, which gives
-// -0 for 0 when rounding down.
-double ExactDouble(bool negative, std::uint64_t whole) {
-    const auto value = static_cast<double>(static_cast<std::int64_t>(whole));
-    return negative ? -value : value;
-}
-
 // Beyond these, digits x 10^exponent10 is past the largest extended value (about 1.19e4932), or
 // below half its least subnormal (about 3.6e-4951), whatever the digits.
 constexpr std::int64_t kOverflowPlace = 4933;
@@ -134,24 +83,8 @@ TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exp
     // In extended precision an integer below 10^19 and a power of ten up to 10^27 are both exact,
     // so one multiply or divide is the single correct rounding.
     static_assert(SmallDecimalExponentLimit + 1 == kExactPowersOfTen.size());
-    // Where the value is exact in a double, it is that double whatever the rounding: a whole number
-    // below 2^53 as it is, or times a power of ten that keeps it so; a multiple of 5^k over 10^k,
-    // the quotient by 5^k over 2^k (250.5, 12.75). A double's operations on such exact values give
-    // the same bits under any rounding mode.
-    if (exponent10 >= 0) {
-        if (exponent10 < static_cast<int>(kWholePowersOfTen.size())) {
-            const std::uint64_t power = kWholePowersOfTen[static_cast<std::size_t>(exponent10)];
-            if (integer < kExactInDouble / power) {
-                return {ExactDouble(negative, integer * power), TScanStatus::Ok};
-            }
-        }
-    } else {
-        const auto places = static_cast<std::size_t>(-exponent10);
-        const TFivePower& five = kFivePowers[places];
-        if (const std::uint64_t quotient = integer * five.Inverse;
-            quotient <= five.MaxQuotient && quotient < kExactInDouble) {
-            return {ExactDouble(negative, quotient) * kPowersOfHalf[places], TScanStatus::Ok};
-        }
+    if (const std::optional<double> exact = ExactSmallDecimal(negative, integer, exponent10)) {
+        return {*exact, TScanStatus::Ok};
     }
     const TExtended whole = TExtended::FromUint64(negative, integer);
     const TExtended power =

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -141,6 +143,79 @@ TDecimalValue DecimalToDouble(bool negative, std::string_view digits, std::int64
 // The same for an integer of up to 19 digits and an exponent from -27 to 27 (Clinger's fast path).
 TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exponent10);
 inline constexpr int SmallDecimalExponentLimit = 27;
+
+// For dividing by 10^k = 5^k x 2^k with no remainder: n is a multiple of 5^k exactly when n times
+// the inverse of 5^k modulo 2^64 is at most (2^64 - 1) / 5^k, and that product is then n / 5^k
+// (Granlund and Montgomery, "Division by invariant integers using multiplication", 1994): one
+// multiply where a division would take tens of cycles.
+struct TFivePower {
+    std::uint64_t Inverse;     // 5^k x Inverse = 1 modulo 2^64
+    std::uint64_t MaxQuotient; // (2^64 - 1) / 5^k
+};
+inline constexpr std::array<TFivePower, SmallDecimalExponentLimit + 1> kFivePowers = [] {
+    std::array<TFivePower, SmallDecimalExponentLimit + 1> powers{};
+    std::uint64_t five = 1;
+    for (TFivePower& power : powers) {
+        std::uint64_t inverse = five; // right in 3 bits for an odd number; each step doubles them
+        for (int step = 0; step < 5; ++step) {
+            inverse *= 2 - five * inverse;
+        }
+        power = {inverse, std::numeric_limits<std::uint64_t>::max() / five};
+        five *= 5;
+    }
+    return powers;
+}();
+// 2^-k, each exact in a double.
+inline constexpr std::array<double, SmallDecimalExponentLimit + 1> kPowersOfHalf = [] {
+    std::array<double, SmallDecimalExponentLimit + 1> powers{};
+    double half = 1;
+    for (double& power : powers) {
+        power = half;
+        half /= 2;
+    }
+    return powers;
+}();
+// 10^k up to the last below 2^53.
+inline constexpr std::array<std::uint64_t, 16> kWholePowersOfTen = [] {
+    std::array<std::uint64_t, 16> powers{};
+    std::uint64_t ten = 1;
+    for (std::uint64_t& power : powers) {
+        power = ten;
+        ten *= 10;
+    }
+    return powers;
+}();
+
+// ±integer x 10^exponent10 (as SmallDecimalToDouble takes them) where a double holds it exactly,
+// which it then is whatever the rounding: a whole number below 2^53 as it is, or times a power of
+// ten that keeps it so; a multiple of 5^k over 10^k, the quotient by 5^k over 2^k (250.5, 12.75).
+// A double's operations on such exact values give the same bits under any rounding mode. Nothing
+// for any other, which the extended type must round. Inline: most of a list's numbers end here.
+inline std::optional<double> ExactSmallDecimal(bool negative, std::uint64_t integer, int exponent10) {
+    constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
+    // Through the signed conversion, since compilers convert an unsigned one by adding and taking
+    // away 2^52, which gives -0 for 0 when rounding down.
+    const auto exactly = [negative](std::uint64_t whole) {
+        const auto value = static_cast<double>(static_cast<std::int64_t>(whole));
+        return negative ? -value : value;
+    };
+    if (exponent10 >= 0) {
+        if (exponent10 < static_cast<int>(kWholePowersOfTen.size())) {
+            const std::uint64_t power = kWholePowersOfTen[static_cast<std::size_t>(exponent10)];
+            if (integer < kExactInDouble / power) {
+                return exactly(integer * power);
+            }
+        }
+        return std::nullopt;
+    }
+    const auto places = static_cast<std::size_t>(-exponent10);
+    const TFivePower& five = kFivePowers[places];
+    if (const std::uint64_t quotient = integer * five.Inverse;
+        quotient <= five.MaxQuotient && quotient < kExactInDouble) {
+        return exactly(quotient) * kPowersOfHalf[places];
+    }
+    return std::nullopt;
+}
 
 // The same for the mantissa collected in `mantissa` and scaled by 10^exponent10.
 TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int64_t exponent10);

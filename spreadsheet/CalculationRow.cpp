@@ -181,22 +181,6 @@ bool HasDecimalComma(std::string_view field) {
     return false;
 }
 
-std::string_view Trimmed(std::string_view field) {
-    // Plain loops: find_first_not_of would call memchr over " \t" for every character.
-    const auto blank = [](char c) {
-        return c == ' ' || c == '\t';
-    };
-    std::size_t first = 0;
-    while (first < field.size() && blank(field[first])) {
-        ++first;
-    }
-    std::size_t end = field.size();
-    while (end > first && blank(field[end - 1])) {
-        --end;
-    }
-    return field.substr(first, end - first);
-}
-
 namespace {
 
 // The journal's header for each input column and its words without the unit, folded once: a
@@ -304,17 +288,25 @@ TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const 
     return out;
 }
 
-TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style) {
-    static_assert(GradeColumn == 5 && ErrorColumn == 6 && NoticeColumn == 7, "the columns in order");
-    static_assert(TResultTexts::kNumberChars >= FormatGeneralMaxChars);
-    TResultTexts texts;
-    const TProducedNumbers numbers = ProducedNumbers(result);
-    for (std::size_t k = 0; k < numbers.Count; ++k) {
-        char* const start = texts.m_numbers[k].data();
-        const char* const end =
-            WriteFormatGeneral(start, numbers.Values[k], static_cast<char>(style.DecimalSeparator));
-        texts.m_numberLengths[k] = static_cast<std::uint8_t>(end - start);
+void TResultTexts::WriteNumbers(const TProducedNumbers& numbers, TNumberStyle style, char delimiter) {
+    static_assert(kNumberChars >= FormatGeneralMaxChars);
+    char* const first = m_numbers.data();
+    char* out = first;
+    for (std::size_t k = 0; k < kNumbers; ++k) {
+        *out++ = delimiter;
+        m_numberStarts[k] = static_cast<std::uint8_t>(out - first);
+        if (k < numbers.Count) {
+            out = WriteFormatGeneral(out, numbers.Values[k], static_cast<char>(style.DecimalSeparator));
+        }
+        m_numberLengths[k] = static_cast<std::uint8_t>(out - first - m_numberStarts[k]);
     }
+    m_numbersSize = static_cast<std::size_t>(out - first);
+}
+
+TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter) {
+    static_assert(GradeColumn == 5 && ErrorColumn == 6 && NoticeColumn == 7, "the columns in order");
+    TResultTexts texts;
+    texts.WriteNumbers(ProducedNumbers(result), style, delimiter);
     texts.m_words = {GradeProduced(result) ? std::string_view(GradeNameUtf8(result.Grade))
                                            : std::string_view(),
                      result.Fault != TFault::None ? FaultMessage(result.Fault) : std::string_view(),
@@ -322,11 +314,12 @@ TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style) {
     return texts;
 }
 
-TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style) {
+TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter) {
     if (calculation.InputError.empty()) {
-        return ResultTexts(calculation.Result, style);
+        return ResultTexts(calculation.Result, style, delimiter);
     }
     TResultTexts texts;
+    texts.WriteNumbers({}, style, delimiter);
     texts.m_words = {std::string_view(), calculation.InputError, std::string_view()};
     return texts;
 }

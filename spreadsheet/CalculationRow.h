@@ -73,8 +73,23 @@ TColumnMap MapColumns(const std::vector<std::string>& header);
 // How many fields of a header name an input column.
 std::size_t KnownColumnCount(const std::vector<std::string>& header);
 
-// The field without the spaces and tabs around it.
-std::string_view Trimmed(std::string_view field);
+// The field without the spaces and tabs around it. Plain loops, inline: a row trims seven
+// fields, most of them a few bytes with nothing to trim, and find_first_not_of would call memchr
+// over " \t" for every character.
+inline std::string_view Trimmed(std::string_view field) {
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t';
+    };
+    std::size_t first = 0;
+    while (first < field.size() && blank(field[first])) {
+        ++first;
+    }
+    std::size_t end = field.size();
+    while (end > first && blank(field[end - 1])) {
+        --end;
+    }
+    return field.substr(first, end - first);
+}
 
 // How a row's numbers are written; they are read as spreadsheets write them, with the full stop or
 // a comma between two digits as the decimal mark, and spaces grouping thousands in threes.
@@ -108,27 +123,34 @@ struct TRowCalculation {
 };
 TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const TColumnMap& columns);
 // then the texts of the result columns, for a writer that copies them out at once: the numbers
-// written into the value itself, the grade's name and the notices as kept once, an input's error
-// as the calculation holds it (so valid while the calculation lives).
+// written into the value itself, each after `delimiter`, the grade's name and the notices as kept
+// once, an input's error as the calculation holds it (so valid while the calculation lives).
 class TResultTexts {
 public:
     std::string_view operator[](std::size_t column) const {
-        return column < m_numberLengths.size()
-                   ? std::string_view(m_numbers[column].data(), m_numberLengths[column])
-                   : m_words[column - m_numberLengths.size()];
+        return column < kNumbers
+                   ? std::string_view(m_numbers.data() + m_numberStarts[column], m_numberLengths[column])
+                   : m_words[column - kNumbers];
     }
+    // The number columns as they follow a row's inputs when none needs quotes: each after the
+    // delimiter, one empty where the calculation stopped before it.
+    std::string_view DelimitedNumbers() const { return {m_numbers.data(), m_numbersSize}; }
 
 private:
-    friend TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style);
-    friend TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style);
+    friend TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter);
+    friend TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter);
     static constexpr std::size_t kNumbers = std::tuple_size_v<decltype(TProducedNumbers::Values)>;
     static constexpr std::size_t kNumberChars = 24; // the general format's longest text
-    std::array<std::array<char, kNumberChars>, kNumbers> m_numbers;
+    void WriteNumbers(const TProducedNumbers& numbers, TNumberStyle style, char delimiter);
+
+    std::array<char, kNumbers*(1 + kNumberChars)> m_numbers;
+    std::array<std::uint8_t, kNumbers> m_numberStarts{};
     std::array<std::uint8_t, kNumbers> m_numberLengths{};
+    std::size_t m_numbersSize = 0;
     std::array<std::string_view, ResultColumnCount - kNumbers> m_words; // grade, error, notices
 };
-TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style);
-TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style);
+TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter = ',');
+TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter = ',');
 // Whether the row goes in the count of rows with an error.
 bool Failed(const TRowCalculation& calculation);
 
