@@ -24,8 +24,9 @@ bool IsKnown(TBoardType type) {
 }
 
 // Rounds a finished extended value to double; sets the fault, and gives 0, when it cannot be
-// stored. A double and the fault rather than an optional, which came back through memory.
-double Finish(TExtended value, TFault& fault) {
+// stored. A double and the fault rather than an optional, which came back through memory; inline,
+// as a call of its own cost a calculation more than its three uses.
+inline double Finish(TExtended value, TFault& fault) {
     if (value.IsNaN()) {
         fault = TFault::InvalidOperation;
         return 0;
