@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release, runs them, and prints each measure against its yardstick in
 # the same run: the calculation against the same formulas on the x87 unit, the number reader against
-# strtod, tarnel-batch against an awk pass-through of its input. Then the journal at a million
-# entries. Benchmarks' own options (--benchmark_filter=...) go to every program.
+# strtod, tarnel-batch against an awk pass-through of its input and a copy of its output. Then the
+# journal at a million entries. Benchmarks' own options (--benchmark_filter=...) go to every program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh ci
@@ -37,10 +37,12 @@ best() {
 }
 batch_us=$(best build-bench/batch/tarnel-batch "$results/boxes.csv" -o "$results/out.csv")
 awk_us=$(best awk -F, '{ print }' "$results/boxes.csv")
+# Writing the output alone: its 240 bytes a row against the input's 24, copied into a new file.
+cat_us=$(best sh -c 'cat "$1" > "$2"' sh "$results/out.csv" "$results/copy.csv")
 
-python3 - "$results" "$batch_us" "$awk_us" <<'PYTHON'
+python3 - "$results" "$batch_us" "$awk_us" "$cat_us" <<'PYTHON'
 import json, sys
-folder, batch_us, awk_us = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+folder, batch_us, awk_us, cat_us = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 def times(name):
     with open(f"{folder}/{name}.json") as f:
         runs = json.load(f)["benchmarks"]
@@ -57,6 +59,7 @@ rows.append(("ParseLocaleNumber, us a set", text["ParseLocaleNumber"] / 1e3, "st
 rows.append(("FormatGeneral, us a set", text["FormatGeneral"] / 1e3, "snprintf %.15G", text["Snprintf15G"] / 1e3,
              "-"))
 rows.append(("tarnel-batch, 1,000,000 rows, ms", batch_us / 1e3, "awk pass-through", awk_us / 1e3, "8"))
+rows.append(("", batch_us / 1e3, "cat of its output to a file", cat_us / 1e3, "-"))
 print()
 print(f"{'measure':34} {'time':>10}   {'yardstick':30} {'time':>10} {'ratio':>7} {'goal':>6}")
 for name, ours, yardstick, theirs, goal in rows:
