@@ -6,6 +6,7 @@
 #include "Messages.h"
 #include "RequirementTables.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -87,11 +88,18 @@ double Force(const TBoxInput& input, std::int32_t stackCount, TFault& fault) {
         fault = TFault::InvalidOperation;
         return 0;
     }
-    const TExtended k = detail::Extend(StorageFactor[static_cast<std::size_t>(input.StorageTerm)]);
+    // g x k for each storage term, rounded once as the formula rounds it, made at compile time.
+    static constexpr std::array<TExtended, StorageFactor.size()> kGravityTimesFactor = [] {
+        std::array<TExtended, StorageFactor.size()> products{};
+        for (std::size_t term = 0; term < products.size(); ++term) {
+            products[term] = detail::kGravity * detail::Extend(StorageFactor[term]);
+        }
+        return products;
+    }();
+    const TExtended gk = kGravityTimesFactor[static_cast<std::size_t>(input.StorageTerm)];
     // Wider than 32 bits, so that StackCount - 1 cannot overflow.
     const std::int64_t stackBelow = std::int64_t{stackCount} - 1;
-    return Finish(detail::kGravity * k * detail::Extend(input.NetMass) * TExtended::FromInt64(stackBelow),
-                  fault);
+    return Finish(gk * detail::Extend(input.NetMass) * TExtended::FromInt64(stackBelow), fault);
 }
 
 } // namespace
