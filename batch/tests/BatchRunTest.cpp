@@ -826,6 +826,11 @@ TEST(RunBatch, ReadsWhatSpreadsheetsWriteAndAnswersInTheirForm) {
          AllRowsCalculated,
          {"a,400,300,250,3, 31 –  100 ДНЕЙ ,\"8,0\",0,\"339,9165\",",
           "b,400,300,250,3,2,8.0,0,\"381,1185\","}},
+        {"spaces and tabs around numbers",
+         {},
+         header + "a, 400\t,300 ,\t250,3,2,8,0\n",
+         AllRowsCalculated,
+         {"a, 400\t,300 ,'\t250,3,2,8,0,381.1185,"}}, // a leading tab echoed as text
         {"thousands in threes only",
          {},
          header + "a,\"12 345,5\",400,300,3,2,8,0\nb,1 20,400,300,3,2,8,0\n",
