@@ -5,6 +5,7 @@
 
 #include <array>
 #include <limits>
+#include <utility>
 
 namespace tarnel::detail {
 
@@ -20,6 +21,12 @@ constexpr std::array<TExtended, 28> kExactPowersOfTen = [] {
     }
     return powers;
 }();
+// The same as divisors, each with its reciprocal found once: most decimals divide by one.
+template <std::size_t... K>
+consteval std::array<TExtendedDivisor, sizeof...(K)> PowerOfTenDivisors(std::index_sequence<K...>) {
+    return {TExtendedDivisor(kExactPowersOfTen[K])...};
+}
+constexpr auto kPowerOfTenDivisors = PowerOfTenDivisors(std::make_index_sequence<kExactPowersOfTen.size()>{});
 
 // Beyond these, digits x 10^exponent10 is past the largest extended value (about 1.19e4932), or
 // below half its least subnormal (about 3.6e-4951), whatever the digits.
@@ -87,9 +94,10 @@ TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exp
         return {*exact, TScanStatus::Ok};
     }
     const TExtended whole = TExtended::FromUint64(negative, integer);
-    const TExtended power =
-        kExactPowersOfTen[static_cast<std::size_t>(exponent10 < 0 ? -exponent10 : exponent10)];
-    return Finish(exponent10 < 0 ? whole / power : whole * power);
+    if (exponent10 < 0) {
+        return Finish(whole / kPowerOfTenDivisors[static_cast<std::size_t>(-exponent10)]);
+    }
+    return Finish(whole * kExactPowersOfTen[static_cast<std::size_t>(exponent10)]);
 }
 
 TDecimalValue DecimalToDouble(bool negative, TMantissaDigits& mantissa, std::int64_t exponent10) {
