@@ -635,8 +635,8 @@ private:
             return;
         }
         ThrowIfUnencodable(field, line);
-        if (k == spreadsheet::NoticeColumn) {
-            AppendNotices(field);
+        if (k == spreadsheet::GradeColumn || k == spreadsheet::NoticeColumn) {
+            AppendKept(field);
         } else {
             AppendField(field);
         }
@@ -656,16 +656,25 @@ private:
         m_rowsHeld.Append(m_quoted);
     }
 
-    // The notices quoted as they need. Their texts are kept for the whole run, one for each set of
-    // notices (ResultTexts), and most rows have the last row's: its test is kept rather than made
-    // again over their hundred and more bytes. An error's text is the row's own, never kept, and the
-    // notices of an unclosed row are empty.
-    void AppendNotices(std::string_view notices) {
-        if (notices.data() != m_lastNotices.data() || notices.size() != m_lastNotices.size()) {
-            m_lastNotices = notices;
-            m_lastNoticesQuoted = spreadsheet::NeedsQuotes(notices, m_delimiter);
+    // A grade's name or a set of notices, quoted as it needs. ResultTexts keeps each of these texts
+    // for the whole run, and a list's rows have a few of them: the tests of the last few long ones
+    // are kept, found by where the texts lie, rather than made again for each row over their bytes
+    // (a set of notices has a hundred and more). An error's text is the row's own and never comes
+    // here; an unclosed row's texts are empty.
+    void AppendKept(std::string_view text) {
+        if (text.size() < kShortText) {
+            AppendField(text); // tested as quickly as found
+            return;
         }
-        AppendField(notices, m_lastNoticesQuoted);
+        const auto same = [text](const TKeptQuoting& kept) {
+            return kept.Text.data() == text.data() && kept.Text.size() == text.size();
+        };
+        auto kept = std::find_if(m_keptQuoting.begin(), m_keptQuoting.end(), same);
+        if (kept == m_keptQuoting.end()) {
+            kept = m_keptQuoting.begin() + static_cast<std::ptrdiff_t>(m_keptTested++ % m_keptQuoting.size());
+            *kept = {text, spreadsheet::NeedsQuotes(text, m_delimiter)};
+        }
+        AppendField(text, kept->Quoted);
     }
 
     // Whether a record's text as read is what its fields give written again: none holds a quote
@@ -762,11 +771,16 @@ private:
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
     static constexpr std::size_t kHeldBytes = 1 << 16;
-    THeldRows m_rowsHeld;           // rows written and not yet passed to the output
-    std::string m_quoted;           // a field being quoted
-    bool m_numbersMayQuote = true;  // the results' decimal mark is the delimiter
-    std::string_view m_lastNotices; // the notices' kept text of the last row that had one
-    bool m_lastNoticesQuoted = false;
+    THeldRows m_rowsHeld;          // rows written and not yet passed to the output
+    std::string m_quoted;          // a field being quoted
+    bool m_numbersMayQuote = true; // the results' decimal mark is the delimiter
+    struct TKeptQuoting {
+        std::string_view Text; // a grade's name or a set of notices, as ResultTexts keeps it
+        bool Quoted = false;
+    };
+    static constexpr std::size_t kShortText = 16; // NeedsQuotes' own quick case
+    std::array<TKeptQuoting, 8> m_keptQuoting{};
+    std::size_t m_keptTested = 0; // the next test replaces the oldest
 };
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,

@@ -581,6 +581,42 @@ TEST(RunBatch, EachErrorIsQuotedAsItNeeds) {
     }
 }
 
+// A grade's name and a set of notices are kept texts whose quoting is tested once and remembered:
+// in any order, and more of them than are remembered, each row comes out as it does alone. With
+// ';' between the fields, the notices that hold one are quoted and the others not.
+TEST(RunBatch, KeptTextsAreQuotedAsEachNeedsInAnyOrder) {
+    const std::vector<std::string> rows = {
+        "400;300;250;3;2;8;0", "600;500;400;40;2;100;1", "400;300;250;45;2;8;0", "400;300;250;45;2;100;1",
+        "400;300;250;3;2;0;0", "400;300;250;45;2;0;0",   "0;300;250;3;2;8;0",    "400;300;250;-1;2;8;0",
+        "0;300;250;-1;2;0;0",  "400;300;250;40;2;100;0", "400;300;0;45;2;0;1",   "400;300;250;45;0;100;0",
+    };
+    const std::string header = "length;width;height;net_mass;storage_term;stack_count;board_type\n";
+    std::map<std::string, std::string> alone;
+    for (const std::string& row : rows) {
+        const TRun run = RunTool({}, header + row + "\n");
+        alone[row] = run.Output.substr(run.Output.find('\n') + 1);
+    }
+    std::mt19937 random(9142);
+    std::vector<std::string> order;
+    std::string input = header;
+    for (int k = 0; k < 300; ++k) {
+        order.push_back(rows[random() % rows.size()]);
+        input += order.back() + "\n";
+    }
+    const TRun run = RunTool({}, input);
+    std::istringstream output(run.Output);
+    std::string line;
+    std::getline(output, line); // the header
+    std::size_t quoted = 0;
+    for (const std::string& row : order) {
+        ASSERT_TRUE(std::getline(output, line));
+        EXPECT_EQ(line + "\n", alone[row]) << row;
+        quoted += line.ends_with("\"\r") ? 1 : 0;
+    }
+    EXPECT_GT(quoted, 0u);
+    EXPECT_LT(quoted, order.size());
+}
+
 // The rows after those read ahead for the decimal mark are echoed from the block as read where
 // nothing in them changes: each special field must still come back as the rows read ahead give it.
 TEST(RunBatch, RowsPastTheFirstHundredEchoTheirInputsAsTheFirstOnes) {
