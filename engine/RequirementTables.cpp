@@ -97,12 +97,14 @@ TClassBounds FindBounds(TScale scale, double low, double high, std::size_t count
     return bounds;
 }
 
-const TClassBounds& Bounds(TScale scale) {
+// Every scale's bounds, found once on the first lookup. Apart from the lookups, which read them:
+// inlined there, finding them made each save and restore every register it might need.
+[[gnu::noinline, gnu::cold]] std::array<TClassBounds, 4> FindAllBounds() {
     // A class's least key from the second class on, and the last bound past every key.
     constexpr std::size_t kMostClasses = std::tuple_size_v<decltype(TClassBounds::Least)>;
     static_assert(EdgeCrushTable.size() <= kMostClasses && EdgeCrushTable[0].size() <= kMostClasses &&
                   BurstTable.size() <= kMostClasses && BurstTable[0].size() <= kMostClasses);
-    static const std::array<TClassBounds, 4> all{
+    return {
         FindBounds(TScale::EdgeCrushRow, EdgeCrushFirstForceKey, EdgeCrushLastForceKey,
                    EdgeCrushTable.size()),
         // 6 itself is in the first class: the bounds start at the double below it.
@@ -112,6 +114,10 @@ const TClassBounds& Bounds(TScale scale) {
         FindBounds(TScale::BurstTearRow, BurstTearFirstMassKey, BurstTearLastMassKey, BurstTable.size()),
         FindBounds(TScale::BurstTearColumn, 125, 350, BurstTable[0].size()),
     };
+}
+
+const TClassBounds& Bounds(TScale scale) {
+    static const std::array<TClassBounds, 4> all = FindAllBounds();
     return all[static_cast<std::size_t>(scale)];
 }
 
