@@ -66,10 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
             TFormatCase{-kInf, u"-INF"}, TFormatCase{std::numeric_limits<double>::quiet_NaN(), u"NAN"},
             TFormatCase{4.9406564584124654e-324, u"4,94065645841247E-324"},
             TFormatCase{std::numeric_limits<double>::max(), u"1,79769313486232E308"},
-            TFormatCase{100, u"100"}, TFormatCase{-1234.5, u"-1234,5"}, TFormatCase{31.251717, u"31,251717"},
-            TFormatCase{139.003776, u"139,003776"}, TFormatCase{1e-6, u"1E-6"},
-            TFormatCase{999999999.999999, u"999999999,999999"}, TFormatCase{1e9, u"1000000000"},
-            TFormatCase{0.1234567, u"0,1234567"}, TFormatCase{-7008.10704, u"-7008,10704"}),
+            TFormatCase{100, u"100"}, TFormatCase{-42, u"-42"}, TFormatCase{-1234.5, u"-1234,5"},
+            TFormatCase{31.251717, u"31,251717"}, TFormatCase{139.003776, u"139,003776"},
+            TFormatCase{1e-6, u"1E-6"}, TFormatCase{999999999.999999, u"999999999,999999"},
+            TFormatCase{1e9, u"1000000000"}, TFormatCase{0.1234567, u"0,1234567"},
+            TFormatCase{-7008.10704, u"-7008,10704"}),
         testing::Values(u',', u'.')));
 
 // The digits of a text FormatGeneral wrote, and E for the value 0.d1d2... x 10^E.
@@ -133,6 +134,9 @@ TEST(FormatGeneral, AgreesWithTheLibrarysDigitsRoundedHalfUp) {
         // generator, and their neighbours, which it must not.
         const double placed = static_cast<double>(random() % 1'000'000'000'000'000) / 1e6;
         values.insert(values.end(), {placed, std::nextafter(placed, 0.0), std::nextafter(placed, 1e9)});
+        // Whole numbers, which the writer reads from their bits, to 2^53 and past 10^15.
+        values.push_back(static_cast<double>(random() % 1'000'000'000'000'000));
+        values.push_back(static_cast<double>(random() >> (11 + random() % 53)));
         const double any = BitCast<double>(random());
         if (std::isfinite(any) && any != 0) {
             values.push_back(any);
