@@ -25,7 +25,9 @@ public:
         m_bytes[m_size++] = c;
     }
 
-    void Append(std::string_view bytes) {
+    // Inlined wherever a row appends, where the length is often known: a call cost more than most
+    // of the pieces' copies.
+    [[gnu::always_inline]] void Append(std::string_view bytes) {
         const std::size_t n = bytes.size();
         Reserve(n);
         char* const to = m_bytes.get() + m_size;
