@@ -96,9 +96,11 @@ std::optional<std::int32_t> ReadChoice(std::string_view field,
 // A whole number, also written as a whole-valued decimal ("8,0", "8.0").
 std::int32_t ReadStackCount(std::string_view text) {
     std::string_view whole = Trimmed(text);
-    const std::size_t mark = whole.find_first_of(".,");
-    if (mark != std::string_view::npos && mark + 1 < whole.size() &&
-        whole.find_first_not_of('0', mark + 1) == std::string_view::npos) {
+    // A plain loop: find_first_of would call memchr over ".," for every character.
+    const auto mark = static_cast<std::size_t>(
+        std::find_if(whole.begin(), whole.end(), [](char c) { return c == '.' || c == ','; }) -
+        whole.begin());
+    if (mark + 1 < whole.size() && whole.find_first_not_of('0', mark + 1) == std::string_view::npos) {
         whole = whole.substr(0, mark);
     }
     const std::optional<std::int32_t> count = ReadWholeNumber(whole);
