@@ -26,6 +26,18 @@ std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text
     const auto isDigit = [](Char d) {
         return IsDigit(static_cast<char16_t>(d));
     };
+    // The commonest text of all, a few digits and nothing else: below 10^15, the whole number is
+    // exact in a double, as the general reading below would give it.
+    if (!text.empty() && text.size() <= 15) {
+        std::uint64_t whole = 0;
+        const Char* d = c;
+        for (; d != end && isDigit(*d); ++d) {
+            whole = whole * 10 + static_cast<std::uint64_t>(*d - Char{'0'});
+        }
+        if (d == end) {
+            return TParsedNumber{static_cast<double>(static_cast<std::int64_t>(whole)), TNumberStatus::Ok};
+        }
+    }
     while (c != end && *c == Char{' '}) {
         ++c;
     }

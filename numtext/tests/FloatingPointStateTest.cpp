@@ -32,6 +32,7 @@ const std::vector<std::u16string> kTexts{
     u"250.5",
     u"-0.0",
     u"12.75e3",
+    u"12345678901234567",
 };
 
 const std::vector<double> kValues{0.0,   -0.0,       5e-324, 1e-320, 2.2250738585072014e-308, 0.1, 381.1185,
