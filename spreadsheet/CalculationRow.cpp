@@ -142,16 +142,20 @@ const std::string& GradeNameUtf8(std::optional<std::size_t> grade) {
 }
 
 // A field's number as the window's reader takes it: a plain decimal, as nearly every number is, at
-// once; another ASCII field read as it stands, any other in UTF-16.
-TParsedNumber ParsedField(std::string_view field) {
-    if (const std::optional<TParsedNumber> plain = ParsePlainNumberText(field, BatchFieldSyntax())) {
-        return *plain;
-    }
+// once; another ASCII field read as it stands, any other in UTF-16. The rare readings out of line,
+// so that the common one costs no call of its own.
+[[gnu::noinline]] TParsedNumber ParsedOtherField(std::string_view field) {
     const std::string_view text = Trimmed(field);
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return ascii ? ParseNumberText(text, BatchFieldSyntax())
                  : ParseNumberText(ToUtf16(text), BatchFieldSyntax());
+}
+inline TParsedNumber ParsedField(std::string_view field) {
+    if (const std::optional<TParsedNumber> plain = ParsePlainNumberText(field, BatchFieldSyntax())) {
+        return *plain;
+    }
+    return ParsedOtherField(field);
 }
 
 } // namespace
