@@ -155,15 +155,13 @@ TBoardResult CalculateBoard(const TBoxInput& input, TCalculationTrace& trace) {
 
     const double smallest = SmallestDimension(input.Length, input.Width, input.Height);
     trace.SmallestDimension = smallest;
-    // The burst and crease-tear tables share their classes: found once for both.
-    const std::size_t massRow = BurstTearRow(input.NetMass) - 1;
-    const std::size_t sizeColumn = BurstTearColumn(smallest) - 1;
-    result.Burst = BurstTable[massRow][sizeColumn];
+    const TBurstAndCreaseTear burstAndTear = LookupBurstAndCreaseTear(input.NetMass, smallest);
+    result.Burst = burstAndTear.Burst;
     result.Produced = step::Burst;
     if (detail::IsGreater(input.NetMass, BurstTearLastMassKey)) {
         result.Notices.Add(TNotice::MassBeyondTable);
     }
-    result.CreaseTear = CreaseTearTable[massRow][sizeColumn];
+    result.CreaseTear = burstAndTear.CreaseTear;
     result.Produced = step::CreaseTear;
 
     result.Grade = SelectBoardGrade(input.BoardType, result.Burst, result.CreaseTear, result.EdgeCrush);

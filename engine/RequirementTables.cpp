@@ -161,12 +161,18 @@ double LookupEdgeCrush(double force, double shapeFactor) {
     return EdgeCrushTable[EdgeCrushRow(force) - 1][EdgeCrushColumn(shapeFactor) - 1];
 }
 
+TBurstAndCreaseTear LookupBurstAndCreaseTear(double netMass, double smallestDimension) {
+    const std::size_t row = BurstTearRow(netMass) - 1;
+    const std::size_t column = BurstTearColumn(smallestDimension) - 1;
+    return {BurstTable[row][column], CreaseTearTable[row][column]};
+}
+
 double LookupBurst(double netMass, double smallestDimension) {
-    return BurstTable[BurstTearRow(netMass) - 1][BurstTearColumn(smallestDimension) - 1];
+    return LookupBurstAndCreaseTear(netMass, smallestDimension).Burst;
 }
 
 double LookupCreaseTear(double netMass, double smallestDimension) {
-    return CreaseTearTable[BurstTearRow(netMass) - 1][BurstTearColumn(smallestDimension) - 1];
+    return LookupBurstAndCreaseTear(netMass, smallestDimension).CreaseTear;
 }
 
 } // namespace tarnel

@@ -85,5 +85,11 @@ std::size_t ClassByArithmetic(TScale scale, double value);
 double LookupEdgeCrush(double force, double shapeFactor);
 double LookupBurst(double netMass, double smallestDimension);
 double LookupCreaseTear(double netMass, double smallestDimension);
+// Both at once: their tables share their classes, found once for the two.
+struct TBurstAndCreaseTear {
+    double Burst;
+    double CreaseTear;
+};
+TBurstAndCreaseTear LookupBurstAndCreaseTear(double netMass, double smallestDimension);
 
 } // namespace tarnel
