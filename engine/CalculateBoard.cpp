@@ -43,11 +43,11 @@ inline double Finish(TExtended value, TFault& fault) {
 // The divisions of the shape factor fault before they run, in the order the formula meets them.
 // `sum` is length + width.
 TFault ShapeFactorFault(TExtended length, TExtended width, TExtended height, TExtended sum) {
-    const TExtended zero;
-    if (sum == zero) {
-        return length == zero && width == zero ? TFault::InvalidOperation : TFault::DivisionByZero;
+    // Equal to zero is either zero, which IsZero tells without a full comparison.
+    if (sum.IsZero()) {
+        return length.IsZero() && width.IsZero() ? TFault::InvalidOperation : TFault::DivisionByZero;
     }
-    if (width == zero || height == zero) {
+    if (width.IsZero() || height.IsZero()) {
         return TFault::DivisionByZero;
     }
     return TFault::None;
