@@ -445,6 +445,7 @@ private:
             }
         }
         m_style = spreadsheet::TNumberStyle{mark};
+        m_numberTexts.emplace(*m_style);
         m_numbersMayQuote = mark == static_cast<unsigned char>(m_delimiter);
     }
 
@@ -515,7 +516,7 @@ private:
         // The results' texts go straight into the held rows.
         const spreadsheet::TRowCalculation calculation = spreadsheet::CalculateRowInputs(record, m_columns);
         m_failedRows += spreadsheet::Failed(calculation) ? 1U : 0U;
-        Write(record, asRead, spreadsheet::ResultTexts(calculation, *m_style, m_delimiter), line);
+        Write(record, asRead, spreadsheet::ResultTexts(calculation, *m_numberTexts, m_delimiter), line);
         return true;
     }
 
@@ -760,7 +761,8 @@ private:
     bool m_toStandardOutput;
     char m_delimiter = ',';
     spreadsheet::TEncoding m_encoding = spreadsheet::TEncoding::Utf8;
-    std::optional<spreadsheet::TNumberStyle> m_style; // chosen from the first input's first rows
+    std::optional<spreadsheet::TNumberStyle> m_style;       // chosen from the first input's first rows
+    std::optional<spreadsheet::TNumberTexts> m_numberTexts; // in that style
     std::unique_ptr<spreadsheet::TEncodingBuffer> m_encoder;
     bool m_started = false; // the first input has set the separator and the output
     std::unique_ptr<std::ostream> m_encoded;

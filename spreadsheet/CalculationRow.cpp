@@ -1,5 +1,6 @@
 #include "CalculationRow.h"
 
+#include "BitCast.h"
 #include "CalculateBoard.h"
 #include "ChoiceTexts.h"
 #include "GradeCatalogue.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 namespace tarnel::spreadsheet {
@@ -294,7 +296,8 @@ TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const 
     return out;
 }
 
-void TResultTexts::WriteNumbers(const TProducedNumbers& numbers, TNumberStyle style, char delimiter) {
+template <class Write>
+void TResultTexts::WriteNumbers(const TProducedNumbers& numbers, char delimiter, const Write& write) {
     static_assert(kNumberChars >= FormatGeneralMaxChars);
     char* const first = m_numbers.data();
     char* out = first;
@@ -302,31 +305,75 @@ void TResultTexts::WriteNumbers(const TProducedNumbers& numbers, TNumberStyle st
         *out++ = delimiter;
         m_numberStarts[k] = static_cast<std::uint8_t>(out - first);
         if (k < numbers.Count) {
-            out = WriteFormatGeneral(out, numbers.Values[k], static_cast<char>(style.DecimalSeparator));
+            out = write(out, numbers.Values[k], k);
         }
         m_numberLengths[k] = static_cast<std::uint8_t>(out - first - m_numberStarts[k]);
     }
     m_numbersSize = static_cast<std::size_t>(out - first);
 }
 
-TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter) {
+void TResultTexts::WriteWords(const TRowCalculation& calculation) {
     static_assert(GradeColumn == 5 && ErrorColumn == 6 && NoticeColumn == 7, "the columns in order");
+    if (!calculation.InputError.empty()) {
+        m_words = {std::string_view(), calculation.InputError, std::string_view()};
+        return;
+    }
+    const TBoardResult& result = calculation.Result;
+    m_words = {GradeProduced(result) ? std::string_view(GradeNameUtf8(result.Grade)) : std::string_view(),
+               result.Fault != TFault::None ? FaultMessage(result.Fault) : std::string_view(),
+               JoinedNotices(result.Notices)};
+}
+
+namespace {
+
+TProducedNumbers ProducedNumbers(const TRowCalculation& calculation) {
+    return calculation.InputError.empty() ? ProducedNumbers(calculation.Result) : TProducedNumbers{};
+}
+
+} // namespace
+
+TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter) {
     TResultTexts texts;
-    texts.WriteNumbers(ProducedNumbers(result), style, delimiter);
-    texts.m_words = {GradeProduced(result) ? std::string_view(GradeNameUtf8(result.Grade))
-                                           : std::string_view(),
-                     result.Fault != TFault::None ? FaultMessage(result.Fault) : std::string_view(),
-                     JoinedNotices(result.Notices)};
+    const auto separator = static_cast<char>(style.DecimalSeparator);
+    texts.WriteNumbers(ProducedNumbers(calculation), delimiter,
+                       [separator](char* out, double value, std::size_t) {
+                           return WriteFormatGeneral(out, value, separator);
+                       });
+    texts.WriteWords(calculation);
     return texts;
 }
 
-TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter) {
-    if (calculation.InputError.empty()) {
-        return ResultTexts(calculation.Result, style, delimiter);
+TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter) {
+    return ResultTexts(TRowCalculation{result, {}}, style, delimiter);
+}
+
+char* TNumberTexts::Write(char* out, double value, std::size_t column) {
+    static_assert(TResultTexts::kNumberChars >= FormatGeneralMaxChars);
+    constexpr std::size_t kFirstTableColumn = step::EdgeCrush - 1;
+    if (column < kFirstTableColumn) {
+        return WriteFormatGeneral(out, value, m_separator);
     }
+    const auto bits = BitCast<std::uint64_t>(value);
+    static_assert(std::tuple_size_v<decltype(m_kept)> == 256);
+    TKept& kept = m_kept[(bits * 0x9E37'79B9'7F4A'7C15U) >> 56]; // Fibonacci hashing into 256 places
+    if (!kept.Written || kept.Bits != bits) {
+        kept.Length = static_cast<std::uint8_t>(WriteFormatGeneral(kept.Text.data(), value, m_separator) -
+                                                kept.Text.data());
+        kept.Bits = bits;
+        kept.Written = true;
+    }
+    // All of the kept room at once, a few moves: `out` has as much.
+    std::memcpy(out, kept.Text.data(), kept.Text.size());
+    return out + kept.Length;
+}
+
+TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberTexts& numbers, char delimiter) {
     TResultTexts texts;
-    texts.WriteNumbers({}, style, delimiter);
-    texts.m_words = {std::string_view(), calculation.InputError, std::string_view()};
+    texts.WriteNumbers(ProducedNumbers(calculation), delimiter,
+                       [&numbers](char* out, double value, std::size_t column) {
+                           return numbers.Write(out, value, column);
+                       });
+    texts.WriteWords(calculation);
     return texts;
 }
 

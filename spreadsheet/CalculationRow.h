@@ -125,6 +125,7 @@ TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const 
 // then the texts of the result columns, for a writer that copies them out at once: the numbers
 // written into the value itself, each after `delimiter`, the grade's name and the notices as kept
 // once, an input's error as the calculation holds it (so valid while the calculation lives).
+class TNumberTexts;
 class TResultTexts {
 public:
     std::string_view operator[](std::size_t column) const {
@@ -137,11 +138,17 @@ public:
     std::string_view DelimitedNumbers() const { return {m_numbers.data(), m_numbersSize}; }
 
 private:
+    friend class TNumberTexts;
     friend TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter);
     friend TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter);
+    friend TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberTexts& numbers,
+                                    char delimiter);
     static constexpr std::size_t kNumbers = std::tuple_size_v<decltype(TProducedNumbers::Values)>;
     static constexpr std::size_t kNumberChars = 24; // the general format's longest text
-    void WriteNumbers(const TProducedNumbers& numbers, TNumberStyle style, char delimiter);
+    // Each number after the delimiter, as `write(out, value, column)` writes it and returns its end.
+    template <class Write>
+    void WriteNumbers(const TProducedNumbers& numbers, char delimiter, const Write& write);
+    void WriteWords(const TRowCalculation& calculation);
 
     std::array<char, kNumbers*(1 + kNumberChars)> m_numbers;
     std::array<std::uint8_t, kNumbers> m_numberStarts{};
@@ -151,6 +158,30 @@ private:
 };
 TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter = ',');
 TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter = ',');
+
+// The numbers' texts as a list writes them row after row. The table's results (edge crush, burst,
+// crease tear) take a few dozen values between them: their texts are kept and copied again, each
+// formatted once rather than on every row. The force and the load, which vary from row to row, are
+// formatted as they come.
+class TNumberTexts {
+public:
+    explicit TNumberTexts(TNumberStyle style) : m_separator(static_cast<char>(style.DecimalSeparator)) {}
+    // The general format's text of result column `column`'s `value` at `out`, which has room for its
+    // longest; returns the end.
+    char* Write(char* out, double value, std::size_t column);
+
+private:
+    struct TKept {
+        std::uint64_t Bits = 0; // the value's
+        bool Written = false;
+        std::uint8_t Length = 0;
+        std::array<char, TResultTexts::kNumberChars> Text{};
+    };
+    std::array<TKept, 256> m_kept{};
+    char m_separator;
+};
+// The same as ResultTexts above, the numbers written through `numbers`.
+TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberTexts& numbers, char delimiter);
 // Whether the row goes in the count of rows with an error.
 bool Failed(const TRowCalculation& calculation);
 
