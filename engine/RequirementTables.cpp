@@ -121,7 +121,7 @@ const TClassBounds& Bounds(TScale scale) {
     return all[static_cast<std::size_t>(scale)];
 }
 
-std::size_t ClassOf(TScale scale, double value) {
+[[gnu::always_inline]] inline std::size_t ClassOf(TScale scale, double value) {
     const TClassBounds& b = Bounds(scale);
     const std::int64_t key = OrderKey(value);
     if (IsNaN(value) || key <= b.Low) {
@@ -157,13 +157,15 @@ std::size_t BurstTearColumn(double smallestDimension) {
     return ClassOf(TScale::BurstTearColumn, smallestDimension);
 }
 
+// The lookups read their classes here, each inlined, not called.
 double LookupEdgeCrush(double force, double shapeFactor) {
-    return EdgeCrushTable[EdgeCrushRow(force) - 1][EdgeCrushColumn(shapeFactor) - 1];
+    return EdgeCrushTable[ClassOf(TScale::EdgeCrushRow, force) - 1]
+                         [ClassOf(TScale::EdgeCrushColumn, shapeFactor) - 1];
 }
 
 TBurstAndCreaseTear LookupBurstAndCreaseTear(double netMass, double smallestDimension) {
-    const std::size_t row = BurstTearRow(netMass) - 1;
-    const std::size_t column = BurstTearColumn(smallestDimension) - 1;
+    const std::size_t row = ClassOf(TScale::BurstTearRow, netMass) - 1;
+    const std::size_t column = ClassOf(TScale::BurstTearColumn, smallestDimension) - 1;
     return {BurstTable[row][column], CreaseTearTable[row][column]};
 }
 
