@@ -26,33 +26,31 @@ std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text
     const auto isDigit = [](Char d) {
         return IsDigit(static_cast<char16_t>(d));
     };
-    // The commonest text of all, a few digits and nothing else: below 10^15, the whole number is
-    // exact in a double, as the general reading below would give it.
-    if (!text.empty() && text.size() <= 15) {
-        std::uint64_t whole = 0;
-        const Char* d = c;
-        for (; d != end && isDigit(*d); ++d) {
-            whole = whole * 10 + static_cast<std::uint64_t>(*d - Char{'0'});
-        }
-        if (d == end) {
-            return TParsedNumber{static_cast<double>(static_cast<std::int64_t>(whole)), TNumberStatus::Ok};
-        }
-    }
     while (c != end && *c == Char{' '}) {
         ++c;
     }
     // The digits go into the integer as they come; past 19 significant ones it has wrapped, and the
-    // text is left to the general scan.
+    // text is left to the general scan. A digit is told by one unsigned comparison: a char below
+    // '0', or a negative one, comes out above 9.
     std::uint64_t integer = 0;
     const auto takeDigits = [&]() {
         const Char* const first = c;
-        for (; c != end && isDigit(*c); ++c) {
-            integer = integer * 10 + static_cast<std::uint64_t>(*c - Char{'0'});
+        for (; c != end; ++c) {
+            const std::uint32_t digit = static_cast<std::uint32_t>(*c) - std::uint32_t{'0'};
+            if (digit > 9) {
+                break;
+            }
+            integer = integer * 10 + digit;
         }
         return first;
     };
     const Char* const whole = takeDigits();
     const Char* const wholeEnd = c;
+    // The commonest text of all, digits to the end: below 10^15, the whole number is exact in a
+    // double, as the reading below would give it.
+    if (c == end && whole != end && end - whole <= 15) {
+        return TParsedNumber{static_cast<double>(static_cast<std::int64_t>(integer)), TNumberStatus::Ok};
+    }
     const Char* fraction = c;
     if (c != whole && c != end && c + 1 != end && isDigit(c[1])) {
         const auto mark = static_cast<char16_t>(*c);

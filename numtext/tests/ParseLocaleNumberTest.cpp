@@ -232,9 +232,13 @@ TEST(ParseNumberText, APlainDecimalReadsAsTheGeneralScanReadsIt) {
                                    "1e999",
                                    "5e",
                                    "5e-",
-                                   "5E 3"};
+                                   "5E 3",
+                                   "12:5",
+                                   "7/",
+                                   "3\xB0"};
     std::mt19937 random(9142);
-    const std::string alphabet = "0123456789000.., Ee+-";
+    // The digits' neighbours '/' and ':' too, which a digit test must not take for digits.
+    const std::string alphabet = "0123456789000.., Ee+-/:";
     for (int k = 0; k < 20'000; ++k) {
         std::string text(1 + random() % 30, ' ');
         for (char& c : text) {
