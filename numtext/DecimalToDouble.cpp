@@ -33,7 +33,7 @@ constexpr auto kPowerOfTenDivisors = PowerOfTenDivisors(std::make_index_sequence
 constexpr std::int64_t kOverflowPlace = 4933;
 constexpr std::int64_t kUnderflowPlace = -4951;
 
-TDecimalValue Finish(TExtended extended) {
+inline TDecimalValue Finish(TExtended extended) {
     if (extended.IsInfinity()) {
         return {0, TScanStatus::BeyondExtended};
     }
@@ -86,13 +86,10 @@ TExtended DecimalToExtended(bool negative, std::string_view digits, std::int64_t
     return TExtended::FromScaled(negative, quotient, exponent2, !value.IsZero());
 }
 
-TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exponent10) {
+TDecimalValue RoundedSmallDecimal(bool negative, std::uint64_t integer, int exponent10) {
     // In extended precision an integer below 10^19 and a power of ten up to 10^27 are both exact,
     // so one multiply or divide is the single correct rounding.
     static_assert(SmallDecimalExponentLimit + 1 == kExactPowersOfTen.size());
-    if (const std::optional<double> exact = ExactSmallDecimal(negative, integer, exponent10)) {
-        return {*exact, TScanStatus::Ok};
-    }
     const TExtended whole = TExtended::FromUint64(negative, integer);
     if (exponent10 < 0) {
         return Finish(whole / kPowerOfTenDivisors[static_cast<std::size_t>(-exponent10)]);

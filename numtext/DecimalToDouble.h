@@ -140,9 +140,10 @@ TExtended DecimalToExtended(bool negative, std::string_view digits, std::int64_t
 // Too small for either type gives zero or a subnormal; too large is reported in the status.
 TDecimalValue DecimalToDouble(bool negative, std::string_view digits, std::int64_t exponent10);
 
-// The same for an integer of up to 19 digits and an exponent from -27 to 27 (Clinger's fast path).
-TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exponent10);
 inline constexpr int SmallDecimalExponentLimit = 27;
+// ±integer x 10^exponent10 for an integer of up to 19 digits and an exponent from -27 to 27, one
+// multiply or divide in the extended type (Clinger's fast path), rounded to double.
+TDecimalValue RoundedSmallDecimal(bool negative, std::uint64_t integer, int exponent10);
 
 // For dividing by 10^k = 5^k x 2^k with no remainder: n is a multiple of 5^k exactly when n times
 // the inverse of 5^k modulo 2^64 is at most (2^64 - 1) / 5^k, and that product is then n / 5^k
@@ -215,6 +216,14 @@ inline std::optional<double> ExactSmallDecimal(bool negative, std::uint64_t inte
         return exactly(quotient) * kPowersOfHalf[places];
     }
     return std::nullopt;
+}
+
+// The same as RoundedSmallDecimal, exact values first, inline.
+inline TDecimalValue SmallDecimalToDouble(bool negative, std::uint64_t integer, int exponent10) {
+    if (const std::optional<double> exact = ExactSmallDecimal(negative, integer, exponent10)) {
+        return {*exact, TScanStatus::Ok};
+    }
+    return RoundedSmallDecimal(negative, integer, exponent10);
 }
 
 // The same for the mantissa collected in `mantissa` and scaled by 10^exponent10.

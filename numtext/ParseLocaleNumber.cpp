@@ -94,9 +94,6 @@ std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text
             return std::nullopt;
         }
     }
-    if (const std::optional<double> exact = detail::ExactSmallDecimal(false, integer, exponent10)) {
-        return TParsedNumber{*exact, TNumberStatus::Ok};
-    }
     const detail::TDecimalValue value = detail::SmallDecimalToDouble(false, integer, exponent10);
     if (value.Status != TScanStatus::Ok) {
         return std::nullopt; // never below 10^19, but the general scan says what any other means
