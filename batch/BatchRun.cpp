@@ -663,7 +663,7 @@ private:
     // (a set of notices has a hundred and more). An error's text is the row's own and never comes
     // here; an unclosed row's texts are empty.
     void AppendKept(std::string_view text) {
-        if (text.size() < kShortText) {
+        if (text.size() < spreadsheet::detail::ShortFieldBytes) {
             AppendField(text); // tested as quickly as found
             return;
         }
@@ -780,7 +780,6 @@ private:
         std::string_view Text; // a grade's name or a set of notices, as ResultTexts keeps it
         bool Quoted = false;
     };
-    static constexpr std::size_t kShortText = 16; // NeedsQuotes' own quick case
     std::array<TKeptQuoting, 8> m_keptQuoting{};
     std::size_t m_keptTested = 0; // the next test replaces the oldest
 };

@@ -187,6 +187,14 @@ inline constexpr std::array<std::uint64_t, 16> kWholePowersOfTen = [] {
     return powers;
 }();
 
+// ±whole, below 2^53, exactly whatever the rounding mode: through the signed conversion, since
+// compilers convert an unsigned one by adding and taking away 2^52, which gives -0 for 0 when
+// rounding down.
+inline double ExactWhole(bool negative, std::uint64_t whole) {
+    const auto value = static_cast<double>(static_cast<std::int64_t>(whole));
+    return negative ? -value : value;
+}
+
 // ±integer x 10^exponent10 (as SmallDecimalToDouble takes them) where a double holds it exactly,
 // which it then is whatever the rounding: a whole number below 2^53 as it is, or times a power of
 // ten that keeps it so; a multiple of 5^k over 10^k, the quotient by 5^k over 2^k (250.5, 12.75).
@@ -194,11 +202,8 @@ inline constexpr std::array<std::uint64_t, 16> kWholePowersOfTen = [] {
 // for any other, which the extended type must round. Inline: most of a list's numbers end here.
 inline std::optional<double> ExactSmallDecimal(bool negative, std::uint64_t integer, int exponent10) {
     constexpr std::uint64_t kExactInDouble = std::uint64_t{1} << 53;
-    // Through the signed conversion, since compilers convert an unsigned one by adding and taking
-    // away 2^52, which gives -0 for 0 when rounding down.
     const auto exactly = [negative](std::uint64_t whole) {
-        const auto value = static_cast<double>(static_cast<std::int64_t>(whole));
-        return negative ? -value : value;
+        return ExactWhole(negative, whole);
     };
     if (exponent10 >= 0) {
         if (exponent10 < static_cast<int>(kWholePowersOfTen.size())) {

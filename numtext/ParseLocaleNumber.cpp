@@ -23,23 +23,23 @@ std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text
                                                const TNumberSyntax& syntax) {
     const Char* c = text.data();
     const Char* const end = c + text.size();
-    const auto isDigit = [](Char d) {
-        return IsDigit(static_cast<char16_t>(d));
+    // A digit's value, told by one unsigned comparison: any other character, a negative char too,
+    // comes out above 9.
+    const auto digitOf = [](Char d) {
+        return static_cast<std::uint32_t>(d) - std::uint32_t{'0'};
+    };
+    const auto isDigit = [&digitOf](Char d) {
+        return digitOf(d) <= 9;
     };
     while (c != end && *c == Char{' '}) {
         ++c;
     }
     // The digits go into the integer as they come; past 19 significant ones it has wrapped, and the
-    // text is left to the general scan. A digit is told by one unsigned comparison: a char below
-    // '0', or a negative one, comes out above 9.
+    // text is left to the general scan.
     std::uint64_t integer = 0;
     const auto takeDigits = [&]() {
         const Char* const first = c;
-        for (; c != end; ++c) {
-            const std::uint32_t digit = static_cast<std::uint32_t>(*c) - std::uint32_t{'0'};
-            if (digit > 9) {
-                break;
-            }
+        for (std::uint32_t digit = 0; c != end && (digit = digitOf(*c)) <= 9; ++c) {
             integer = integer * 10 + digit;
         }
         return first;
@@ -49,7 +49,7 @@ std::optional<TParsedNumber> ParsePlainDecimal(std::basic_string_view<Char> text
     // The commonest text of all, digits to the end: below 10^15, the whole number is exact in a
     // double, as the reading below would give it.
     if (c == end && whole != end && end - whole <= 15) {
-        return TParsedNumber{static_cast<double>(static_cast<std::int64_t>(integer)), TNumberStatus::Ok};
+        return TParsedNumber{detail::ExactWhole(false, integer), TNumberStatus::Ok};
     }
     const Char* fraction = c;
     if (c != whole && c != end && c + 1 != end && isDigit(c[1])) {

@@ -312,39 +312,21 @@ void TResultTexts::WriteNumbers(const TProducedNumbers& numbers, char delimiter,
     m_numbersSize = static_cast<std::size_t>(out - first);
 }
 
-void TResultTexts::WriteWords(const TRowCalculation& calculation) {
+void TResultTexts::WriteWords(const TBoardResult& result) {
     static_assert(GradeColumn == 5 && ErrorColumn == 6 && NoticeColumn == 7, "the columns in order");
-    if (!calculation.InputError.empty()) {
-        m_words = {std::string_view(), calculation.InputError, std::string_view()};
-        return;
-    }
-    const TBoardResult& result = calculation.Result;
     m_words = {GradeProduced(result) ? std::string_view(GradeNameUtf8(result.Grade)) : std::string_view(),
                result.Fault != TFault::None ? FaultMessage(result.Fault) : std::string_view(),
                JoinedNotices(result.Notices)};
 }
 
-namespace {
-
-TProducedNumbers ProducedNumbers(const TRowCalculation& calculation) {
-    return calculation.InputError.empty() ? ProducedNumbers(calculation.Result) : TProducedNumbers{};
-}
-
-} // namespace
-
-TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter) {
+TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter) {
     TResultTexts texts;
     const auto separator = static_cast<char>(style.DecimalSeparator);
-    texts.WriteNumbers(ProducedNumbers(calculation), delimiter,
-                       [separator](char* out, double value, std::size_t) {
-                           return WriteFormatGeneral(out, value, separator);
-                       });
-    texts.WriteWords(calculation);
+    texts.WriteNumbers(ProducedNumbers(result), delimiter, [separator](char* out, double value, std::size_t) {
+        return WriteFormatGeneral(out, value, separator);
+    });
+    texts.WriteWords(result);
     return texts;
-}
-
-TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter) {
-    return ResultTexts(TRowCalculation{result, {}}, style, delimiter);
 }
 
 char* TNumberTexts::Write(char* out, double value, std::size_t column) {
@@ -368,12 +350,17 @@ char* TNumberTexts::Write(char* out, double value, std::size_t column) {
 }
 
 TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberTexts& numbers, char delimiter) {
+    const auto write = [&numbers](char* out, double value, std::size_t column) {
+        return numbers.Write(out, value, column);
+    };
     TResultTexts texts;
-    texts.WriteNumbers(ProducedNumbers(calculation), delimiter,
-                       [&numbers](char* out, double value, std::size_t column) {
-                           return numbers.Write(out, value, column);
-                       });
-    texts.WriteWords(calculation);
+    if (!calculation.InputError.empty()) {
+        texts.WriteNumbers({}, delimiter, write);
+        texts.m_words = {std::string_view(), calculation.InputError, std::string_view()};
+        return texts;
+    }
+    texts.WriteNumbers(ProducedNumbers(calculation.Result), delimiter, write);
+    texts.WriteWords(calculation.Result);
     return texts;
 }
 

@@ -139,7 +139,6 @@ public:
 
 private:
     friend class TNumberTexts;
-    friend TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter);
     friend TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter);
     friend TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberTexts& numbers,
                                     char delimiter);
@@ -148,7 +147,7 @@ private:
     // Each number after the delimiter, as `write(out, value, column)` writes it and returns its end.
     template <class Write>
     void WriteNumbers(const TProducedNumbers& numbers, char delimiter, const Write& write);
-    void WriteWords(const TRowCalculation& calculation);
+    void WriteWords(const TBoardResult& result);
 
     std::array<char, kNumbers*(1 + kNumberChars)> m_numbers;
     std::array<std::uint8_t, kNumbers> m_numberStarts{};
@@ -156,7 +155,6 @@ private:
     std::size_t m_numbersSize = 0;
     std::array<std::string_view, ResultColumnCount - kNumbers> m_words; // grade, error, notices
 };
-TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberStyle style, char delimiter = ',');
 TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter = ',');
 
 // The numbers' texts as a list writes them row after row. The table's results (edge crush, burst,
@@ -180,7 +178,7 @@ private:
     std::array<TKept, 256> m_kept{};
     char m_separator;
 };
-// The same as ResultTexts above, the numbers written through `numbers`.
+// The texts of a row's calculation, or of its input error, the numbers written through `numbers`.
 TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberTexts& numbers, char delimiter);
 // Whether the row goes in the count of rows with an error.
 bool Failed(const TRowCalculation& calculation);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,14 +19,17 @@ namespace detail {
 constexpr bool QuotesItsField(char c, char delimiter) {
     return c == delimiter || c == '"' || c == '\r' || c == '\n';
 }
-// Whether a field of 16 bytes or more holds such a byte, sixteen bytes at a time.
+// Below this many bytes a field is tested a byte at a time, quicker than setting up the test of a
+// long one.
+inline constexpr std::size_t ShortFieldBytes = 16;
+// Whether a field of ShortFieldBytes or more holds such a byte, sixteen bytes at a time.
 bool LongFieldNeedsQuotes(std::string_view field, char delimiter);
 void AppendQuoted(std::string& line, std::string_view field);
 } // namespace detail
 
 // Whether a field is quoted as above.
 inline bool NeedsQuotes(std::string_view field, char delimiter) {
-    return field.size() < 16
+    return field.size() < detail::ShortFieldBytes
                ? std::any_of(field.begin(), field.end(),
                              [delimiter](char c) { return detail::QuotesItsField(c, delimiter); })
                : detail::LongFieldNeedsQuotes(field, delimiter);

@@ -21,7 +21,7 @@ inline TSixteenBytes Equal(TSixteenBytes bytes, char c) {
     return bytes == (TSixteenBytes{} + static_cast<unsigned char>(c));
 }
 
-// Bit k set where byte k of a comparison's result is set.
+// Bit k set where byte k of a comparison's result is set: where byte k has its top bit set.
 inline std::uint32_t MatchBits(TSixteenBytes matches) {
     std::uint64_t halves[2];
     std::memcpy(halves, &matches, sizeof halves);

@@ -1,12 +1,12 @@
 #include "TextEncoding.h"
 
+#include "SixteenBytes.h"
 #include "TextExcerpt.h"
 #include "Utf16Text.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 namespace tarnel::spreadsheet {
 
@@ -124,11 +124,9 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
     m_raw.append(raw);
     std::size_t i = 0;
     while (i < m_raw.size()) {
-        // ASCII runs are the common case: eight bytes at a time while none has its top bit set.
-        constexpr std::uint64_t kTopBits = 0x8080'8080'8080'8080U;
-        for (std::uint64_t word = 0; i + sizeof word <= m_raw.size(); i += sizeof word) {
-            std::memcpy(&word, m_raw.data() + i, sizeof word);
-            if ((word & kTopBits) != 0) {
+        // ASCII runs are the common case: sixteen bytes at a time while none has its top bit set.
+        for (; i + sizeof(detail::TSixteenBytes) <= m_raw.size(); i += sizeof(detail::TSixteenBytes)) {
+            if (detail::MatchBits(detail::LoadSixteen(m_raw.data() + i)) != 0) {
                 break;
             }
         }
