@@ -1,5 +1,7 @@
 #include "BatchRun.h"
 #include "HeldRows.h"
+#include "RowPipeline.h"
+#include "RowWriter.h"
 #include "Version.h"
 
 #include "CalculationRow.h"
@@ -10,6 +12,7 @@
 #include "SystemMessage.h"
 #include "TextEncoding.h"
 #include "TextExcerpt.h"
+#include "UsableCores.h"
 #include "Utf16Text.h"
 #include "WholeNumber.h"
 #include "WorkbookWriter.h"
@@ -236,12 +239,6 @@ struct TWorkbookFull {
     std::size_t Line;
 };
 
-// A character of the line that the output's encoding lacks.
-struct TUnencodable {
-    char32_t Character;
-    std::size_t Line;
-};
-
 // The separator that splits the header into the most known column names; ties go to ';', then
 // tab, then ','. A header that names none keeps the older rule: ';' when the line has ';' and no ','.
 char DetectSeparator(const std::string& headerLine) {
@@ -296,8 +293,10 @@ std::string Joined(const std::vector<std::string>& fields) {
 // encoding follow the first input.
 class TBatch {
 public:
-    TBatch(const TOptions& options, std::ostream& output, std::ostream& errors)
-        : m_options(options), m_output(output), m_errors(errors), m_toStandardOutput(!options.OutputPath) {}
+    TBatch(const TOptions& options, const TParallelism& parallelism, std::ostream& output,
+           std::ostream& errors)
+        : m_options(options), m_parallelism(parallelism), m_output(output), m_errors(errors),
+          m_toStandardOutput(!options.OutputPath) {}
 
     ~TBatch() {
         if (m_encoded) {
@@ -421,6 +420,7 @@ private:
         m_encoder =
             std::make_unique<spreadsheet::TEncodingBuffer>(*m_output.rdbuf(), m_encoding, byteOrderMark);
         m_encoded = std::make_unique<std::ostream>(m_encoder.get());
+        m_writer.emplace(m_delimiter, m_encoding);
     }
 
     // The decimal mark of the results, once: as named, the comma in a ';' file (Russian Excel's
@@ -445,8 +445,9 @@ private:
             }
         }
         m_style = spreadsheet::TNumberStyle{mark};
-        m_numberTexts.emplace(*m_style);
-        m_numbersMayQuote = mark == static_cast<unsigned char>(m_delimiter);
+        if (m_writer) {
+            m_writer->SetStyle(*m_style);
+        }
     }
 
     // Copies the rows with their results; false after reporting an input error.
@@ -469,17 +470,23 @@ private:
             }
             ChooseDecimalMark(ahead);
         }
-        for (const TPendingRecord& row : ahead) {
-            fields.assign(row.Fields.begin(), row.Fields.end());
-            if (!Row(fields, {}, row.Line, row.Unclosed, name)) {
-                return false;
+        try {
+            for (const TPendingRecord& row : ahead) {
+                fields.assign(row.Fields.begin(), row.Fields.end());
+                if (!Row(fields, {}, row.Line, row.Unclosed, name)) {
+                    return false;
+                }
             }
-        }
-        while (reader.NextViews(fields)) {
-            if (!Row(fields, reader.InPlaceText(), reader.RecordLine(), reader.Unclosed(), name)) {
-                return false;
+            while (reader.NextViews(fields)) {
+                if (!Row(fields, reader.InPlaceText(), reader.RecordLine(), reader.Unclosed(), name)) {
+                    return false;
+                }
             }
+        } catch (...) {
+            FinishParallelRows(); // the rows before the failure, and first an error of theirs
+            throw;
         }
+        FinishParallelRows();
         return true;
     }
 
@@ -492,6 +499,7 @@ private:
             return true;
         }
         if (!unclosed && record.size() != m_header.size()) {
+            FinishParallelRows(); // the rows before it, and first an error of theirs
             m_errors << "tarnel-batch: " << name << ": line " << line
                      << ": malformed CSV line: " << record.size() << " fields where the header has "
                      << m_header.size() << "\n";
@@ -504,26 +512,41 @@ private:
             WorkbookRow(record, line, unclosed);
             return true;
         }
+        if (!m_parallelRows && !m_parallelTried && m_rows >= m_parallelism.SerialRows) {
+            StartParallelRows();
+        }
         ++m_rows;
-        if (unclosed) {
-            ++m_failedRows;
-            const spreadsheet::TRowResult result = UnclosedRow(line);
-            std::array<std::string_view, spreadsheet::ResultColumnCount> results;
-            std::copy(result.Fields.begin(), result.Fields.end(), results.begin());
-            Write(record, asRead, results, line);
+        if (m_parallelRows) {
+            m_parallelRows->Add(record, asRead, line, unclosed, m_writeLines);
             return true;
         }
-        // The results' texts go straight into the held rows.
-        const spreadsheet::TRowCalculation calculation = spreadsheet::CalculateRowInputs(record, m_columns);
-        m_failedRows += spreadsheet::Failed(calculation) ? 1U : 0U;
-        Write(record, asRead, spreadsheet::ResultTexts(calculation, *m_numberTexts, m_delimiter), line);
+        m_failedRows += m_writer->AppendRow(m_rowsHeld, record, asRead, line, unclosed, m_columns) ? 1U : 0U;
+        WriteRowsIfMany();
         return true;
     }
 
-    // The rest of the input went into one quoted field: this record alone is in error.
+    // A large input's further rows go to other cores, after the rows held so far.
+    void StartParallelRows() {
+        m_parallelTried = true;
+        if (m_parallelism.Workers == 0) {
+            return;
+        }
+        WriteRows();
+        m_parallelRows =
+            TRowPipeline::Start(m_parallelism.Workers, m_parallelism.ChunkRows, *m_writer, m_columns);
+    }
+
+    // Writes every row handed to other cores; throws what writing one of them threw.
+    void FinishParallelRows() {
+        if (m_parallelRows) {
+            m_failedRows += m_parallelRows->Finish(m_writeLines);
+        }
+    }
+
+    // A record whose quote is left open, as the calculation's error.
     static spreadsheet::TRowResult UnclosedRow(std::size_t line) {
         spreadsheet::TRowResult result;
-        result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": quote not closed";
+        result.Fields[spreadsheet::ErrorColumn] = UnclosedError(line);
         result.Failed = true;
         return result;
     }
@@ -563,160 +586,27 @@ private:
     }
 
     // Rows are held back in a block and written a block at a time; a failed write stops the run
-    // within a block and the stream's buffer of rows. A character the output's encoding lacks
-    // stops it with nothing of its record held. A row's inputs are echoed as text (`asText`),
-    // whatever they hold, and as they were read (`asRead`, where the reader viewed them in place)
-    // when none needs a change; a workbook's text cells are never run.
-    void Write(const std::vector<std::string_view>& inputs, std::string_view asRead,
-               std::span<const std::string_view> results, std::size_t line, bool asText = true) {
-        WriteRow([&] {
-            AppendInputs(inputs, asRead, line, asText);
-            for (std::size_t k = 0; k < results.size(); ++k) {
-                AppendResult(k, results[k], line);
-            }
-        });
-    }
-    // A calculated row: its numbers' texts in one piece where none can need quotes.
-    void Write(const std::vector<std::string_view>& inputs, std::string_view asRead,
-               const spreadsheet::TResultTexts& results, std::size_t line) {
-        WriteRow([&] {
-            AppendInputs(inputs, asRead, line, true);
-            std::size_t k = 0;
-            if (!m_numbersMayQuote) {
-                m_rowsHeld.Append(results.DelimitedNumbers()); // digits, a sign, 'E', a decimal mark
-                k = spreadsheet::GradeColumn;
-            }
-            for (; k < spreadsheet::ResultColumnCount; ++k) {
-                AppendResult(k, results[k], line);
-            }
-        });
-    }
-
-    // One row as `append` makes it, then its line break; nothing of it stays held if it throws.
-    template <class Append> void WriteRow(const Append& append) {
-        const std::size_t start = m_rowsHeld.Size();
-        try {
-            append();
-        } catch (const TUnencodable&) {
-            m_rowsHeld.Truncate(start);
-            throw;
-        }
-        m_rowsHeld.Append("\r\n");
+    // within a block and the stream's buffer of rows.
+    void WriteRowsIfMany() {
         if (m_rowsHeld.Size() >= kHeldBytes) {
             WriteRows();
         }
     }
 
-    void AppendInputs(const std::vector<std::string_view>& inputs, std::string_view asRead, std::size_t line,
-                      bool asText) {
-        if (EchoesAsRead(inputs, asRead)) {
-            ThrowIfUnencodable(asRead, line);
-            m_rowsHeld.Append(asRead);
-            return;
-        }
-        for (std::size_t k = 0; k < inputs.size(); ++k) {
-            const std::string_view field = inputs[k];
-            ThrowIfUnencodable(field, line);
-            if (k != 0) {
-                m_rowsHeld.Append(m_delimiter);
-            }
-            if (asText && spreadsheet::RunsAsFormula(field)) {
-                AppendField(spreadsheet::AsSpreadsheetText(std::string(field)));
-            } else {
-                AppendField(field);
-            }
-        }
-    }
-
-    // The result column `k` after its delimiter.
-    void AppendResult(std::size_t k, std::string_view field, std::size_t line) {
-        m_rowsHeld.Append(m_delimiter);
-        if (k < spreadsheet::GradeColumn && !m_numbersMayQuote) {
-            m_rowsHeld.Append(field); // digits, a sign, 'E' and a decimal mark that is no delimiter
-            return;
-        }
-        ThrowIfUnencodable(field, line);
-        if (k == spreadsheet::GradeColumn || k == spreadsheet::NoticeColumn) {
-            AppendKept(field);
-        } else {
-            AppendField(field);
-        }
-    }
-
-    // A field quoted as it needs, or as told.
-    void AppendField(std::string_view field) {
-        AppendField(field, spreadsheet::NeedsQuotes(field, m_delimiter));
-    }
-    void AppendField(std::string_view field, bool quoted) {
-        if (!quoted) {
-            m_rowsHeld.Append(field);
-            return;
-        }
-        m_quoted.clear();
-        spreadsheet::AppendCsvFieldQuotedIf(m_quoted, field, true);
-        m_rowsHeld.Append(m_quoted);
-    }
-
-    // A grade's name or a set of notices, quoted as it needs. ResultTexts keeps each of these texts
-    // for the whole run, and a list's rows have a few of them: the tests of the last few long ones
-    // are kept, found by where the texts lie, rather than made again for each row over their bytes
-    // (a set of notices has a hundred and more). An error's text is the row's own and never comes
-    // here; an unclosed row's texts are empty.
-    void AppendKept(std::string_view text) {
-        if (text.size() < spreadsheet::detail::ShortFieldBytes) {
-            AppendField(text); // tested as quickly as found
-            return;
-        }
-        const auto same = [text](const TKeptQuoting& kept) {
-            return kept.Text.data() == text.data() && kept.Text.size() == text.size();
-        };
-        auto kept = std::find_if(m_keptQuoting.begin(), m_keptQuoting.end(), same);
-        if (kept == m_keptQuoting.end()) {
-            kept = m_keptQuoting.begin() + static_cast<std::ptrdiff_t>(m_keptTested++ % m_keptQuoting.size());
-            *kept = {text, spreadsheet::NeedsQuotes(text, m_delimiter)};
-        }
-        AppendField(text, kept->Quoted);
-    }
-
-    // Whether a record's text as read is what its fields give written again: none holds a quote
-    // (which would be quoted) or begins with what may mark it as text. Its fields hold no delimiter
-    // or line break, or the reader would not have viewed it in place.
-    static bool EchoesAsRead(const std::vector<std::string_view>& inputs, std::string_view asRead) {
-        if (asRead.empty() || asRead.find('"') != std::string_view::npos) {
-            return false;
-        }
-        // The first bytes that may mark a field as text, looked up rather than compared six times.
-        static constexpr std::array<bool, 256> kMarksText = [] {
-            std::array<bool, 256> marks{};
-            for (const char c : {'=', '@', '+', '-', '\t', '\r'}) {
-                marks[static_cast<unsigned char>(c)] = true;
-            }
-            return marks;
-        }();
-        return std::none_of(inputs.begin(), inputs.end(), [](std::string_view field) {
-            return !field.empty() && kMarksText[static_cast<unsigned char>(field[0])];
-        });
-    }
-
     // Writes the rows held back; throws TWriteFailure.
     void WriteRows() {
-        if (m_rowsHeld.Empty()) {
+        WriteBytes({m_rowsHeld.Data(), m_rowsHeld.Size()});
+        m_rowsHeld.Clear();
+    }
+
+    void WriteBytes(std::string_view bytes) {
+        if (bytes.empty()) {
             return;
         }
         errno = 0;
-        m_encoded->write(m_rowsHeld.Data(), static_cast<std::streamsize>(m_rowsHeld.Size()));
-        m_rowsHeld.Clear();
+        m_encoded->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         if (!*m_encoded || !m_output) {
             throw TWriteFailure{errno != 0 ? errno : EIO};
-        }
-    }
-
-    void ThrowIfUnencodable(std::string_view field, std::size_t line) const {
-        if (m_encoding != spreadsheet::TEncoding::Cp1251) {
-            return;
-        }
-        if (const std::optional<char32_t> missing = FirstUnencodable(field, m_encoding)) {
-            throw TUnencodable{*missing, line};
         }
     }
 
@@ -750,19 +640,21 @@ private:
                 return false;
             }
         } else {
-            Write({outputHeader.begin(), outputHeader.end()}, {}, {}, line, false);
+            m_writer->AppendLine(m_rowsHeld, {outputHeader.begin(), outputHeader.end()}, line);
+            WriteRowsIfMany();
         }
         return true;
     }
 
     const TOptions& m_options;
+    const TParallelism& m_parallelism;
     std::ostream& m_output;
     std::ostream& m_errors;
     bool m_toStandardOutput;
     char m_delimiter = ',';
     spreadsheet::TEncoding m_encoding = spreadsheet::TEncoding::Utf8;
-    std::optional<spreadsheet::TNumberStyle> m_style;       // chosen from the first input's first rows
-    std::optional<spreadsheet::TNumberTexts> m_numberTexts; // in that style
+    std::optional<spreadsheet::TNumberStyle> m_style; // chosen from the first input's first rows
+    std::optional<TRowWriter> m_writer;               // a list's lines, once the output is known
     std::unique_ptr<spreadsheet::TEncodingBuffer> m_encoder;
     bool m_started = false; // the first input has set the separator and the output
     std::unique_ptr<std::ostream> m_encoded;
@@ -773,19 +665,16 @@ private:
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
     static constexpr std::size_t kHeldBytes = 1 << 16;
-    THeldRows m_rowsHeld;          // rows written and not yet passed to the output
-    std::string m_quoted;          // a field being quoted
-    bool m_numbersMayQuote = true; // the results' decimal mark is the delimiter
-    struct TKeptQuoting {
-        std::string_view Text; // a grade's name or a set of notices, as ResultTexts keeps it
-        bool Quoted = false;
+    THeldRows m_rowsHeld; // rows written and not yet passed to the output
+    bool m_parallelTried = false;
+    std::unique_ptr<TRowPipeline> m_parallelRows; // the rows after the first few thousand, where started
+    const TRowPipeline::TPassOn m_writeLines = [this](std::string_view lines) {
+        WriteBytes(lines);
     };
-    std::array<TKeptQuoting, 8> m_keptQuoting{};
-    std::size_t m_keptTested = 0; // the next test replaces the oldest
 };
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-        std::ostream& errors, const TStandardFiles& standardFiles) {
+        std::ostream& errors, const TStandardFiles& standardFiles, const TParallelism& parallelism) {
     const std::optional<spreadsheet::TFileIdentity>& standardInputFile = standardFiles.Input;
     const std::optional<TOptions> options = ParseArguments(arguments, errors);
     if (!options) {
@@ -836,7 +725,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
     std::ostream& out = options->OutputPath ? outputFile.Stream() : output;
 
     {
-        TBatch batch(*options, out, errors);
+        TBatch batch(*options, parallelism, out, errors);
         for (const std::string& name : options->Inputs) {
             bool processed = false;
             if (name == "-") {
@@ -872,10 +761,18 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
 
 } // namespace
 
+TParallelism DefaultParallelism() {
+    TParallelism parallelism;
+    // Past three workers the reading thread, which also writes, is the bound.
+    const std::size_t cores = UsableCores();
+    parallelism.Workers = cores >= 2 ? std::min<std::size_t>(cores, 3) : 0;
+    return parallelism;
+}
+
 int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-             std::ostream& errors, TStandardFiles standardFiles) {
+             std::ostream& errors, TStandardFiles standardFiles, const TParallelism& parallelism) {
     try {
-        return Run(arguments, input, output, errors, standardFiles);
+        return Run(arguments, input, output, errors, standardFiles, parallelism);
     } catch (const std::bad_alloc&) {
         // Whatever was being read or written; a named output stays as it was.
         errors << "tarnel-batch: out of memory\n";

@@ -1,0 +1,170 @@
+#include "RowWriter.h"
+
+#include "CsvWriter.h"
+
+#include <algorithm>
+
+namespace tarnel::batch {
+
+namespace {
+
+// Whether a record's text as read is what its fields give written again: none holds a quote
+// (which would be quoted) or begins with what may mark it as text. Its fields hold no delimiter
+// or line break, or the reader would not have viewed it in place.
+bool EchoesAsRead(const std::vector<std::string_view>& inputs, std::string_view asRead) {
+    if (asRead.empty() || asRead.find('"') != std::string_view::npos) {
+        return false;
+    }
+    // The first bytes that may mark a field as text, looked up rather than compared six times.
+    static constexpr std::array<bool, 256> kMarksText = [] {
+        std::array<bool, 256> marks{};
+        for (const char c : {'=', '@', '+', '-', '\t', '\r'}) {
+            marks[static_cast<unsigned char>(c)] = true;
+        }
+        return marks;
+    }();
+    return std::none_of(inputs.begin(), inputs.end(), [](std::string_view field) {
+        return !field.empty() && kMarksText[static_cast<unsigned char>(field[0])];
+    });
+}
+
+} // namespace
+
+std::string UnclosedError(std::size_t line) {
+    return "line " + std::to_string(line) + ": quote not closed";
+}
+
+void TRowWriter::SetStyle(spreadsheet::TNumberStyle style) {
+    m_numberTexts.emplace(style);
+    m_numbersMayQuote = style.DecimalSeparator == static_cast<unsigned char>(m_delimiter);
+}
+
+void TRowWriter::AppendLine(THeldRows& out, const std::vector<std::string_view>& fields, std::size_t line) {
+    AppendWhole(out, [&] { AppendInputs(out, fields, {}, line, false); });
+}
+
+bool TRowWriter::AppendRow(THeldRows& out, const std::vector<std::string_view>& record,
+                           std::string_view asRead, std::size_t line, bool unclosed,
+                           const spreadsheet::TColumnMap& columns) {
+    if (unclosed) {
+        const std::string error = UnclosedError(line);
+        AppendWhole(out, [&] {
+            AppendInputs(out, record, asRead, line, true);
+            for (std::size_t k = 0; k < spreadsheet::ResultColumnCount; ++k) {
+                AppendResult(out, k,
+                             k == spreadsheet::ErrorColumn ? std::string_view(error) : std::string_view(),
+                             line);
+            }
+        });
+        return true;
+    }
+    // The results' texts go straight into the output.
+    const spreadsheet::TRowCalculation calculation = spreadsheet::CalculateRowInputs(record, columns);
+    const spreadsheet::TResultTexts results =
+        spreadsheet::ResultTexts(calculation, *m_numberTexts, m_delimiter);
+    AppendWhole(out, [&] {
+        AppendInputs(out, record, asRead, line, true);
+        std::size_t k = 0;
+        if (!m_numbersMayQuote) {
+            out.Append(results.DelimitedNumbers()); // digits, a sign, 'E', a decimal mark
+            k = spreadsheet::GradeColumn;
+        }
+        for (; k < spreadsheet::ResultColumnCount; ++k) {
+            AppendResult(out, k, results[k], line);
+        }
+    });
+    return spreadsheet::Failed(calculation);
+}
+
+template <class Append> void TRowWriter::AppendWhole(THeldRows& out, const Append& append) {
+    const std::size_t start = out.Size();
+    try {
+        append();
+    } catch (const TUnencodable&) {
+        out.Truncate(start);
+        throw;
+    }
+    out.Append("\r\n");
+}
+
+void TRowWriter::AppendInputs(THeldRows& out, const std::vector<std::string_view>& inputs,
+                              std::string_view asRead, std::size_t line, bool asText) {
+    if (EchoesAsRead(inputs, asRead)) {
+        ThrowIfUnencodable(asRead, line);
+        out.Append(asRead);
+        return;
+    }
+    for (std::size_t k = 0; k < inputs.size(); ++k) {
+        const std::string_view field = inputs[k];
+        ThrowIfUnencodable(field, line);
+        if (k != 0) {
+            out.Append(m_delimiter);
+        }
+        if (asText && spreadsheet::RunsAsFormula(field)) {
+            AppendField(out, spreadsheet::AsSpreadsheetText(std::string(field)));
+        } else {
+            AppendField(out, field);
+        }
+    }
+}
+
+// The result column `k` after its delimiter.
+void TRowWriter::AppendResult(THeldRows& out, std::size_t k, std::string_view field, std::size_t line) {
+    out.Append(m_delimiter);
+    if (k < spreadsheet::GradeColumn && !m_numbersMayQuote) {
+        out.Append(field); // digits, a sign, 'E' and a decimal mark that is no delimiter
+        return;
+    }
+    ThrowIfUnencodable(field, line);
+    if (k == spreadsheet::GradeColumn || k == spreadsheet::NoticeColumn) {
+        AppendKept(out, field);
+    } else {
+        AppendField(out, field);
+    }
+}
+
+// A field quoted as it needs, or as told.
+void TRowWriter::AppendField(THeldRows& out, std::string_view field) {
+    AppendField(out, field, spreadsheet::NeedsQuotes(field, m_delimiter));
+}
+void TRowWriter::AppendField(THeldRows& out, std::string_view field, bool quoted) {
+    if (!quoted) {
+        out.Append(field);
+        return;
+    }
+    m_quoted.clear();
+    spreadsheet::AppendCsvFieldQuotedIf(m_quoted, field, true);
+    out.Append(m_quoted);
+}
+
+// A grade's name or a set of notices, quoted as it needs. ResultTexts keeps each of these texts
+// for the whole run, and a list's rows have a few of them: the tests of the last few long ones
+// are kept, found by where the texts lie, rather than made again for each row over their bytes
+// (a set of notices has a hundred and more). An error's text is the row's own and never comes
+// here; an unclosed row's texts are empty.
+void TRowWriter::AppendKept(THeldRows& out, std::string_view text) {
+    if (text.size() < spreadsheet::detail::ShortFieldBytes) {
+        AppendField(out, text); // tested as quickly as found
+        return;
+    }
+    const auto same = [text](const TKeptQuoting& kept) {
+        return kept.Text.data() == text.data() && kept.Text.size() == text.size();
+    };
+    auto kept = std::find_if(m_keptQuoting.begin(), m_keptQuoting.end(), same);
+    if (kept == m_keptQuoting.end()) {
+        kept = m_keptQuoting.begin() + static_cast<std::ptrdiff_t>(m_keptTested++ % m_keptQuoting.size());
+        *kept = {text, spreadsheet::NeedsQuotes(text, m_delimiter)};
+    }
+    AppendField(out, text, kept->Quoted);
+}
+
+void TRowWriter::ThrowIfUnencodable(std::string_view field, std::size_t line) const {
+    if (m_encoding != spreadsheet::TEncoding::Cp1251) {
+        return;
+    }
+    if (const std::optional<char32_t> missing = FirstUnencodable(field, m_encoding)) {
+        throw TUnencodable{*missing, line};
+    }
+}
+
+} // namespace tarnel::batch
