@@ -26,6 +26,9 @@ PYTHON
 best() {
     local best_time=
     for _ in 1 2 3; do
+        # Each run writes a new file, as awk's copy into /dev/null frees nothing: replacing the
+        # last run's 240 MB would add the freeing of its pages, 25-150 ms here.
+        rm -f "$results/out.csv" "$results/copy.csv"
         local start end
         start=$(date +%s%N)
         "$@" >/dev/null
@@ -35,14 +38,25 @@ best() {
     done
     echo "$best_time"
 }
-batch_us=$(best build-bench/batch/tarnel-batch "$results/boxes.csv" -o "$results/out.csv")
+# tarnel-batch takes a worker thread for each core it may run on, up to three: on one core, on
+# two, and on all this script may use.
+read -r first second < <(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(*c[:2])')
+batch=(build-bench/batch/tarnel-batch "$results/boxes.csv" -o "$results/out.csv")
+one_us=$(best taskset -c "$first" "${batch[@]}" 2>/dev/null)
+two_us=
+if [ -n "$second" ]; then two_us=$(best taskset -c "$first,$second" "${batch[@]}" 2>/dev/null); fi
+batch_us=$(best "${batch[@]}" 2>/dev/null)
 awk_us=$(best awk -F, '{ print }' "$results/boxes.csv")
 # Writing the output alone: its 240 bytes a row against the input's 24, copied into a new file.
-cat_us=$(best sh -c 'cat "$1" > "$2"' sh "$results/out.csv" "$results/copy.csv")
+"${batch[@]}" 2>/dev/null
+mv "$results/out.csv" "$results/made.csv"
+cat_us=$(best sh -c 'cat "$1" > "$2"' sh "$results/made.csv" "$results/copy.csv")
+cores=$(python3 -c 'import os; print(len(os.sched_getaffinity(0)))')
 
-python3 - "$results" "$batch_us" "$awk_us" "$cat_us" <<'PYTHON'
+python3 - "$results" "$one_us" "${two_us:-0}" "$batch_us" "$cores" "$awk_us" "$cat_us" <<'PYTHON'
 import json, sys
-folder, batch_us, awk_us, cat_us = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+folder = sys.argv[1]
+one_us, two_us, batch_us, cores, awk_us, cat_us = (int(a) for a in sys.argv[2:])
 def times(name):
     with open(f"{folder}/{name}.json") as f:
         runs = json.load(f)["benchmarks"]
@@ -58,13 +72,18 @@ if "FormulasOnTheX87Unit" in calc:
 rows.append(("ParseLocaleNumber, us a set", text["ParseLocaleNumber"] / 1e3, "strtod", text["Strtod"] / 1e3, "0.5"))
 rows.append(("FormatGeneral, us a set", text["FormatGeneral"] / 1e3, "snprintf %.15G", text["Snprintf15G"] / 1e3,
              "-"))
-rows.append(("tarnel-batch, 1,000,000 rows, ms", batch_us / 1e3, "awk pass-through", awk_us / 1e3, "8"))
-rows.append(("", batch_us / 1e3, "cat of its output to a file", cat_us / 1e3, "-"))
+rows.append(("tarnel-batch, 1,000,000 rows, ms", one_us / 1e3, "awk pass-through", awk_us / 1e3, "8"))
+if two_us:
+    rows.append(("  the same on 2 cores", two_us / 1e3, "awk pass-through", awk_us / 1e3, "8"))
+rows.append((f"  the same on {cores} {'core' if cores == 1 else 'cores'}", batch_us / 1e3, "awk pass-through",
+             awk_us / 1e3, "-"))
+rows.append(("  the same on 1 core", one_us / 1e3, "cat of its output to a file", cat_us / 1e3, "-"))
 print()
 print(f"{'measure':34} {'time':>10}   {'yardstick':30} {'time':>10} {'ratio':>7} {'goal':>6}")
 for name, ours, yardstick, theirs, goal in rows:
     print(f"{name:34} {ours:10.1f}   {yardstick:30} {theirs:10.1f} {ours / theirs:7.2f} {goal:>6}")
-print(f"tarnel-batch: {1e6 / (batch_us / 1e6) / 1e6:.2f} M rows/s")
+print("tarnel-batch, M rows/s: " + ", ".join(f"{1e6 / (us / 1e6) / 1e6:.2f} on {n}" for us, n in
+                                          ((one_us, "1 core"), (two_us, "2 cores"), (batch_us, f"{cores} in all")) if us))
 PYTHON
 
 build-bench/bench/journal_bench "$@"
