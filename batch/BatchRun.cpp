@@ -517,7 +517,7 @@ private:
         }
         ++m_rows;
         if (m_parallelRows) {
-            m_parallelRows->Add(record, asRead, line, unclosed, m_writeLines);
+            m_parallelRows->Add(record, asRead, line, unclosed);
             return true;
         }
         m_failedRows += m_writer->AppendRow(m_rowsHeld, record, asRead, line, unclosed, m_columns) ? 1U : 0U;
@@ -532,14 +532,16 @@ private:
             return;
         }
         WriteRows();
+        // The workers write the lines themselves, one at a time in their order.
         m_parallelRows =
-            TRowPipeline::Start(m_parallelism.Workers, m_parallelism.ChunkRows, *m_writer, m_columns);
+            TRowPipeline::Start(m_parallelism.Workers, m_parallelism.ChunkRows, *m_writer, m_columns,
+                                [this](std::string_view lines) { WriteBytes(lines); });
     }
 
     // Writes every row handed to other cores; throws what writing one of them threw.
     void FinishParallelRows() {
         if (m_parallelRows) {
-            m_failedRows += m_parallelRows->Finish(m_writeLines);
+            m_failedRows += m_parallelRows->Finish();
         }
     }
 

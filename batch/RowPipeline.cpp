@@ -16,9 +16,10 @@ constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
 std::unique_ptr<TRowPipeline> TRowPipeline::Start(std::size_t workers, std::size_t chunkRows,
                                                   const TRowWriter& writer,
-                                                  const spreadsheet::TColumnMap& columns) {
-    // Two chunks for each worker, one being filled and one waiting to be passed on.
-    std::unique_ptr<TRowPipeline> pipeline(new TRowPipeline(2 * workers + 2, chunkRows, columns));
+                                                  const spreadsheet::TColumnMap& columns, TPassOn passOn) {
+    // Two chunks for each worker, one being filled and one waiting for its turn.
+    std::unique_ptr<TRowPipeline> pipeline(
+        new TRowPipeline(2 * workers + 2, chunkRows, columns, std::move(passOn)));
     for (std::size_t k = 0; k < workers; ++k) {
         try {
             pipeline->m_workers.emplace_back(&TRowPipeline::Work, pipeline.get(), writer);
@@ -32,8 +33,9 @@ std::unique_ptr<TRowPipeline> TRowPipeline::Start(std::size_t workers, std::size
     return pipeline;
 }
 
-TRowPipeline::TRowPipeline(std::size_t slots, std::size_t chunkRows, const spreadsheet::TColumnMap& columns)
-    : m_chunkRows(chunkRows), m_columns(columns), m_chunks(slots) {}
+TRowPipeline::TRowPipeline(std::size_t slots, std::size_t chunkRows, const spreadsheet::TColumnMap& columns,
+                           TPassOn passOn)
+    : m_chunkRows(chunkRows), m_columns(columns), m_passOn(std::move(passOn)), m_chunks(slots) {}
 
 TRowPipeline::~TRowPipeline() {
     {
@@ -47,7 +49,7 @@ TRowPipeline::~TRowPipeline() {
 }
 
 void TRowPipeline::Add(const std::vector<std::string_view>& record, std::string_view asRead, std::size_t line,
-                       bool unclosed, const TPassOn& passOn) {
+                       bool unclosed) {
     // The ring is never full here, so the chunk after those handed over is nobody else's.
     TChunk& chunk = m_chunks[m_handed % m_chunks.size()];
     TRecord& added = chunk.Records.emplace_back();
@@ -81,18 +83,23 @@ void TRowPipeline::Add(const std::vector<std::string_view>& record, std::string_
     }
     if (chunk.Records.size() >= m_chunkRows || chunk.Text.size() >= kChunkBytes) {
         Dispatch();
-        PassOnDone(passOn, [this] { return m_handed - m_passed == m_chunks.size(); });
+        std::unique_lock lock(m_mutex);
+        m_passedOn.wait(lock, [this] { return m_handed - m_passed < m_chunks.size(); });
+        ThrowIfFailed();
     }
 }
 
-std::size_t TRowPipeline::Finish(const TPassOn& passOn) {
-    if (m_dropped) {
+std::size_t TRowPipeline::Finish() {
+    std::unique_lock lock(m_mutex);
+    if (m_thrown) {
         return 0;
     }
     if (!m_chunks[m_handed % m_chunks.size()].Records.empty()) {
-        Dispatch();
+        ++m_handed;
+        m_work.notify_one();
     }
-    PassOnDone(passOn, [] { return true; });
+    m_passedOn.wait(lock, [this] { return m_passed == m_handed; });
+    ThrowIfFailed();
     return std::exchange(m_failedRows, 0);
 }
 
@@ -104,40 +111,10 @@ void TRowPipeline::Dispatch() {
     m_work.notify_one();
 }
 
-template <class Condition> void TRowPipeline::PassOnDone(const TPassOn& passOn, const Condition& waitWhile) {
-    while (m_passed < m_handed) {
-        TChunk& chunk = m_chunks[m_passed % m_chunks.size()];
-        {
-            std::unique_lock lock(m_mutex);
-            if (!chunk.Done) {
-                if (!waitWhile()) {
-                    return;
-                }
-                m_done.wait(lock, [&chunk] { return chunk.Done; });
-            }
-        }
-        // Written, and nobody else's until it is handed over again.
-        try {
-            if (!chunk.Lines.Empty()) {
-                passOn({chunk.Lines.Data(), chunk.Lines.Size()});
-            }
-        } catch (...) {
-            m_dropped = true;
-            throw;
-        }
-        m_failedRows += chunk.FailedRows;
-        const std::exception_ptr error = std::exchange(chunk.Error, nullptr);
-        chunk.Text.clear();
-        chunk.Records.clear();
-        chunk.Fields.clear();
-        chunk.Lines.Clear();
-        chunk.FailedRows = 0;
-        chunk.Done = false;
-        ++m_passed;
-        if (error) {
-            m_dropped = true;
-            std::rethrow_exception(error);
-        }
+void TRowPipeline::ThrowIfFailed() {
+    if (m_error && !m_thrown) {
+        m_thrown = true;
+        std::rethrow_exception(m_error);
     }
 }
 
@@ -154,8 +131,43 @@ void TRowPipeline::Work(TRowWriter writer) {
         Write(chunk, writer, fields);
         lock.lock();
         chunk.Done = true;
-        m_done.notify_one();
+        PassOnDone(lock);
     }
+}
+
+void TRowPipeline::PassOnDone(std::unique_lock<std::mutex>& lock) {
+    if (m_passing) {
+        return; // the worker at it finds this chunk done when it comes to it
+    }
+    m_passing = true;
+    while (m_passed < m_handed && m_chunks[m_passed % m_chunks.size()].Done) {
+        TChunk& chunk = m_chunks[m_passed % m_chunks.size()];
+        if (!m_error) {
+            // No other thread touches the chunk, nor passes on, until it is counted.
+            lock.unlock();
+            try {
+                if (!chunk.Lines.Empty()) {
+                    m_passOn({chunk.Lines.Data(), chunk.Lines.Size()});
+                }
+            } catch (...) {
+                chunk.Error =
+                    std::current_exception(); // the output failed: the chunk's own error comes after
+            }
+            lock.lock();
+            m_failedRows += chunk.FailedRows;
+            m_error = chunk.Error;
+        }
+        chunk.Text.clear();
+        chunk.Records.clear();
+        chunk.Fields.clear();
+        chunk.Lines.Clear();
+        chunk.FailedRows = 0;
+        chunk.Error = nullptr;
+        chunk.Done = false;
+        ++m_passed;
+        m_passedOn.notify_all();
+    }
+    m_passing = false;
 }
 
 void TRowPipeline::Write(TChunk& chunk, TRowWriter& writer, std::vector<std::string_view>& fields) const {
