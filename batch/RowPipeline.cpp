@@ -1,5 +1,10 @@
 #include "RowPipeline.h"
 
+#include "SixteenBytes.h"
+
+#include <bit>
+#include <cstdint>
+
 #include <functional>
 #include <system_error>
 #include <utility>
@@ -12,6 +17,38 @@ namespace {
 // short ones.
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 
+// The `count` views of `text` between its delimiters, sixteen bytes scanned at a time; no more
+// than `count`, the last one running to the end.
+void SplitAt(std::string_view text, char delimiter, std::size_t count,
+             std::vector<std::string_view>& fields) {
+    using namespace spreadsheet::detail;
+    fields.resize(count);
+    std::string_view* next = fields.data();
+    std::string_view* const last = next + count - 1;
+    const char* field = text.data();
+    const char* block = text.data();
+    const char* const end = text.data() + text.size();
+    const auto take = [&](const char* c) {
+        if (next != last) {
+            *next++ = {field, static_cast<std::size_t>(c - field)};
+            field = c + 1;
+        }
+    };
+    for (; end - block >= static_cast<std::ptrdiff_t>(sizeof(TSixteenBytes));
+         block += sizeof(TSixteenBytes)) {
+        for (std::uint32_t bits = MatchBits(Equal(LoadSixteen(block), delimiter)); bits != 0;
+             bits &= bits - 1) {
+            take(block + std::countr_zero(bits));
+        }
+    }
+    for (const char* c = block; c != end; ++c) {
+        if (*c == delimiter) {
+            take(c);
+        }
+    }
+    *last = {field, static_cast<std::size_t>(end - field)};
+}
+
 } // namespace
 
 std::unique_ptr<TRowPipeline> TRowPipeline::Start(std::size_t workers, std::size_t chunkRows,
@@ -19,7 +56,7 @@ std::unique_ptr<TRowPipeline> TRowPipeline::Start(std::size_t workers, std::size
                                                   const spreadsheet::TColumnMap& columns, TPassOn passOn) {
     // Two chunks for each worker, one being filled and one waiting for its turn.
     std::unique_ptr<TRowPipeline> pipeline(
-        new TRowPipeline(2 * workers + 2, chunkRows, columns, std::move(passOn)));
+        new TRowPipeline(2 * workers + 2, chunkRows, writer.Delimiter(), columns, std::move(passOn)));
     for (std::size_t k = 0; k < workers; ++k) {
         try {
             pipeline->m_workers.emplace_back(&TRowPipeline::Work, pipeline.get(), writer);
@@ -33,9 +70,10 @@ std::unique_ptr<TRowPipeline> TRowPipeline::Start(std::size_t workers, std::size
     return pipeline;
 }
 
-TRowPipeline::TRowPipeline(std::size_t slots, std::size_t chunkRows, const spreadsheet::TColumnMap& columns,
-                           TPassOn passOn)
-    : m_chunkRows(chunkRows), m_columns(columns), m_passOn(std::move(passOn)), m_chunks(slots) {}
+TRowPipeline::TRowPipeline(std::size_t slots, std::size_t chunkRows, char delimiter,
+                           const spreadsheet::TColumnMap& columns, TPassOn passOn)
+    : m_chunkRows(chunkRows), m_delimiter(delimiter), m_columns(columns), m_passOn(std::move(passOn)),
+      m_chunks(slots) {}
 
 TRowPipeline::~TRowPipeline() {
     {
@@ -58,27 +96,14 @@ void TRowPipeline::Add(const std::vector<std::string_view>& record, std::string_
     added.Text = chunk.Text.size();
     added.FirstField = chunk.Fields.size();
     added.FieldCount = record.size();
-    chunk.Fields.resize(added.FirstField + record.size());
-    TField* const fields = chunk.Fields.data() + added.FirstField;
-    // Where the reader viewed the record in place, its text once and its fields where they lie in
-    // it; else each field's bytes.
-    const std::less_equal<const char*> notAfter;
-    bool within = !asRead.empty();
-    for (std::size_t k = 0; within && k < record.size(); ++k) {
-        const std::string_view field = record[k];
-        within = field.empty() || (notAfter(asRead.data(), field.data()) &&
-                                   notAfter(field.data() + field.size(), asRead.data() + asRead.size()));
-        fields[k] = {field.empty() ? added.Text
-                                   : added.Text + static_cast<std::size_t>(field.data() - asRead.data()),
-                     field.size()};
-    }
-    if (within) {
+    if (!asRead.empty()) {
+        // Viewed in place: its fields are its bytes between delimiters.
         added.AsReadSize = asRead.size();
         chunk.Text.append(asRead);
     } else {
-        for (std::size_t k = 0; k < record.size(); ++k) {
-            fields[k] = {chunk.Text.size(), record[k].size()};
-            chunk.Text.append(record[k]);
+        for (const std::string_view field : record) {
+            chunk.Fields.push_back({chunk.Text.size(), field.size()});
+            chunk.Text.append(field);
         }
     }
     if (chunk.Records.size() >= m_chunkRows || chunk.Text.size() >= kChunkBytes) {
@@ -173,12 +198,15 @@ void TRowPipeline::PassOnDone(std::unique_lock<std::mutex>& lock) {
 void TRowPipeline::Write(TChunk& chunk, TRowWriter& writer, std::vector<std::string_view>& fields) const {
     try {
         for (const TRecord& record : chunk.Records) {
-            fields.resize(record.FieldCount);
-            const TField* const from = chunk.Fields.data() + record.FirstField;
-            for (std::size_t k = 0; k < record.FieldCount; ++k) {
-                fields[k] = {chunk.Text.data() + from[k].Offset, from[k].Size};
-            }
             const std::string_view asRead(chunk.Text.data() + record.Text, record.AsReadSize);
+            if (!asRead.empty()) {
+                SplitAt(asRead, m_delimiter, record.FieldCount, fields);
+            } else {
+                fields.clear();
+                for (std::size_t k = record.FirstField; k < record.FirstField + record.FieldCount; ++k) {
+                    fields.emplace_back(chunk.Text.data() + chunk.Fields[k].Offset, chunk.Fields[k].Size);
+                }
+            }
             chunk.FailedRows +=
                 writer.AppendRow(chunk.Lines, fields, asRead, record.Line, record.Unclosed, m_columns) ? 1U
                                                                                                        : 0U;

@@ -45,11 +45,13 @@ public:
     std::size_t Finish();
 
 private:
+    // A record viewed in place is kept as read, its fields found again by the worker; any other
+    // record keeps its fields.
     struct TRecord {
         std::size_t Line = 0;
         bool Unclosed = false;
         std::size_t Text = 0;       // where its bytes begin in the chunk's text
-        std::size_t AsReadSize = 0; // the record as read, at Text, where its fields lie within it
+        std::size_t AsReadSize = 0; // the record as read, at Text; 0: its fields are kept
         std::size_t FirstField = 0;
         std::size_t FieldCount = 0;
     };
@@ -67,8 +69,8 @@ private:
         bool Done = false;
     };
 
-    TRowPipeline(std::size_t slots, std::size_t chunkRows, const spreadsheet::TColumnMap& columns,
-                 TPassOn passOn);
+    TRowPipeline(std::size_t slots, std::size_t chunkRows, char delimiter,
+                 const spreadsheet::TColumnMap& columns, TPassOn passOn);
     void Work(TRowWriter writer);
     void Write(TChunk& chunk, TRowWriter& writer, std::vector<std::string_view>& fields) const;
     // Passes on the chunks done at the front, unless another worker is at it.
@@ -78,6 +80,7 @@ private:
     void ThrowIfFailed();
 
     const std::size_t m_chunkRows;
+    const char m_delimiter;
     const spreadsheet::TColumnMap m_columns;
     const TPassOn m_passOn;
     std::vector<TChunk> m_chunks; // a ring: chunk n is at n % size

@@ -33,6 +33,7 @@ public:
     TRowWriter(char delimiter, spreadsheet::TEncoding encoding)
         : m_delimiter(delimiter), m_encoding(encoding) {}
 
+    char Delimiter() const { return m_delimiter; }
     // The results' decimal mark, chosen from the first rows; no row is written before it.
     void SetStyle(spreadsheet::TNumberStyle style);
 

@@ -38,7 +38,8 @@ public:
     // the record lies whole in it and opens no quote (most records), else into copies.
     bool NextViews(std::vector<std::string_view>& fields);
     // The bytes of the last record NextViews viewed in place, without its line break, valid as its
-    // views are; empty for any other record. A writer echoes them whole where no field needs change.
+    // views are; empty for any other record. Its fields are these bytes split at every delimiter
+    // (none of them opens a quote). A writer echoes them whole where no field needs change.
     std::string_view InPlaceText() const { return m_inPlace; }
     // Whether the last record read ended inside a quoted field that the input left open.
     bool Unclosed() const { return m_unclosed; }
