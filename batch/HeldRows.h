@@ -62,7 +62,8 @@ private:
         }
     }
 
-    void Grow(std::size_t more) {
+    // Out of line, so that the test before it stays inline in every append.
+    [[gnu::noinline]] void Grow(std::size_t more) {
         std::size_t capacity = m_capacity == 0 ? std::size_t{1} << 17 : m_capacity * 2;
         while (capacity - m_size < more) {
             capacity *= 2;

@@ -23,12 +23,14 @@ with open(sys.argv[1], "w") as out:
     for k in range(1_000_000):
         out.write(f"{200 + k % 400},{150 + k % 250},250.5,{1 + k % 45},{k % 3},{k % 101},{k % 2}\n")
 PYTHON
+# best FILE COMMAND...: the best time of three runs of COMMAND, each writing FILE anew (none: -),
+# as awk's copy into /dev/null frees nothing: replacing the last run's 240 MB would add the freeing
+# of its pages, 25-150 ms here.
 best() {
-    local best_time=
+    local file=$1 best_time=
+    shift
     for _ in 1 2 3; do
-        # Each run writes a new file, as awk's copy into /dev/null frees nothing: replacing the
-        # last run's 240 MB would add the freeing of its pages, 25-150 ms here.
-        rm -f "$results/out.csv" "$results/copy.csv"
+        if [ "$file" != - ]; then rm -f "$file"; fi
         local start end
         start=$(date +%s%N)
         "$@" >/dev/null
@@ -42,15 +44,15 @@ best() {
 # two, and on all this script may use.
 read -r first second < <(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(*c[:2])')
 batch=(build-bench/batch/tarnel-batch "$results/boxes.csv" -o "$results/out.csv")
-one_us=$(best taskset -c "$first" "${batch[@]}" 2>/dev/null)
+one_us=$(best "$results/out.csv" taskset -c "$first" "${batch[@]}" 2>/dev/null)
 two_us=
-if [ -n "$second" ]; then two_us=$(best taskset -c "$first,$second" "${batch[@]}" 2>/dev/null); fi
-batch_us=$(best "${batch[@]}" 2>/dev/null)
-awk_us=$(best awk -F, '{ print }' "$results/boxes.csv")
+if [ -n "$second" ]; then two_us=$(best "$results/out.csv" taskset -c "$first,$second" "${batch[@]}" 2>/dev/null); fi
+batch_us=$(best "$results/out.csv" "${batch[@]}" 2>/dev/null)
+awk_us=$(best - awk -F, '{ print }' "$results/boxes.csv")
 # Writing the output alone: its 240 bytes a row against the input's 24, copied into a new file.
 "${batch[@]}" 2>/dev/null
 mv "$results/out.csv" "$results/made.csv"
-cat_us=$(best sh -c 'cat "$1" > "$2"' sh "$results/made.csv" "$results/copy.csv")
+cat_us=$(best "$results/copy.csv" sh -c 'cat "$1" > "$2"' sh "$results/made.csv" "$results/copy.csv")
 cores=$(python3 -c 'import os; print(len(os.sched_getaffinity(0)))')
 
 python3 - "$results" "$one_us" "${two_us:-0}" "$batch_us" "$cores" "$awk_us" "$cat_us" <<'PYTHON'
