@@ -42,7 +42,8 @@ best() {
 }
 # tarnel-batch takes a worker thread for each core it may run on, up to three: on one core, on
 # two, and on all this script may use.
-read -r first second < <(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(*c[:2])')
+# The last cores: the first often takes the system's interrupts.
+read -r first second < <(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(*c[::-1][:2])')
 batch=(build-bench/batch/tarnel-batch "$results/boxes.csv" -o "$results/out.csv")
 one_us=$(best "$results/out.csv" taskset -c "$first" "${batch[@]}" 2>/dev/null)
 two_us=
