@@ -24,8 +24,8 @@ struct TStandardFiles {
 };
 
 // How a run shares a large input among cores: the first `SerialRows` rows are calculated as they
-// are read, the rest by `Workers` threads (none: as they are read too), `ChunkRows` at a time,
-// while the reading thread reads and writes. The output is the same bytes either way.
+// are read, the rest by `Workers` threads (none: as they are read too), `ChunkRows` at a time and
+// written in their order, while the reading thread goes on. The output is the same bytes either way.
 struct TParallelism {
     std::size_t Workers = 0;
     std::size_t SerialRows = 8192;

@@ -54,14 +54,15 @@ void SplitAt(std::string_view text, char delimiter, std::size_t count,
 std::unique_ptr<TRowPipeline> TRowPipeline::Start(std::size_t workers, std::size_t chunkRows,
                                                   const TRowWriter& writer,
                                                   const spreadsheet::TColumnMap& columns, TPassOn passOn) {
-    // Two chunks for each worker, one being filled and one waiting for its turn.
+    // Two chunks for each worker, one it writes and one written that waits for the chunks before it;
+    // one being filled, and one to spare for the reader.
     std::unique_ptr<TRowPipeline> pipeline(
         new TRowPipeline(2 * workers + 2, chunkRows, writer.Delimiter(), columns, std::move(passOn)));
     for (std::size_t k = 0; k < workers; ++k) {
         try {
             pipeline->m_workers.emplace_back(&TRowPipeline::Work, pipeline.get(), writer);
         } catch (const std::system_error&) {
-            break; // no more threads (a process or memory limit): fewer cores, or the caller's own
+            break; // a process or memory limit: the workers started, or none and the caller's thread
         }
     }
     if (pipeline->m_workers.empty()) {
@@ -175,8 +176,8 @@ void TRowPipeline::PassOnDone(std::unique_lock<std::mutex>& lock) {
                     m_passOn({chunk.Lines.Data(), chunk.Lines.Size()});
                 }
             } catch (...) {
-                chunk.Error =
-                    std::current_exception(); // the output failed: the chunk's own error comes after
+                // The output failed: the run stops on that, whatever else the chunk met.
+                chunk.Error = std::current_exception();
             }
             lock.lock();
             m_failedRows += chunk.FailedRows;
