@@ -7,12 +7,39 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tarnel::spreadsheet {
 
 namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
+
+// The line feeds in `text`, sixteen bytes at a time: std::count takes a byte at a time, three
+// instructions each, over every byte read. Each byte of `lanes` counts the line feeds in its place.
+std::size_t LineFeeds(std::string_view text) {
+    using namespace detail;
+    // The sum of eight places, each less than 32, gathered into the top byte.
+    const auto sum = [](TSixteenBytes lanes) {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &lanes, sizeof halves);
+        constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101U;
+        return static_cast<std::size_t>((halves[0] * kOnes) >> 56) +
+               static_cast<std::size_t>((halves[1] * kOnes) >> 56);
+    };
+    std::size_t count = 0;
+    std::size_t k = 0;
+    while (k + sizeof(TSixteenBytes) <= text.size()) {
+        TSixteenBytes lanes{};
+        for (int blocks = 0; blocks < 31 && k + sizeof(TSixteenBytes) <= text.size(); ++blocks) {
+            lanes -= Equal(LoadSixteen(text.data() + k), '\n'); // a match is 0xFF: one more
+            k += sizeof(TSixteenBytes);
+        }
+        count += sum(lanes);
+    }
+    return count + static_cast<std::size_t>(
+                       std::count(text.begin() + static_cast<std::ptrdiff_t>(k), text.end(), '\n'));
+}
 
 // Windows-1251 bytes 0x80 to 0xFF as Unicode; 0 where the code page defines nothing (0x98).
 // clang-format off
@@ -112,9 +139,7 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
             }
             const char16_t unit = kCp1251[byte - 0x80];
             if (unit == 0) {
-                const std::size_t line =
-                    m_linesServed + 1 +
-                    static_cast<std::size_t>(std::count(m_decoded.begin(), m_decoded.end(), '\n'));
+                const std::size_t line = m_linesServed + 1 + LineFeeds(m_decoded);
                 throw TEncodingError(line, "the byte " + HexByte(byte) + " is not a Windows-1251 character");
             }
             AppendUtf8(m_decoded, unit);
@@ -145,9 +170,7 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
         if (length < 0 && !atEnd) {
             break; // the rest comes with the next chunk
         }
-        const std::size_t line = m_linesServed + 1 +
-                                 static_cast<std::size_t>(std::count(
-                                     m_raw.begin(), m_raw.begin() + static_cast<std::ptrdiff_t>(i), '\n'));
+        const std::size_t line = m_linesServed + 1 + LineFeeds(std::string_view(m_raw).substr(0, i));
         throw TEncodingError(line, "the byte " + HexByte(static_cast<unsigned char>(m_raw[i])) +
                                        " is not valid UTF-8 (try --encoding cp1251)");
     }
@@ -156,7 +179,7 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
 }
 
 bool TDecodingBuffer::Fill() {
-    m_linesServed += static_cast<std::size_t>(std::count(m_decoded.begin(), m_decoded.end(), '\n'));
+    m_linesServed += LineFeeds(m_decoded);
     while (!m_atEnd) {
         std::string chunk(kChunk, '\0');
         chunk.resize(

@@ -503,6 +503,10 @@ TEST(RunBatch, EncodingIsToldFromTheFirstChunkWhateverItsLength) {
     EXPECT_NE(late.Errors.find("line 4002: the byte 0xD2 is not valid UTF-8 (try --encoding cp1251)"),
               std::string::npos)
         << late.Errors;
+    // Its line counted past a first chunk of nothing but line breaks (blank rows, skipped).
+    const TRun blank = RunTool({}, kHeader + std::string(70000, '\n') + "400,300,250,3,2,8,\xD2\n");
+    EXPECT_NE(blank.Errors.find("line 70002: the byte 0xD2 is not valid UTF-8"), std::string::npos)
+        << blank.Errors;
 }
 
 TEST(RunBatch, SeparatorAndDecimalMarkFollowTheHeader) {
