@@ -174,18 +174,24 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
         throw TEncodingError(line, "the byte " + HexByte(static_cast<unsigned char>(m_raw[i])) +
                                        " is not valid UTF-8 (try --encoding cp1251)");
     }
+    if (i == m_raw.size()) {
+        m_decoded.swap(m_raw); // all of it, as it came: no copy
+        m_raw.clear();
+        return;
+    }
     m_decoded.assign(m_raw, 0, i);
     m_raw.erase(0, i);
 }
 
 bool TDecodingBuffer::Fill() {
     m_linesServed += LineFeeds(m_decoded);
+    // One buffer for every chunk: a new one would be zeroed each time, 64 KiB for 2,700 rows.
+    m_chunk.resize(kChunk);
     while (!m_atEnd) {
-        std::string chunk(kChunk, '\0');
-        chunk.resize(
-            static_cast<std::size_t>(m_source.sgetn(chunk.data(), static_cast<std::streamsize>(kChunk))));
-        m_atEnd = chunk.empty();
-        Decode(chunk, m_atEnd);
+        const auto size =
+            static_cast<std::size_t>(m_source.sgetn(m_chunk.data(), static_cast<std::streamsize>(kChunk)));
+        m_atEnd = size == 0;
+        Decode({m_chunk.data(), size}, m_atEnd);
         if (!m_decoded.empty()) {
             setg(m_decoded.data(), m_decoded.data(), m_decoded.data() + m_decoded.size());
             return true;

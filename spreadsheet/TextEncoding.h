@@ -43,6 +43,7 @@ private:
     std::streambuf& m_source;
     TEncoding m_encoding = TEncoding::Utf8;
     bool m_byteOrderMark = false;
+    std::string m_chunk;   // the last chunk read from the source
     std::string m_raw;     // read but not yet decoded: the start of a sequence cut by a chunk's end
     std::string m_decoded; // what is being served
     std::string m_firstLine;
