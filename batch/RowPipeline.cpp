@@ -5,7 +5,6 @@
 #include <bit>
 #include <cstdint>
 
-#include <functional>
 #include <system_error>
 #include <utility>
 
@@ -116,14 +115,15 @@ void TRowPipeline::Add(const std::vector<std::string_view>& record, std::string_
 }
 
 std::size_t TRowPipeline::Finish() {
-    std::unique_lock lock(m_mutex);
+    // The reading thread alone changes m_thrown, m_handed and the chunk being filled: read here
+    // without the lock.
     if (m_thrown) {
         return 0;
     }
     if (!m_chunks[m_handed % m_chunks.size()].Records.empty()) {
-        ++m_handed;
-        m_work.notify_one();
+        Dispatch();
     }
+    std::unique_lock lock(m_mutex);
     m_passedOn.wait(lock, [this] { return m_passed == m_handed; });
     ThrowIfFailed();
     return std::exchange(m_failedRows, 0);
@@ -183,13 +183,7 @@ void TRowPipeline::PassOnDone(std::unique_lock<std::mutex>& lock) {
             m_failedRows += chunk.FailedRows;
             m_error = chunk.Error;
         }
-        chunk.Text.clear();
-        chunk.Records.clear();
-        chunk.Fields.clear();
-        chunk.Lines.Clear();
-        chunk.FailedRows = 0;
-        chunk.Error = nullptr;
-        chunk.Done = false;
+        chunk.Clear(); // its buffers kept for the chunk that fills it next
         ++m_passed;
         m_passedOn.notify_all();
     }

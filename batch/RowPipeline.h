@@ -67,6 +67,16 @@ private:
         std::size_t FailedRows = 0;
         std::exception_ptr Error; // what writing a record threw; the lines before it are kept
         bool Done = false;
+
+        void Clear() {
+            Text.clear();
+            Records.clear();
+            Fields.clear();
+            Lines.Clear();
+            FailedRows = 0;
+            Error = nullptr;
+            Done = false;
+        }
     };
 
     TRowPipeline(std::size_t slots, std::size_t chunkRows, char delimiter,
