@@ -7,6 +7,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace tarnel {
@@ -98,9 +99,7 @@ inline constexpr std::uint64_t Reciprocal64(std::uint64_t d) {
 }
 
 // (high:low) / d, where d's top bit is set and high < d, through d's reciprocal (the same paper,
-// algorithm 4) rather than the hardware's 128-bit division, which takes some 90 cycles on x86-64
-// and is a library call elsewhere: this is about a third.
-// `reciprocal` is Reciprocal64(d), found once where d divides many times.
+// algorithm 4): two multiplications, for a d whose reciprocal is found once and divides many times.
 inline constexpr TQuotient64 DivideByReciprocal(std::uint64_t high, std::uint64_t low, std::uint64_t d,
                                                 std::uint64_t reciprocal) {
     const TUint128 estimate = Multiply64(reciprocal, high) + TUint128{high, low};
@@ -116,7 +115,20 @@ inline constexpr TQuotient64 DivideByReciprocal(std::uint64_t high, std::uint64_
     }
     return {q, r};
 }
+// The same for a d that divides once. x86-64's DIV instruction takes 128 bits by 64 and gives the
+// same quotient and remainder, in 10-20 cycles on current processors against some 50 for finding
+// the reciprocal and multiplying; it touches no floating-point state. Elsewhere, at compile time
+// and in the portable build, the reciprocal.
 inline constexpr TQuotient64 DivideNormalised(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TARNEL_PORTABLE_UINT128)
+    if (!std::is_constant_evaluated()) {
+        std::uint64_t quotient = 0;
+        std::uint64_t remainder = 0;
+        // high < d, so the quotient fits and DIV cannot fault.
+        asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
+        return {quotient, remainder};
+    }
+#endif
     return DivideByReciprocal(high, low, d, Reciprocal64(d));
 }
 
@@ -294,7 +306,9 @@ public:
     }
     friend constexpr TExtended operator/(TExtended a, TExtended b) {
         if (a.IsNormal() && b.IsNormal()) [[likely]] {
-            const TExtended r = NormalQuotient(a, b, detail::Reciprocal64(b.m_significand));
+            const std::uint64_t mb = b.m_significand;
+            const TExtended r = NormalQuotient(
+                a, b, [mb](std::uint64_t high) { return detail::DivideNormalised(high, 0, mb); });
             if (!r.IsZero()) [[likely]] {
                 return r;
             }
@@ -420,23 +434,24 @@ private:
         return FromBits(negative, static_cast<std::int32_t>(exponent), significand);
     }
 
-    // a / b for normal a and b, `reciprocal` being Reciprocal64 of b's significand; zero when the
+    // a / b for normal a and b, `divide(high)` giving (high:0) / b's significand; zero when the
     // result is not a normal number. Both significands in [2^63, 2^64): the quotient has 64 or 65
     // bits before the point. Rounding needs only the bit after the last one kept and whether any bit
     // below it is set, and the remainder tells both: one division, not two.
-    static constexpr TExtended NormalQuotient(TExtended a, TExtended b, std::uint64_t reciprocal) {
+    template <class Divide>
+    static constexpr TExtended NormalQuotient(TExtended a, TExtended b, const Divide& divide) {
         const bool negative = a.m_negative != b.m_negative;
         const std::uint64_t ma = a.m_significand;
         const std::uint64_t mb = b.m_significand;
         const std::int64_t exponent = std::int64_t{a.m_exponent} - b.m_exponent + Bias;
         if (ma >= mb) {
             // 1, then 64 quotient bits, the last of them the bit after the 64 kept.
-            const detail::TQuotient64 q = detail::DivideByReciprocal(ma - mb, 0, mb, reciprocal);
+            const detail::TQuotient64 q = divide(ma - mb);
             return NormalRounded(negative, exponent, (std::uint64_t{1} << 63) | (q.Quotient >> 1),
                                  q.Quotient & 1, q.Remainder != 0);
         }
         // 64 quotient bits, the first of them 1; the next is 1 when 2r >= mb.
-        const detail::TQuotient64 q = detail::DivideByReciprocal(ma, 0, mb, reciprocal);
+        const detail::TQuotient64 q = divide(ma);
         const std::uint64_t r2 = q.Remainder;
         const bool next = r2 >= mb - r2;
         return NormalRounded(negative, exponent - 1, q.Quotient, next ? 1 : 0,
@@ -606,7 +621,11 @@ private:
 
 constexpr TExtended operator/(TExtended a, const TExtendedDivisor& b) {
     if (a.IsNormal()) [[likely]] {
-        const TExtended r = TExtended::NormalQuotient(a, b.m_value, b.m_reciprocal);
+        const std::uint64_t mb = b.m_value.Significand();
+        const std::uint64_t reciprocal = b.m_reciprocal;
+        const TExtended r = TExtended::NormalQuotient(a, b.m_value, [mb, reciprocal](std::uint64_t high) {
+            return detail::DivideByReciprocal(high, 0, mb, reciprocal);
+        });
         if (!r.IsZero()) [[likely]] {
             return r;
         }
