@@ -360,7 +360,8 @@ TEST(RunBatch, AWriteErrorStopsTheRunAtOnce) {
     std::ostringstream err;
     EXPECT_EQ(RunBatch({"-o", "/dev/full"}, in, out, err), UsageOrInputError);
     EXPECT_NE(err.str().find("write error: No space left on device"), std::string::npos) << err.str();
-    // Input and output go in chunks of 64 KiB; the run stops within a few of them.
+    // Input goes in chunks of 64 KiB and output in blocks of 1 MiB, ten times as many bytes as the
+    // rows read: the run stops within a few chunks.
     EXPECT_LE(buffer.Consumed(), 4u * 64 * 1024) << "of " << input.size();
 #else
     GTEST_SKIP() << "needs /dev/full";
@@ -451,10 +452,10 @@ TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
 }
 
 TEST(RunBatch, AByteOrderMarkLeadsAnOutputOfManyBlocksOnce) {
-    const std::string rows = ManyRows(5000); // rows held back and written 64 KiB at a time
+    const std::string rows = ManyRows(50000); // rows held back and written 1 MiB at a time
     const TRun plain = RunTool({}, rows);
     const TRun marked = RunTool({}, "\xEF\xBB\xBF" + rows);
-    ASSERT_GT(plain.Output.size(), 4u * 64 * 1024);
+    ASSERT_GT(plain.Output.size(), 2u << 20);
     EXPECT_EQ(marked.Output, "\xEF\xBB\xBF" + plain.Output);
 }
 
