@@ -3,6 +3,7 @@
 #include "CsvWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tarnel::batch {
 
@@ -64,16 +65,56 @@ bool TRowWriter::AppendRow(THeldRows& out, const std::vector<std::string_view>& 
         spreadsheet::ResultTexts(calculation, *m_numberTexts, m_delimiter);
     AppendWhole(out, [&] {
         AppendInputs(out, record, asRead, line, true);
-        std::size_t k = 0;
-        if (!m_numbersMayQuote) {
+        if (m_numbersMayQuote) {
+            for (std::size_t k = 0; k < spreadsheet::GradeColumn; ++k) {
+                AppendResult(out, k, results[k], line);
+            }
+        } else {
             out.Append(results.DelimitedNumbers()); // digits, a sign, 'E', a decimal mark
-            k = spreadsheet::GradeColumn;
         }
-        for (; k < spreadsheet::ResultColumnCount; ++k) {
-            AppendResult(out, k, results[k], line);
-        }
+        AppendWords(out, results, line, calculation.InputError.empty());
     });
     return spreadsheet::Failed(calculation);
+}
+
+// The grade, error and notice columns. Where the calculation ran, ResultTexts takes their texts
+// from those it keeps for the whole run, and a list's rows have a few dozen sets of them: each set
+// is written (and tested for quotes and the encoding) once, then copied as written, found by where
+// its texts lie. An input's error is the row's own text and is written each time.
+void TRowWriter::AppendWords(THeldRows& out, const spreadsheet::TResultTexts& results, std::size_t line,
+                             bool kept) {
+    using spreadsheet::GradeColumn, spreadsheet::ErrorColumn, spreadsheet::NoticeColumn;
+    static_assert(GradeColumn + 1 == ErrorColumn && ErrorColumn + 1 == NoticeColumn &&
+                  NoticeColumn + 1 == spreadsheet::ResultColumnCount);
+    const std::size_t start = out.Size();
+    const auto appendEach = [&] {
+        for (std::size_t k = GradeColumn; k < spreadsheet::ResultColumnCount; ++k) {
+            AppendResult(out, k, results[k], line);
+        }
+    };
+    if (!kept) {
+        appendEach();
+        return;
+    }
+    const std::array<std::string_view, 3> texts{results[GradeColumn], results[ErrorColumn],
+                                                results[NoticeColumn]};
+    std::uint64_t where = 0;
+    for (const std::string_view text : texts) {
+        where =
+            (where ^ reinterpret_cast<std::uintptr_t>(text.data()) ^ text.size()) * 0x9E37'79B9'7F4A'7C15U;
+    }
+    TKeptWords& words = m_keptWords[where >> 56]; // Fibonacci hashing into 256 places
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.data() == b.data() && a.size() == b.size();
+    };
+    if (!words.Written.empty() && same(words.Texts[0], texts[0]) && same(words.Texts[1], texts[1]) &&
+        same(words.Texts[2], texts[2])) {
+        out.Append(words.Written);
+        return;
+    }
+    appendEach(); // throws before anything is kept
+    words.Texts = texts;
+    words.Written.assign(out.Data() + start, out.Size() - start);
 }
 
 template <class Append> void TRowWriter::AppendWhole(THeldRows& out, const Append& append) {

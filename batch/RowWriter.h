@@ -60,6 +60,8 @@ private:
     [[gnu::always_inline]] inline void AppendField(THeldRows& out, std::string_view field);
     [[gnu::always_inline]] inline void AppendField(THeldRows& out, std::string_view field, bool quoted);
     [[gnu::always_inline]] inline void AppendKept(THeldRows& out, std::string_view text);
+    [[gnu::always_inline]] inline void AppendWords(THeldRows& out, const spreadsheet::TResultTexts& results,
+                                                   std::size_t line, bool kept);
     [[gnu::always_inline]] inline void ThrowIfUnencodable(std::string_view field, std::size_t line) const;
 
     char m_delimiter;
@@ -73,6 +75,11 @@ private:
     };
     std::array<TKeptQuoting, 8> m_keptQuoting{};
     std::size_t m_keptTested = 0; // the next test replaces the oldest
+    struct TKeptWords {
+        std::array<std::string_view, 3> Texts; // the grade, error and notices, as ResultTexts keeps them
+        std::string Written;                   // those columns as a row writes them
+    };
+    std::array<TKeptWords, 256> m_keptWords{};
 };
 
 } // namespace tarnel::batch
