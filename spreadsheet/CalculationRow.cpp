@@ -77,7 +77,8 @@ template <std::size_t N>
 std::optional<std::int32_t> ReadChoice(std::string_view field,
                                        const std::array<std::u16string_view, N>& texts,
                                        std::string_view numbers) {
-    const std::string_view text = Trimmed(field);
+    // Most fields are the one character, with nothing to trim.
+    const std::string_view text = field.size() == 1 ? field : Trimmed(field);
     if (text.size() == 1) {
         for (std::size_t k = 0; k < N; ++k) {
             if (text[0] == static_cast<char>('0' + k) || text[0] == numbers[k]) {
@@ -97,11 +98,12 @@ std::optional<std::int32_t> ReadChoice(std::string_view field,
 
 // A whole number, also written as a whole-valued decimal ("8,0", "8.0").
 std::int32_t ReadStackCount(std::string_view text) {
+    // Most counts are whole numbers as they stand; a decimal mark is no digit, so fails here.
+    if (const std::optional<std::int32_t> count = ReadWholeNumber(text)) {
+        return *count;
+    }
     std::string_view whole = Trimmed(text);
-    // A plain loop: find_first_of would call memchr over ".," for every character.
-    const auto mark = static_cast<std::size_t>(
-        std::find_if(whole.begin(), whole.end(), [](char c) { return c == '.' || c == ','; }) -
-        whole.begin());
+    const std::size_t mark = std::min(whole.find_first_of(".,"), whole.size());
     if (mark + 1 < whole.size() && whole.find_first_not_of('0', mark + 1) == std::string_view::npos) {
         whole = whole.substr(0, mark);
     }
