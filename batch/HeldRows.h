@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,13 +34,16 @@ public:
         char* const to = m_bytes.get() + m_size;
         const char* const from = bytes.data();
         // Two moves that may overlap cover any length between their size and twice it.
-        if (n >= 8 && n <= 16) {
+        if (n > 16 && n <= 32) {
+            Move<std::array<char, 16>>(to, from);
+            Move<std::array<char, 16>>(to + n - 16, from + n - 16);
+        } else if (n >= 8 && n <= 16) {
             Move<std::uint64_t>(to, from);
             Move<std::uint64_t>(to + n - 8, from + n - 8);
         } else if (n >= 4 && n < 8) {
             Move<std::uint32_t>(to, from);
             Move<std::uint32_t>(to + n - 4, from + n - 4);
-        } else if (n > 16) {
+        } else if (n > 32) {
             std::memcpy(to, from, n);
         } else {
             for (std::size_t k = 0; k < n; ++k) {
