@@ -14,8 +14,8 @@ namespace tarnel {
 
 // Unsigned 128-bit arithmetic for the extended type: two 64-bit halves for shifts, sums and
 // comparisons; products and quotients through the compiler's 128-bit type where it has one, else
-// through 32-bit limbs (MSVC has no __int128). TARNEL_PORTABLE_UINT128 forces the limbs, so that
-// they are tested on x86 too.
+// through 32-bit limbs (MSVC has no __int128). TARNEL_PORTABLE_UINT128 forces the limbs, and the
+// division by a reciprocal where x86-64 has its DIV, so that they are tested on x86 too.
 struct TUint128 {
     std::uint64_t Hi = 0;
     std::uint64_t Lo = 0;

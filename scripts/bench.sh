@@ -49,11 +49,12 @@ one_us=$(best "$results/out.csv" taskset -c "$first" "${batch[@]}" 2>/dev/null)
 two_us=
 if [ -n "$second" ]; then two_us=$(best "$results/out.csv" taskset -c "$first,$second" "${batch[@]}" 2>/dev/null); fi
 batch_us=$(best "$results/out.csv" "${batch[@]}" 2>/dev/null)
-awk_us=$(best - awk -F, '{ print }' "$results/boxes.csv")
+# The yardsticks run on the one-core run's core: this host's cores differ in speed by half and more.
+awk_us=$(best - taskset -c "$first" awk -F, '{ print }' "$results/boxes.csv")
 # Writing the output alone: its 240 bytes a row against the input's 24, copied into a new file.
 "${batch[@]}" 2>/dev/null
 mv "$results/out.csv" "$results/made.csv"
-cat_us=$(best "$results/copy.csv" sh -c 'cat "$1" > "$2"' sh "$results/made.csv" "$results/copy.csv")
+cat_us=$(best "$results/copy.csv" taskset -c "$first" sh -c 'cat "$1" > "$2"' sh "$results/made.csv" "$results/copy.csv")
 cores=$(python3 -c 'import os; print(len(os.sched_getaffinity(0)))')
 
 python3 - "$results" "$one_us" "${two_us:-0}" "$batch_us" "$cores" "$awk_us" "$cat_us" <<'PYTHON'
