@@ -51,16 +51,18 @@ if [ -n "$second" ]; then two_us=$(best "$results/out.csv" taskset -c "$first,$s
 batch_us=$(best "$results/out.csv" "${batch[@]}" 2>/dev/null)
 # The yardsticks run on the one-core run's core: this host's cores differ in speed by half and more.
 awk_us=$(best - taskset -c "$first" awk -F, '{ print }' "$results/boxes.csv")
+# The same run into /dev/null, where awk writes: the rows' work without the file system's.
+null_us=$(best - taskset -c "$first" build-bench/batch/tarnel-batch "$results/boxes.csv" -o /dev/null 2>/dev/null)
 # Writing the output alone: its 240 bytes a row against the input's 24, copied into a new file.
 "${batch[@]}" 2>/dev/null
 mv "$results/out.csv" "$results/made.csv"
 cat_us=$(best "$results/copy.csv" taskset -c "$first" sh -c 'cat "$1" > "$2"' sh "$results/made.csv" "$results/copy.csv")
 cores=$(python3 -c 'import os; print(len(os.sched_getaffinity(0)))')
 
-python3 - "$results" "$one_us" "${two_us:-0}" "$batch_us" "$cores" "$awk_us" "$cat_us" <<'PYTHON'
+python3 - "$results" "$one_us" "${two_us:-0}" "$batch_us" "$cores" "$awk_us" "$cat_us" "$null_us" <<'PYTHON'
 import json, sys
 folder = sys.argv[1]
-one_us, two_us, batch_us, cores, awk_us, cat_us = (int(a) for a in sys.argv[2:])
+one_us, two_us, batch_us, cores, awk_us, cat_us, null_us = (int(a) for a in sys.argv[2:])
 def times(name):
     with open(f"{folder}/{name}.json") as f:
         runs = json.load(f)["benchmarks"]
@@ -82,6 +84,7 @@ if two_us:
 rows.append((f"  the same on {cores} {'core' if cores == 1 else 'cores'}", batch_us / 1e3, "awk pass-through",
              awk_us / 1e3, "-"))
 rows.append(("  the same on 1 core", one_us / 1e3, "cat of its output to a file", cat_us / 1e3, "-"))
+rows.append(("  on 1 core into /dev/null", null_us / 1e3, "awk pass-through", awk_us / 1e3, "-"))
 print()
 print(f"{'measure':34} {'time':>10}   {'yardstick':30} {'time':>10} {'ratio':>7} {'goal':>6}")
 for name, ours, yardstick, theirs, goal in rows:
