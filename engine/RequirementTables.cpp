@@ -134,7 +134,8 @@ const TClassBounds& Bounds(TScale scale) {
     // varied boxes follow no pattern): the last bound is past every key.
     std::size_t below = 0;
     for (std::size_t step = b.Least.size() / 2; step > 0; step /= 2) {
-        below += b.Least[below + step - 1] <= key ? step : 0;
+        // A mask, not `? step : 0`, which the compiler made a branch.
+        below += step & (0 - static_cast<std::size_t>(b.Least[below + step - 1] <= key));
     }
     return 1 + below;
 }

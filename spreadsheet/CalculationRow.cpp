@@ -80,12 +80,15 @@ std::optional<std::int32_t> ReadChoice(std::string_view field,
     // Most fields are the one character, with nothing to trim.
     const std::string_view text = field.size() == 1 ? field : Trimmed(field);
     if (text.size() == 1) {
-        for (std::size_t k = 0; k < N; ++k) {
-            if (text[0] == static_cast<char>('0' + k) || text[0] == numbers[k]) {
-                return static_cast<std::int32_t>(k);
-            }
+        // The least index that the character is, or names: both found without a branch on which
+        // choice it is, which varies from row to row.
+        const auto digit = static_cast<std::size_t>(static_cast<unsigned char>(text[0]) - '0');
+        std::size_t named = N;
+        for (std::size_t k = N; k-- > 0;) {
+            named = text[0] == numbers[k] ? k : named;
         }
-        return std::nullopt;
+        const std::size_t index = std::min(digit, named);
+        return index < N ? std::optional(static_cast<std::int32_t>(index)) : std::nullopt;
     }
     const std::string key = ChoiceKey(text);
     for (std::size_t k = 0; k < N; ++k) {
