@@ -4,6 +4,9 @@
 
 #include <array>
 #include <bit>
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <cpuid.h>
+#endif
 #include <compare>
 #include <cstdint>
 #include <optional>
@@ -115,13 +118,25 @@ inline constexpr TQuotient64 DivideByReciprocal(std::uint64_t high, std::uint64_
     }
     return {q, r};
 }
-// The same for a d that divides once. x86-64's DIV instruction takes 128 bits by 64 and gives the
-// same quotient and remainder, in 10-20 cycles on current processors against some 50 for finding
-// the reciprocal and multiplying; it touches no floating-point state. Elsewhere, at compile time
-// and in the portable build, the reciprocal.
-inline constexpr TQuotient64 DivideNormalised(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TARNEL_PORTABLE_UINT128)
-    if (!std::is_constant_evaluated()) {
+#define TARNEL_HARDWARE_DIVIDE 1
+// Whether x86-64's DIV, which takes 128 bits by 64, is faster here than the reciprocal: 10-20
+// cycles on Ice Lake, Zen 3 and later, against some 50 for finding a reciprocal and multiplying,
+// but 40-90 on the processors before them. Those later processors are the ones with VAES, which
+// CPUID tells once, as the program starts; a hypervisor that hides it leaves the reciprocal, and so
+// does a division in another variable's initialisation before this one's, with the same result.
+inline const bool kHardwareDivideIsFast = [] {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_VAES) != 0;
+}();
+#endif
+
+// The same for a d that divides once, by the processor's DIV where that is faster: the same
+// quotient and remainder, and no floating-point state touched. At compile time, and in the
+// portable build, the reciprocal.
+inline constexpr TQuotient64 DivideNormalised(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
+#ifdef TARNEL_HARDWARE_DIVIDE
+    if (!std::is_constant_evaluated() && kHardwareDivideIsFast) {
         std::uint64_t quotient = 0;
         std::uint64_t remainder = 0;
         // high < d, so the quotient fits and DIV cannot fault.
@@ -293,8 +308,10 @@ public:
         if (a.IsNormal() && b.IsNormal()) [[likely]] {
             const TUint128 product = detail::Multiply64(a.m_significand, b.m_significand);
             // The product of two significands in [2^63, 2^64) has its leading one at bit 127 or 126.
+            // Shifted by 1 - carry without a branch, which the data decides.
             const int carry = static_cast<int>(product.Hi >> 63);
-            const TUint128 m = carry != 0 ? product : product << 1;
+            const std::uint64_t shift = 1 - static_cast<std::uint64_t>(carry);
+            const TUint128 m{(product.Hi << shift) | ((product.Lo >> 63) & shift), product.Lo << shift};
             const TExtended r =
                 NormalRounded(a.m_negative != b.m_negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi,
                               m.Lo >> 63, (m.Lo << 1) != 0);
@@ -392,12 +409,11 @@ public:
             std::uint64_t kept = m_significand >> 11;
             const std::uint64_t dropped = m_significand & 0x7FF;
             std::int64_t biased = exponent + detail::DoubleFormat.Bias;
-            if (dropped > 0x400 || (dropped == 0x400 && (kept & 1) != 0)) {
-                ++kept;
-                if (kept == std::uint64_t{1} << 53) { // up to the next power of two
-                    kept >>= 1;
-                    ++biased;
-                }
+            // Added, not branched on, as in NormalRounded.
+            kept += std::uint64_t{dropped > 0x400} | (std::uint64_t{dropped == 0x400} & kept & 1);
+            if (kept == std::uint64_t{1} << 53) [[unlikely]] { // up to the next power of two
+                kept >>= 1;
+                ++biased;
             }
             const std::uint64_t fraction = kept & ((std::uint64_t{1} << 52) - 1);
             return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | fraction);
@@ -421,12 +437,12 @@ private:
         if (exponent < 1) {
             return Zero(); // subnormal: rounded at another place
         }
-        if (next != 0 && (sticky || (significand & 1) != 0)) {
-            ++significand;
-            if (significand == 0) { // up to the next power of two
-                significand = std::uint64_t{1} << 63;
-                ++exponent;
-            }
+        // Up or not is a coin's toss for varied operands: added, not branched on, as a branch
+        // there would be mispredicted half the time.
+        significand += next & (std::uint64_t{sticky} | significand) & 1;
+        if (significand == 0) [[unlikely]] { // up to the next power of two
+            significand = std::uint64_t{1} << 63;
+            ++exponent;
         }
         if (exponent >= InfiniteExponent) {
             return Zero();
