@@ -17,7 +17,7 @@ std::vector<tarnel::TBoxInput> Boxes() {
     std::uniform_real_distribution<double> mass(0.5, 40);
     std::uniform_int_distribution<int> stack(1, 100);
     std::vector<tarnel::TBoxInput> boxes;
-    for (int k = 0; k < 1024; ++k) {
+    for (int k = 0; k < 200'000; ++k) {
         boxes.push_back({side(random), side(random), side(random), mass(random),
                          static_cast<tarnel::TStorageTerm>(k % 3), stack(random),
                          static_cast<tarnel::TBoardType>(k % 2)});
