@@ -154,11 +154,11 @@ char* WriteFewPlaces(char* out, TFewPlaces few, char decimalSeparator) {
         out[2 * k] = kPairs[pairs[k]][0];
         out[2 * k + 1] = kPairs[pairs[k]][1];
     }
-    int places = 6;
-    while (out[places - 1] == '0') {
-        --places;
-    }
-    return out + places;
+    // The trailing zeros counted without a loop, whose length would be the data's to mispredict:
+    // a fraction that ends in k zeros is a multiple of each power of ten up to 10^k.
+    const int zeros = int{fraction % 10 == 0} + int{fraction % 100 == 0} + int{fraction % 1'000 == 0} +
+                      int{fraction % 10'000 == 0} + int{fraction % 100'000 == 0};
+    return out + (6 - zeros);
 }
 
 // `few`: FewPlaces(magnitude), found already.
