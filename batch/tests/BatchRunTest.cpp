@@ -754,6 +754,19 @@ TEST(OutputFile, ANewFileTakesTheUmask) {
     }
 }
 
+// A large output is written into blocks reserved ahead of it; what is left over goes back.
+TEST(OutputFile, ALargeFileHoldsNoBlocksPastItsBytes) {
+    const TTempDir folder;
+    const std::string output = folder / "large.csv";
+    const TRun run = RunTool({"-o", output, "-"}, ManyRows(200000));
+    ASSERT_EQ(run.Status, AllRowsCalculated) << run.Errors;
+    struct stat status {};
+    ASSERT_EQ(::stat(output.c_str(), &status), 0);
+    ASSERT_GT(status.st_size, 9 << 20); // past the first 8 MiB, after which blocks are reserved
+    EXPECT_LT(status.st_blocks * 512, status.st_size + (1 << 20));
+    EXPECT_EQ(ReadFile(output), RunTool({}, ManyRows(200000)).Output);
+}
+
 TEST(OutputFile, AReplacedFileKeepsItsOwnerWhereTheProcessMay) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "changing a file's owner needs root";
