@@ -20,9 +20,8 @@ std::optional<std::size_t> SelectBoardGrade(TBoardType boardType, double burstRe
     const TGradeRange range = GradeRangeOf(boardType);
     std::uint32_t meeting = 0;
     for (std::size_t k = 0; k < range.Count; ++k) {
-        const TBoardGrade& grade = GradeCatalogue[range.First + k];
-        const bool meets = Meets(grade.Burst, burstRequired) & Meets(grade.CreaseTear, tearRequired) &
-                           Meets(grade.EdgeCrush, edgeCrushRequired);
+        const bool meets =
+            MeetsAll(GradeCatalogue[range.First + k], burstRequired, tearRequired, edgeCrushRequired);
         meeting |= std::uint32_t{meets} << k;
     }
     if (meeting == 0) {

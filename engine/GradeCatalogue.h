@@ -55,10 +55,10 @@ constexpr bool Meets(double property, double requirement) {
     return property >= requirement;
 }
 
-// Whether `grade` meets all three requirements.
+// Whether `grade` meets all three requirements; each is tested, with no branch between them.
 constexpr bool MeetsAll(const TBoardGrade& grade, double burstRequired, double tearRequired,
                         double edgeCrushRequired) {
-    return Meets(grade.Burst, burstRequired) && Meets(grade.CreaseTear, tearRequired) &&
+    return Meets(grade.Burst, burstRequired) & Meets(grade.CreaseTear, tearRequired) &
            Meets(grade.EdgeCrush, edgeCrushRequired);
 }
 
