@@ -666,8 +666,8 @@ private:
     std::size_t m_rows = 0;
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
-    // A mebibyte a write: the file system then takes the rows in large pages, and its share of a
-    // run falls by a third against 64 KiB.
+    // A mebibyte a write: fewer and larger writes cost the kernel nearly half what writes of
+    // 64 KiB did.
     static constexpr std::size_t kHeldBytes = 1 << 20;
     THeldRows m_rowsHeld; // rows written and not yet passed to the output
     bool m_parallelTried = false;
