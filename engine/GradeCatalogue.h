@@ -58,8 +58,8 @@ constexpr bool Meets(double property, double requirement) {
 // Whether `grade` meets all three requirements; each is tested, with no branch between them.
 constexpr bool MeetsAll(const TBoardGrade& grade, double burstRequired, double tearRequired,
                         double edgeCrushRequired) {
-    return Meets(grade.Burst, burstRequired) & Meets(grade.CreaseTear, tearRequired) &
-           Meets(grade.EdgeCrush, edgeCrushRequired);
+    return (unsigned{Meets(grade.Burst, burstRequired)} & unsigned{Meets(grade.CreaseTear, tearRequired)} &
+            unsigned{Meets(grade.EdgeCrush, edgeCrushRequired)}) != 0;
 }
 
 // Named when no grade of the chosen board type meets every requirement.
