@@ -157,11 +157,7 @@ void TRowWriter::AppendResult(THeldRows& out, std::size_t k, std::string_view fi
         return;
     }
     ThrowIfUnencodable(field, line);
-    if (k == spreadsheet::GradeColumn || k == spreadsheet::NoticeColumn) {
-        AppendKept(out, field);
-    } else {
-        AppendField(out, field);
-    }
+    AppendField(out, field);
 }
 
 // A field quoted as it needs, or as told.
@@ -176,27 +172,6 @@ void TRowWriter::AppendField(THeldRows& out, std::string_view field, bool quoted
     m_quoted.clear();
     spreadsheet::AppendCsvFieldQuotedIf(m_quoted, field, true);
     out.Append(m_quoted);
-}
-
-// A grade's name or a set of notices, quoted as it needs. ResultTexts keeps each of these texts
-// for the whole run, and a list's rows have a few of them: the tests of the last few long ones
-// are kept, found by where the texts lie, rather than made again for each row over their bytes
-// (a set of notices has a hundred and more). An error's text is the row's own and never comes
-// here; an unclosed row's texts are empty.
-void TRowWriter::AppendKept(THeldRows& out, std::string_view text) {
-    if (text.size() < spreadsheet::detail::ShortFieldBytes) {
-        AppendField(out, text); // tested as quickly as found
-        return;
-    }
-    const auto same = [text](const TKeptQuoting& kept) {
-        return kept.Text.data() == text.data() && kept.Text.size() == text.size();
-    };
-    auto kept = std::find_if(m_keptQuoting.begin(), m_keptQuoting.end(), same);
-    if (kept == m_keptQuoting.end()) {
-        kept = m_keptQuoting.begin() + static_cast<std::ptrdiff_t>(m_keptTested++ % m_keptQuoting.size());
-        *kept = {text, spreadsheet::NeedsQuotes(text, m_delimiter)};
-    }
-    AppendField(out, text, kept->Quoted);
 }
 
 void TRowWriter::ThrowIfUnencodable(std::string_view field, std::size_t line) const {

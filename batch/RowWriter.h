@@ -59,7 +59,6 @@ private:
                                                     std::size_t line);
     [[gnu::always_inline]] inline void AppendField(THeldRows& out, std::string_view field);
     [[gnu::always_inline]] inline void AppendField(THeldRows& out, std::string_view field, bool quoted);
-    [[gnu::always_inline]] inline void AppendKept(THeldRows& out, std::string_view text);
     [[gnu::always_inline]] inline void AppendWords(THeldRows& out, const spreadsheet::TResultTexts& results,
                                                    std::size_t line, bool kept);
     [[gnu::always_inline]] inline void ThrowIfUnencodable(std::string_view field, std::size_t line) const;
@@ -69,12 +68,6 @@ private:
     std::optional<spreadsheet::TNumberTexts> m_numberTexts; // in the results' style
     bool m_numbersMayQuote = true;                          // the results' decimal mark is the delimiter
     std::string m_quoted;                                   // a field being quoted
-    struct TKeptQuoting {
-        std::string_view Text; // a grade's name or a set of notices, as ResultTexts keeps it
-        bool Quoted = false;
-    };
-    std::array<TKeptQuoting, 8> m_keptQuoting{};
-    std::size_t m_keptTested = 0; // the next test replaces the oldest
     struct TKeptWords {
         std::array<std::string_view, 3> Texts; // the grade, error and notices, as ResultTexts keeps them
         std::string Written;                   // those columns as a row writes them

@@ -4,14 +4,17 @@
 
 #include <array>
 #include <bit>
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <cpuid.h>
-#endif
 #include <compare>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <utility>
+
+// x86-64's DIV, where the compiler takes the assembly that calls it; not in the portable build.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TARNEL_PORTABLE_UINT128)
+#define TARNEL_HARDWARE_DIVIDE 1
+#include <cpuid.h>
+#endif
 
 namespace tarnel {
 
@@ -118,8 +121,7 @@ inline constexpr TQuotient64 DivideByReciprocal(std::uint64_t high, std::uint64_
     }
     return {q, r};
 }
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TARNEL_PORTABLE_UINT128)
-#define TARNEL_HARDWARE_DIVIDE 1
+#ifdef TARNEL_HARDWARE_DIVIDE
 // Whether x86-64's DIV, which takes 128 bits by 64, is faster here than the reciprocal: 10-20
 // cycles on Ice Lake, Zen 3 and later, against some 50 for finding a reciprocal and multiplying,
 // but 40-90 on the processors before them. Those later processors are the ones with VAES, which
