@@ -259,11 +259,16 @@ void TJournalDialog::Substitute() {
 }
 
 void TJournalDialog::RemoveSelected() {
-    const std::vector<int> rows = SelectedRows();
-    if (rows.empty()) {
+    // The ids now, before the question: while it is open the view follows other windows, and the
+    // rows shown may name other entries by the answer.
+    std::vector<std::int64_t> ids;
+    for (const int row : SelectedRows()) {
+        ids.push_back(m_model->Row(row).Id);
+    }
+    if (ids.empty()) {
         return;
     }
-    const auto count = static_cast<long long>(rows.size());
+    const auto count = static_cast<long long>(ids.size());
     QMessageBox ask(QMessageBox::Question, QStringLiteral("Журнал расчётов"),
                     QStringLiteral("Удалить из журнала %1 %2?")
                         .arg(count)
@@ -272,10 +277,6 @@ void TJournalDialog::RemoveSelected() {
     ask.setDefaultButton(QMessageBox::No);
     if (ask.exec() != QMessageBox::Yes) {
         return;
-    }
-    std::vector<std::int64_t> ids;
-    for (const int row : rows) {
-        ids.push_back(m_model->Row(row).Id);
     }
     // By id: whatever other windows added meanwhile stays.
     if (const std::string failure = m_journal.Store()->Remove(ids); !failure.empty()) {

@@ -261,6 +261,49 @@ private slots:
         QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{1});
     }
 
+    // Another window adds or deletes entries while Delete asks: exactly the entry chosen goes.
+    void removeDeletesWhatWasChosenWhateverChangesMeanwhile_data() {
+        QTest::addColumn<bool>("othersAdd");
+        QTest::addColumn<QStringList>("lengthsLeft"); // oldest first
+        QTest::newRow("another window adds") << true << QStringList{"411", "633", "600", "600"};
+        QTest::newRow("another window deletes the newest") << false << QStringList{"411"};
+    }
+    void removeDeletesWhatWasChosenWhateverChangesMeanwhile() {
+        QFETCH(bool, othersAdd);
+        QFETCH(QStringList, lengthsLeft);
+        OpenWithJournal();
+        for (const char* length : {"411", "522", "633"}) {
+            CalculateBox(QString::fromLatin1(length), "300", 3);
+        }
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTableView* table = dialog->Table();
+        table->selectionModel()->setCurrentIndex(
+            table->model()->index(1, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QCOMPARE(Cell(table, 1, kLengthColumn), QStringLiteral("522"));
+        TJournalStore::TOpened other = TJournalStore::Open(JournalPath().toStdString());
+        QVERIFY(other.Store != nullptr);
+        m_fixture.AnswerNextBoxWith(QMessageBox::Yes, [&] {
+            if (othersAdd) {
+                QCOMPARE(other.Store->Append(EntryOf(42)), std::string());
+                QCOMPARE(other.Store->Append(EntryOf(43)), std::string());
+            } else {
+                const std::int64_t newest = other.Store->Rows({}, 0, 1).Rows.at(0).Id;
+                QCOMPARE(other.Store->Remove(std::vector<std::int64_t>{newest}), std::string());
+            }
+            // The open dialog shows the change before the answer.
+            QTRY_COMPARE(table->model()->rowCount(), othersAdd ? 5 : 2);
+        });
+        QTest::mouseClick(dialog->RemoveButton(), Qt::LeftButton);
+        QCOMPARE(m_fixture.TakeMessages().size(), 1);
+        QStringList left;
+        for (const TJournalEntry& entry : StoredEntries(JournalPath())) {
+            left.append(QString::fromStdString(entry.Fields[0]));
+        }
+        QCOMPARE(left, lengthsLeft);
+        QCOMPARE(table->model()->rowCount(), static_cast<int>(lengthsLeft.size()));
+    }
+
     void exportIsReadBackByTarnelBatchAndOpenpyxl() {
         OpenWithJournal();
         CalculateBox("411", "300", 3);

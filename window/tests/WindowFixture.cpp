@@ -84,6 +84,11 @@ void TWindowFixture::AnswerModalBox() {
     seen.OwnerName = box->parentWidget() != nullptr ? box->parentWidget()->objectName() : QString();
     if (m_nextAnswer != QMessageBox::NoButton && box->button(m_nextAnswer) != nullptr) {
         m_seen.append(seen);
+        if (const std::function<void()> whileOpen = std::exchange(m_whileOpen, {})) {
+            m_watcher.stop(); // `whileOpen` may wait for events, this box's among them
+            whileOpen();
+            m_watcher.start();
+        }
         box->button(std::exchange(m_nextAnswer, QMessageBox::NoButton))->click();
         return;
     }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 // Texts in the tests are written with ',' for the decimal mark; this puts in `separator`.
@@ -50,8 +51,12 @@ public:
     MainWindow& Window() const { return *m_window; }
     void Close();
 
-    // Answers the next box with `button` instead of Esc.
-    void AnswerNextBoxWith(QMessageBox::StandardButton button) { m_nextAnswer = button; }
+    // Answers the next box with `button` instead of Esc, running `whileOpen` first (with the box
+    // still open) when one is given.
+    void AnswerNextBoxWith(QMessageBox::StandardButton button, std::function<void()> whileOpen = {}) {
+        m_nextAnswer = button;
+        m_whileOpen = std::move(whileOpen);
+    }
 
     // The boxes answered since the last call, oldest first.
     QList<TMessageSeen> TakeMessages();
@@ -72,6 +77,7 @@ private:
     QList<TMessageSeen> m_seen;
     QPointer<QMessageBox> m_pendingEscape; // answered with Esc, not closed yet
     QMessageBox::StandardButton m_nextAnswer = QMessageBox::NoButton;
+    std::function<void()> m_whileOpen;
 };
 
 // The base of the window's feature tests: a fresh window for each test under the locale's decimal
