@@ -203,15 +203,32 @@ std::string TJournalStore::Failure(std::string_view doing) const {
 }
 
 TJournalStore::TOpened TJournalStore::Open(const std::string& path) {
+    namespace fs = std::filesystem;
+    // Links in the folders above are the user's (a home on another disk, /home -> /var/home): the
+    // folder is followed to where it is. The journal itself must not be one: a journal replaced by a
+    // link to another file writes into none.
+    const std::string linkRefused =
+        "Cannot open the journal " + path + ": it is a symbolic link, which the journal does not follow";
+    std::error_code failed;
+    if (fs::is_symlink(fs::symlink_status(path, failed))) {
+        return {nullptr, linkRefused};
+    }
+    const fs::path given(path);
+    const fs::path folder =
+        fs::weakly_canonical(given.has_parent_path() ? given.parent_path() : fs::path("."), failed);
+    const std::string real = failed ? path : (folder / given.filename()).string();
     sqlite3* database = nullptr;
-    // No link is followed: a journal replaced by a link to another file writes into none.
+    // SQLite refuses a link anywhere in the path it is given; the folder's own are resolved above.
     const int flags =
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
-    const int opened = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+    const int opened = sqlite3_open_v2(real.c_str(), &database, flags, nullptr);
     if (database == nullptr) {
         return {nullptr, "Cannot open the journal " + path + ": " + sqlite3_errstr(opened)};
     }
     std::unique_ptr<TJournalStore> store(new TJournalStore(database, path));
+    if (sqlite3_extended_errcode(database) == SQLITE_CANTOPEN_SYMLINK) {
+        return {nullptr, linkRefused}; // made a link since the look above
+    }
     if (opened != SQLITE_OK || sqlite3_db_readonly(database, "main") == 1) {
         if (const std::string refused = WriteRefusal(path); !refused.empty()) {
             return {nullptr, "Cannot open the journal " + path + ": " + refused};

@@ -169,8 +169,32 @@ TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
     fs::create_symlink(PathOf("other.txt"), PathOf("link.db"));
     const TJournalStore::TOpened link = TJournalStore::Open(PathOf("link.db"));
     EXPECT_EQ(link.Store, nullptr);
-    EXPECT_NE(link.Error.find(PathOf("link.db")), std::string::npos) << link.Error;
+    EXPECT_EQ(link.Error, "Cannot open the journal " + PathOf("link.db") +
+                              ": it is a symbolic link, which the journal does not follow");
     EXPECT_EQ(Bytes(PathOf("other.txt")), "the user's own file");
+}
+
+// A home or a data folder reached through a link (a home on another disk, /home -> /var/home):
+// the journal opens there, and the next start finds its entries.
+TEST_F(JournalStore, LinksInTheFoldersAboveAreFollowed) {
+    fs::create_directories(m_folder / "var/home/user/.local/share/tarnel");
+    fs::create_directory_symlink(m_folder / "var/home", m_folder / "home");
+    fs::create_directories(m_folder / "disk/tarnel");
+    fs::create_directories(m_folder / "home/user/.local/share");
+    fs::create_directory_symlink(m_folder / "disk/tarnel", m_folder / "home/user/.local/share/linked");
+    for (const std::string folder : {"home/user/.local/share/tarnel", "home/user/.local/share/linked",
+                                     "home/user/../user/.local/share/tarnel"}) {
+        SCOPED_TRACE(folder);
+        const std::string path = PathOf(folder + "/journal.db");
+        for (int start = 1; start <= 2; ++start) {
+            TJournalStore::TOpened opened = TJournalStore::Open(path);
+            ASSERT_EQ(opened.Error, "");
+            ASSERT_EQ(opened.Store->Append(Entry(start)), "");
+            EXPECT_EQ(opened.Store->Count({}).Count, static_cast<std::size_t>(start));
+        }
+        // In the folder the links lead to.
+        EXPECT_TRUE(fs::remove(fs::canonical(fs::path(path).parent_path()) / "journal.db"));
+    }
 }
 
 TEST_F(JournalStore, AJournalCsvIsImportedOnceEveryReadableLineKept) {
