@@ -93,6 +93,7 @@ std::optional<TFileIdentity> IdentityOfStandardOutput() {
 
 namespace {
 
+#ifdef _WIN32
 // The target of -o with every symbolic link resolved, once; an error for a link that leads nowhere.
 std::optional<fs::path> ResolvedTarget(const std::string& path, std::string& failure) {
     std::error_code error;
@@ -106,6 +107,55 @@ std::optional<fs::path> ResolvedTarget(const std::string& path, std::string& fai
     }
     return target;
 }
+#else
+// Whether the link `link` (its own status `status`) may be followed, by Linux's rule for protected
+// symlinks: in a sticky folder that others may write (a shared /tmp) only the caller's own link or
+// the folder owner's. The kernel applies it to the folders of a path; the last link is read here,
+// where it would not.
+bool MayFollow(const fs::path& link, const struct stat& status) {
+    const fs::path parent = link.has_parent_path() ? link.parent_path() : fs::path(".");
+    struct stat folder {};
+    if (::stat(parent.c_str(), &folder) != 0) {
+        return false;
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    return !shared || status.st_uid == ::geteuid() || status.st_uid == folder.st_uid;
+}
+
+// The target of -o with its symbolic links resolved one at a time, each by the rule above, once; an
+// error for a link that leads nowhere or may not be followed.
+std::optional<fs::path> ResolvedTarget(const std::string& path, std::string& failure) {
+    fs::path current(path);
+    for (int links = 0; links <= 40; ++links) { // the kernel's own limit
+        struct stat status {};
+        if (::lstat(current.c_str(), &status) != 0) {
+            if (links == 0) {
+                return current; // a new file
+            }
+            failure = "the symbolic link leads to no file (" + SystemMessage(errno) + ")";
+            return std::nullopt;
+        }
+        if (!S_ISLNK(status.st_mode)) {
+            return current;
+        }
+        if (!MayFollow(current, status)) {
+            failure =
+                (links == 0 ? std::string("it is") : "it leads to " + current.string() + ", which is") +
+                " a symbolic link another user made in a folder others may write to, and is not followed";
+            return std::nullopt;
+        }
+        std::error_code error;
+        const fs::path next = fs::read_symlink(current, error);
+        if (error) {
+            failure = SystemMessage(error.value());
+            return std::nullopt;
+        }
+        current = next.is_absolute() ? next : current.parent_path() / next;
+    }
+    failure = SystemMessage(ELOOP);
+    return std::nullopt;
+}
+#endif
 
 std::string RandomSuffix() {
     static std::random_device random;

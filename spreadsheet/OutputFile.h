@@ -21,7 +21,9 @@ std::optional<TFileIdentity> IdentityOfStandardOutput();
 
 // The output named by -o, replaced only by a complete run.
 //
-// A symbolic link is resolved once, and the rest happens in the target's folder, opened once: the
+// A symbolic link is resolved once (in a sticky folder that others may write, such as /tmp, only the
+// caller's own link or the folder owner's, as Linux's protected symlinks follow them; another
+// user's is refused), and the rest happens in the target's folder, opened once: the
 // rows go to a new temporary file there (created exclusively, never through a link), which is used
 // through its descriptor alone. Commit gives it the replaced file's mode (and, where the process
 // may, its owner and group; never a set-user or set-group bit for a file owned by someone else) or

@@ -785,6 +785,62 @@ TEST(OutputFile, AReplacedFileKeepsItsOwnerWhereTheProcessMay) {
     EXPECT_NE(ReadFile(output).find("Т-21"), std::string::npos);
 }
 
+// A link in a shared folder (sticky, writable by all, as /tmp) is followed as Linux's protected
+// symlinks follow one: only when it is the caller's own or the folder owner's. One that another user
+// planted there is refused, whoever runs the tool, and the file it leads to is left as it was.
+TEST(OutputFile, ALinkAnotherUserPlantedInASharedFolderIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "a link of another user's is made by root";
+    }
+    const TTempDir folder;
+    const std::string shared = folder / "shared";
+    ASSERT_EQ(::mkdir(shared.c_str(), 0700), 0);
+    ASSERT_EQ(::chmod(shared.c_str(), 01777), 0);
+    const struct {
+        const char* Name;
+        uid_t LinkOwner;
+        uid_t FolderOwner;
+        bool Followed;
+    } cases[] = {
+        {"another user's link", 65534, 0, false},
+        {"the caller's own link", 0, 65534, true},
+        {"the folder owner's link", 65534, 65534, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::string victim = folder / "victim.txt";
+        const std::string link = shared + "/results.csv";
+        WriteFile(victim, "root's own\n");
+        std::filesystem::create_symlink(victim, link);
+        ASSERT_EQ(::lchown(link.c_str(), c.LinkOwner, c.LinkOwner), 0);
+        ASSERT_EQ(::chown(shared.c_str(), c.FolderOwner, c.FolderOwner), 0);
+        const TRun run = RunTool({"-o", link, "-"}, kHeader + "400,300,250,3,2,8,0\n");
+        if (c.Followed) {
+            EXPECT_EQ(run.Status, AllRowsCalculated) << run.Errors;
+            EXPECT_NE(ReadFile(victim).find("Т-21"), std::string::npos);
+        } else {
+            EXPECT_EQ(run.Status, UsageOrInputError);
+            EXPECT_NE(run.Errors.find("a symbolic link another user made in a folder others may write to"),
+                      std::string::npos)
+                << run.Errors;
+            EXPECT_EQ(ReadFile(victim), "root's own\n");
+        }
+        EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(link)));
+        std::filesystem::remove(link);
+    }
+    // The caller's own link elsewhere that leads to a planted one: the planted one is refused.
+    const std::string victim = folder / "victim.txt";
+    const std::string planted = shared + "/planted.csv";
+    WriteFile(victim, "root's own\n");
+    std::filesystem::create_symlink(victim, planted);
+    ASSERT_EQ(::lchown(planted.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(shared.c_str(), 0, 0), 0);
+    std::filesystem::create_symlink(planted, folder / "mine.csv");
+    EXPECT_EQ(RunTool({"-o", folder / "mine.csv", "-"}, kHeader + "400,300,250,3,2,8,0\n").Status,
+              UsageOrInputError);
+    EXPECT_EQ(ReadFile(victim), "root's own\n");
+}
+
 TEST(OutputFile, ATemporaryNameSwappedForALinkRedirectsNothing) {
     const TTempDir folder;
     const std::string target = folder / "out.csv";
