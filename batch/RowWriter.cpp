@@ -9,11 +9,10 @@ namespace tarnel::batch {
 
 namespace {
 
-// Whether a record's text as read is what its fields give written again: none holds a quote
-// (which would be quoted) or begins with what may mark it as text. Its fields hold no delimiter
-// or line break, or the reader would not have viewed it in place.
-bool EchoesAsRead(const std::vector<std::string_view>& inputs, std::string_view asRead) {
-    if (asRead.empty() || asRead.find('"') != std::string_view::npos) {
+// Whether a record's text as read is what its fields give written again: none holds a byte that
+// would be quoted or begins with what may mark it as text.
+bool EchoesAsRead(const std::vector<std::string_view>& inputs, std::string_view asRead, char delimiter) {
+    if (asRead.empty() || spreadsheet::QuotesAFieldOf(asRead, delimiter)) {
         return false;
     }
     // The first bytes that may mark a field as text, looked up rather than compared six times.
@@ -37,7 +36,7 @@ std::string UnclosedError(std::size_t line) {
 
 void TRowWriter::SetStyle(spreadsheet::TNumberStyle style) {
     m_numberTexts.emplace(style);
-    m_numbersMayQuote = style.DecimalSeparator == static_cast<unsigned char>(m_delimiter);
+    m_numbersMayQuote = spreadsheet::QuotesItsField(static_cast<char>(style.DecimalSeparator), m_delimiter);
 }
 
 void TRowWriter::AppendLine(THeldRows& out, const std::vector<std::string_view>& fields, std::size_t line) {
@@ -130,7 +129,7 @@ template <class Append> void TRowWriter::AppendWhole(THeldRows& out, const Appen
 
 void TRowWriter::AppendInputs(THeldRows& out, const std::vector<std::string_view>& inputs,
                               std::string_view asRead, std::size_t line, bool asText) {
-    if (EchoesAsRead(inputs, asRead)) {
+    if (EchoesAsRead(inputs, asRead, m_delimiter)) {
         ThrowIfUnencodable(asRead, line);
         out.Append(asRead);
         return;

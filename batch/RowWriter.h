@@ -66,7 +66,7 @@ private:
     char m_delimiter;
     spreadsheet::TEncoding m_encoding;
     std::optional<spreadsheet::TNumberTexts> m_numberTexts; // in the results' style
-    bool m_numbersMayQuote = true;                          // the results' decimal mark is the delimiter
+    bool m_numbersMayQuote = true;                          // the results' decimal mark quotes them
     std::string m_quoted;                                   // a field being quoted
     struct TKeptWords {
         std::array<std::string_view, 3> Texts; // the grade, error and notices, as ResultTexts keeps them

@@ -10,13 +10,22 @@ namespace tarnel::spreadsheet {
 
 namespace detail {
 
+namespace {
+
+// Where `bytes` hold a byte that quotes any field.
+TSixteenBytes QuotingBytes(TSixteenBytes bytes) {
+    return Equal(bytes, ',') | Equal(bytes, ';') | Equal(bytes, '\t') | Equal(bytes, '"') |
+           Equal(bytes, '\r') | Equal(bytes, '\n');
+}
+
+} // namespace
+
 bool LongFieldNeedsQuotes(std::string_view field, char delimiter) {
     // The notices' texts run to a hundred and more bytes a row.
     std::size_t k = 0;
     for (; k + sizeof(TSixteenBytes) <= field.size(); k += sizeof(TSixteenBytes)) {
         const TSixteenBytes bytes = LoadSixteen(field.data() + k);
-        if (MatchBits(Equal(bytes, delimiter) | Equal(bytes, '"') | Equal(bytes, '\r') |
-                      Equal(bytes, '\n')) != 0) {
+        if (MatchBits(QuotingBytes(bytes) | Equal(bytes, delimiter)) != 0) {
             return true;
         }
     }
@@ -36,6 +45,19 @@ void AppendQuoted(std::string& line, std::string_view field) {
 }
 
 } // namespace detail
+
+bool QuotesAFieldOf(std::string_view record, char delimiter) {
+    using namespace detail;
+    std::size_t k = 0;
+    for (; k + sizeof(TSixteenBytes) <= record.size(); k += sizeof(TSixteenBytes)) {
+        const TSixteenBytes bytes = LoadSixteen(record.data() + k);
+        if (MatchBits(QuotingBytes(bytes) & ~Equal(bytes, delimiter)) != 0) {
+            return true;
+        }
+    }
+    return std::any_of(record.begin() + static_cast<std::ptrdiff_t>(k), record.end(),
+                       [delimiter](char c) { return c != delimiter && QuotesAnyField(c); });
+}
 
 void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter) {
     for (std::size_t k = 0; k < fields.size(); ++k) {

@@ -9,16 +9,22 @@
 
 namespace tarnel::spreadsheet {
 
-// Writes one RFC 4180 record ending in CRLF; a field is quoted only when it holds the delimiter,
-// a quote or a line break.
+// Writes one RFC 4180 record ending in CRLF; a field is quoted only when it holds the delimiter, any
+// of the separators ',', ';' and tab, a quote or a line break. A spreadsheet's import splits on all
+// three separators at once (LibreOffice's default does), so "1,5" in a ';' file is quoted too.
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter);
 // The same record appended to `line`, for a writer that keeps one line's buffer.
 void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter);
-namespace detail {
+// A byte that makes its field quoted whatever the delimiter.
+constexpr bool QuotesAnyField(char c) {
+    return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
+}
 // A byte that makes its field quoted.
 constexpr bool QuotesItsField(char c, char delimiter) {
-    return c == delimiter || c == '"' || c == '\r' || c == '\n';
+    return c == delimiter || QuotesAnyField(c);
 }
+
+namespace detail {
 // Below this many bytes a field is tested a byte at a time, quicker than setting up the test of a
 // long one.
 inline constexpr std::size_t ShortFieldBytes = 16;
@@ -27,11 +33,15 @@ bool LongFieldNeedsQuotes(std::string_view field, char delimiter);
 void AppendQuoted(std::string& line, std::string_view field);
 } // namespace detail
 
+// Whether a record's text, its fields with delimiters between them, holds a byte that would quote a
+// field: written again field by field, it would not be the same text.
+bool QuotesAFieldOf(std::string_view record, char delimiter);
+
 // Whether a field is quoted as above.
 inline bool NeedsQuotes(std::string_view field, char delimiter) {
     return field.size() < detail::ShortFieldBytes
                ? std::any_of(field.begin(), field.end(),
-                             [delimiter](char c) { return detail::QuotesItsField(c, delimiter); })
+                             [delimiter](char c) { return QuotesItsField(c, delimiter); })
                : detail::LongFieldNeedsQuotes(field, delimiter);
 }
 

@@ -236,8 +236,9 @@ TEST(RunBatch, NoticesStandInTheirOwnColumnAndTheRowStillCounts) {
     const TRun english = RunTool({}, kHeader + "400,300,250,50,2,1,0\n400,300,250,3,2,0,0\n");
     EXPECT_EQ(english.Status, AllRowsCalculated) << english.Errors;
     EXPECT_NE(english.Output.find(",grade,error,notice\r\n"), std::string::npos) << english.Output;
-    EXPECT_NE(english.Output.find(",,Масса нетто больше 40 кг — за пределами таблицы; требования к "
-                                  "продавливанию и разрыву взяты из последней строки.\r\n"),
+    // Quoted for its ';', on which a spreadsheet's import also splits.
+    EXPECT_NE(english.Output.find(",,\"Масса нетто больше 40 кг — за пределами таблицы; требования к "
+                                  "продавливанию и разрыву взяты из последней строки.\"\r\n"),
               std::string::npos)
         << english.Output;
     EXPECT_NE(english.Output.find(",Т-21,,Число ящиков в штабеле меньше 1: усилие не имеет смысла.\r\n"),
@@ -277,8 +278,8 @@ TEST(RunBatch, SeveralInputsFollowTheFirstOnesHeaderSeparatorAndEncoding) {
               "\xEF\xBB\xBF"
               "length;width;height;net_mass;storage_term;stack_count;board_type;compression_force;"
               "stack_load;edge_crush;burst;crease_tear;grade;error;notice\r\n"
-              "400;300;250;3;2;8;0;381,1185;31,251717;2,2;0,7;4;Т-21;;\r\n"
-              "400;300;250,5;3;2;8;Пятислойный;381,1185;31,251717;2,2;0,7;4;П-31;;\r\n");
+              "400;300;250;3;2;8;0;\"381,1185\";\"31,251717\";\"2,2\";\"0,7\";4;Т-21;;\r\n"
+              "400;300;\"250,5\";3;2;8;Пятислойный;\"381,1185\";\"31,251717\";\"2,2\";\"0,7\";4;П-31;;\r\n");
     // A later header must be the first one's.
     WriteFile(folder / "other.csv",
               "length;width;height;net_mass;storage_term;stack_count;board_type;note\n");
@@ -445,7 +446,7 @@ TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
     }
     // Some spot checks of what the expected files hold.
     const std::string cp1251 = ReadFile(kFixtures + "/ru-cp1251.expected.csv");
-    EXPECT_NE(cp1251.find(";381,1185;31,251717;2,2;0,7;4;\xD2-21;;\r\n"),
+    EXPECT_NE(cp1251.find(";\"381,1185\";\"31,251717\";\"2,2\";\"0,7\";4;\xD2-21;;\r\n"),
               std::string::npos);                                        // Т-21 in CP1251
     EXPECT_NE(cp1251.find(";\xEC\xE0\xF0\xEA\xE0;"), std::string::npos); // "марка"
     EXPECT_TRUE(ReadFile(kFixtures + "/bom-utf8.expected.csv").starts_with("\xEF\xBB\xBFname,length"));
@@ -514,8 +515,9 @@ TEST(RunBatch, SeparatorAndDecimalMarkFollowTheHeader) {
     const std::string semicolons = "length;width;height;net_mass;storage_term;stack_count;board_type\n";
     const TRun both = RunTool({}, semicolons + "400;300;250;2,5;2;8;0\n400;300;250;2.5;2;8;0\n");
     EXPECT_EQ(both.Status, AllRowsCalculated) << both.Output;
-    EXPECT_NE(both.Output.find("400;300;250;2,5;2;8;0;317,59875;"), std::string::npos) << both.Output;
-    EXPECT_NE(both.Output.find("400;300;250;2.5;2;8;0;317,59875;"), std::string::npos) << both.Output;
+    // A field with a comma is quoted in a ';' file too: a spreadsheet's import splits on both.
+    EXPECT_NE(both.Output.find("400;300;250;\"2,5\";2;8;0;\"317,59875\";"), std::string::npos) << both.Output;
+    EXPECT_NE(both.Output.find("400;300;250;2.5;2;8;0;\"317,59875\";"), std::string::npos) << both.Output;
     // In a ',' file a quoted field may hold the decimal comma; the results then take it too, quoted.
     const TRun commas = RunTool({}, kHeader + "400,300,250,\"2,5\",2,8,0\n");
     EXPECT_EQ(commas.Status, AllRowsCalculated) << commas.Errors;
@@ -710,7 +712,7 @@ TEST(RunBatch, BlankLinesBeforeTheHeaderAndAHeaderOfManyColumns) {
         RunTool({}, "\n\r\n" + std::string("length;width;height;net_mass;storage_term;stack_count;"
                                            "board_type\n400;300;250;3;2;8;0\n"));
     EXPECT_EQ(blank.Status, AllRowsCalculated) << blank.Errors;
-    EXPECT_NE(blank.Output.find("400;300;250;3;2;8;0;381,1185;"), std::string::npos) << blank.Output;
+    EXPECT_NE(blank.Output.find("400;300;250;3;2;8;0;\"381,1185\";"), std::string::npos) << blank.Output;
     std::string wide;
     for (int k = 0; k < 1'000'000; ++k) {
         wide.append("c").append(std::to_string(k)).append(",");
@@ -913,7 +915,7 @@ TEST(RunBatch, ReadsWhatSpreadsheetsWriteAndAnswersInTheirForm) {
          "200;400;300;3;2;8;0\r\n",
          AllRowsCalculated,
          {"\xDF\xF9\xE8\xEA;1\xA0"
-          "200;400;300;3;2;8;0;381,1185;31,251717;"}},
+          "200;400;300;3;2;8;0;\"381,1185\";\"31,251717\";"}},
         {"tab-separated, as Excel copies cells",
          {},
          "length\twidth\theight\tnet_mass\tstorage_term\tstack_count\tboard_"
@@ -940,7 +942,7 @@ TEST(RunBatch, ReadsWhatSpreadsheetsWriteAndAnswersInTheirForm) {
          {},
          header + "a, 400\t,300 ,\t250,3,2,8,0\n",
          AllRowsCalculated,
-         {"a, 400\t,300 ,'\t250,3,2,8,0,381.1185,"}}, // a leading tab echoed as text
+         {"a,\" 400\t\",300 ,\"'\t250\",3,2,8,0,381.1185,"}}, // a leading tab echoed as text
         {"thousands in threes only",
          {},
          header + "a,\"12 345,5\",400,300,3,2,8,0\nb,1 20,400,300,3,2,8,0\n",
@@ -950,12 +952,12 @@ TEST(RunBatch, ReadsWhatSpreadsheetsWriteAndAnswersInTheirForm) {
          {"--separator", ";", "--decimal-mark", "."},
          "length;width;height;net_mass;storage_term;stack_count;board_type\n400;300;250;2,5;2;8;0\n",
          AllRowsCalculated,
-         {"400;300;250;2,5;2;8;0;317.59875;"}},
+         {"400;300;250;\"2,5\";2;8;0;317.59875;"}},
         {"--decimal-comma is ';' and ','",
          {"--decimal-comma"},
          "length;width;height;net_mass;storage_term;stack_count;board_type\n400;300;250;2.5;2;8;0\n",
          AllRowsCalculated,
-         {"400;300;250;2.5;2;8;0;317,59875;"}},
+         {"400;300;250;2.5;2;8;0;\"317,59875\";"}},
     };
     for (const auto& c : cases) {
         const TRun run = RunTool(c.Options, c.Input);

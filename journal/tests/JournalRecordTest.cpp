@@ -155,11 +155,15 @@ TEST(JournalExport, ThePeoplesCsvIsWhatTheDialogShowsAndTarnelBatchReadsItBack) 
         return std::u16string(u"15.12.2026 09:00:00");
     };
     const std::string csv = ExportCsvForPeople(pointers, u',', localTime);
-    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFВремя;Марка;Длина, мм;Ширина, мм;Высота, мм;Масса нетто, кг;"
-                                "Срок хранения;Ящиков в штабеле, шт;Тип картона;Усилие сжатия, Н;"))
+    // A field holding a comma is quoted though the delimiter is ';': a spreadsheet's import splits
+    // on both.
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFВремя;Марка;\"Длина, мм\";\"Ширина, мм\";\"Высота, мм\";"
+                                "\"Масса нетто, кг\";Срок хранения;\"Ящиков в штабеле, шт\";Тип картона;"
+                                "\"Усилие сжатия, Н\";"))
         << csv;
     EXPECT_NE(csv.find("\r\n15.12.2026 09:00:00;Т-2"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(";764;1168;279;7,5;до 30 дней;22;Трехслойный;"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(";764;1168;279;\"7,5\";до 30 дней;22;Трехслойный;\"2472,12\";"), std::string::npos)
+        << csv;
 
     std::istringstream input(csv);
     std::ostringstream output;

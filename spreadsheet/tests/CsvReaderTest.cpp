@@ -145,8 +145,13 @@ TEST(CsvReader, ViewsReadWhatCopiesReadWhereverTheBlocksEnd) {
 TEST(CsvWriter, QuotesOnlyWhatNeedsIt) {
     std::ostringstream out;
     WriteCsvRecord(out, {"plain", "a,b", "say \"hi\"", "two\nlines", "2,5"}, ',');
-    WriteCsvRecord(out, {"2,5", "a;b"}, ';');
-    EXPECT_EQ(out.str(), "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"2,5\"\r\n2,5;\"a;b\"\r\n");
+    // A spreadsheet's import splits on ',', ';' and tab at once: a field holding any of them is
+    // quoted whatever the file's separator.
+    WriteCsvRecord(out, {"2,5", "a;b", "a\tb", "2.5", "Т-24"}, ';');
+    WriteCsvRecord(out, {"a;b", "a\tb"}, ',');
+    EXPECT_EQ(out.str(), "plain,\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\",\"2,5\"\r\n"
+                         "\"2,5\";\"a;b\";\"a\tb\";2.5;Т-24\r\n"
+                         "\"a;b\",\"a\tb\"\r\n");
     // What is written reads back the same.
     EXPECT_EQ(ReadAll(out.str().substr(0, out.str().find("\r\n") + 2)),
               (TRecords{{"plain", "a,b", "say \"hi\"", "two\nlines", "2,5"}}));
@@ -162,7 +167,7 @@ TEST(CsvWriter, QuotesAFieldOfAnyLengthWhereverItsSpecialByteStands) {
             AppendCsvField(line, plain, delimiter);
             EXPECT_EQ(line, plain);
             for (std::size_t at = 0; at < length; ++at) {
-                for (const char special : {delimiter, '"', '\r', '\n'}) {
+                for (const char special : {',', ';', '\t', '"', '\r', '\n'}) {
                     std::string field = plain;
                     field[at] = special;
                     line.clear();
@@ -176,6 +181,31 @@ TEST(CsvWriter, QuotesAFieldOfAnyLengthWhereverItsSpecialByteStands) {
                 }
             }
         }
+    }
+}
+
+// A record's text echoed as it stands only where no field of it would be quoted: its delimiters
+// aside, it holds no separator, quote or line break, in its first sixteen bytes or after them.
+TEST(CsvWriter, TellsARecordWhoseFieldWouldBeQuoted) {
+    const struct {
+        std::string_view Record;
+        char Delimiter;
+        bool Quotes;
+    } cases[] = {
+        {"385;285;200;8.5", ';', false},
+        {"385;285;200;8,5", ';', true},
+        {"385,285,200,8.5", ',', false},
+        {"385,285,200;8.5", ',', true},
+        {"385\t285\t200", '\t', false},
+        {"385\t285\t2,5", '\t', true},
+        {"Ящик \"Заря\";385", ';', true},
+        {"a;b;c;d;e;f;g;h;i;j;k;l;m;n", ';', false},
+        {"a;b;c;d;e;f;g;h;i;j;k;l;m;n,o", ';', true},
+        {"a;b;c;d;e;f;g;h;i;j\tk;l;m;n", ';', true},
+        {"", ',', false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuotesAFieldOf(c.Record, c.Delimiter), c.Quotes) << c.Record;
     }
 }
 

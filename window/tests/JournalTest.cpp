@@ -362,9 +362,10 @@ private slots:
         const QString delimiter = m_separator == u',' ? QStringLiteral(";") : QStringLiteral(",");
         QVERIFY2(peopleText.startsWith(QStringLiteral("Время") + delimiter + QStringLiteral("Марка")),
                  qPrintable(peopleText));
-        QVERIFY2(peopleText.contains(delimiter + Local(QStringLiteral("1364,3030903685"), m_separator) +
-                                     delimiter),
-                 qPrintable(peopleText));
+        // Quoted where it holds a comma, as a spreadsheet's import splits on ',' and ';' alike.
+        const QString height = Local(QStringLiteral("1364,3030903685"), m_separator);
+        const QString quotedHeight = m_separator == u',' ? u'"' + height + u'"' : height;
+        QVERIFY2(peopleText.contains(delimiter + quotedHeight + delimiter), qPrintable(peopleText));
         QCOMPARE(QProcess::execute(QStringLiteral(TARNEL_BATCH_PROGRAM),
                                    {people, QStringLiteral("-o"), recalculated}),
                  0);
