@@ -1,7 +1,7 @@
 // Writes X87Vectors.inc: random operands of the software extended type and what the x87 unit gives
 // for their sum, difference, product, quotient, floor and comparisons, so that platforms without
 // that unit check against its results. Runs only where long double is the x87 type:
-//   build/common/tests/x87_vectors > common/tests/X87Vectors.inc
+//   build/extended/tests/x87_vectors > extended/tests/X87Vectors.inc
 #include "RandomOperands.h"
 #include "X87Bits.h"
 
