@@ -23,6 +23,7 @@ TPasteDecision DecidePaste(std::u16string_view text, char16_t separator, TPasteT
         }
         break;
     case TBoxReadStatus::MoreThanThree:
+    case TBoxReadStatus::UnclearNumber:
         break;
     case TBoxReadStatus::Overflow:
         if (intoEntry) {

@@ -17,6 +17,7 @@ constexpr auto kThree = TBoxReadStatus::ThreeNumbers;
 constexpr auto kFewer = TBoxReadStatus::FewerThanThree;
 constexpr auto kOverflow = TBoxReadStatus::Overflow;
 constexpr auto kMore = TBoxReadStatus::MoreThanThree;
+constexpr auto kUnclear = TBoxReadStatus::UnclearNumber;
 
 struct TBoxCase {
     std::u16string Text;
@@ -104,14 +105,17 @@ INSTANTIATE_TEST_SUITE_P(EitherSeparator, ReadBoxDimensionsCase,
                              {u"1x2x" + std::u16string(400, u'9'), 0, kOverflow},
                          })));
 
-INSTANTIATE_TEST_SUITE_P(SeparatorMatters, ReadBoxDimensionsCase,
-                         testing::Values(TBoxCase{u"300,5x200x150", u',', kThree, 300.5, 200, 150},
-                                         TBoxCase{u"300,5x200x150", u'.', kThree, 5, 200, 150},
-                                         TBoxCase{u"600,5х400х300", u',', kThree, 600.5, 400, 300},
-                                         TBoxCase{u"600,5х400х300", u'.', kThree, 5, 400, 300},
-                                         TBoxCase{u"600,400,300", u',', kFewer, 0, 0, 0}, // 600,4 and 300
-                                         TBoxCase{u",5x1x2", u',', kThree, 5, 1, 2},
-                                         TBoxCase{u"1,5e1x2,25x3.5", u',', kThree, 15, 2.25, 3.5}));
+INSTANTIATE_TEST_SUITE_P(
+    SeparatorMatters, ReadBoxDimensionsCase,
+    testing::Values(
+        TBoxCase{u"300,5x200x150", u',', kThree, 300.5, 200, 150}, TBoxCase{u"300,5x200x150", u'.', kUnclear},
+        TBoxCase{u"600,5х400х300", u',', kThree, 600.5, 400, 300}, TBoxCase{u"600,5х400х300", u'.', kUnclear},
+        // Digits joined by commas are one number, never several.
+        TBoxCase{u"600,400,300", u',', kFewer}, TBoxCase{u"600,400,300", u'.', kFewer},
+        TBoxCase{u"1,200x800x600", u'.', kUnclear}, TBoxCase{u"Ящик 600х400х300 мм, 12,5 кг", u'.', kUnclear},
+        TBoxCase{u"Ящик 600х400х300 мм, 12,5 кг", u',', kThree, 600, 400, 300},
+        TBoxCase{u",5x1x2", u',', kThree, 5, 1, 2},
+        TBoxCase{u"1,5e1x2,25x3.5", u',', kThree, 15, 2.25, 3.5}));
 
 // A triple of numbers joined by dimension signs is read wherever it stands, scaled by its unit.
 INSTANTIATE_TEST_SUITE_P(
@@ -143,8 +147,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(TripleAndUnitWithTheSeparator, ReadBoxDimensionsCase,
                          testing::Values(TBoxCase{u"0,6 x 0,4 x 0,3 м", u',', kThree, 600, 400, 300},
-                                         TBoxCase{u"0,6 x 0,4 x 0,3 м", u'.', kMore, 0, 0, 0},
+                                         TBoxCase{u"0,6 x 0,4 x 0,3 м", u'.', kUnclear},
                                          TBoxCase{u"12,34х5,6х7,8 см", u',', kThree, 123.4, 56, 78}));
+
+// A number glued to a letter or sign before it, or after a word that names no quantity, may be a
+// label: no sign and no thousands group of it.
+INSTANTIATE_TEST_SUITE_P(LabelsAndCodes, ReadBoxDimensionsCase,
+                         testing::ValuesIn(EitherSeparator({
+                             {u"Ящик Т-23 385х285х200 мм", 0, kThree, 385, 285, 200},
+                             {u"ГОСТ 9142-90 385х285х200", 0, kThree, 385, 285, 200},
+                             {u"Ящик №2 385х285х200", 0, kThree, 385, 285, 200},
+                             {u"Ящик № 2 385х285х200", 0, kThree, 385, 285, 200},
+                             {u"Поз. 3 385х285х200 мм", 0, kThree, 385, 285, 200},
+                             {u"Поз.3 385х285х200 мм", 0, kThree, 385, 285, 200},
+                             {u"Ящик П-32 600x400x300", 0, kThree, 600, 400, 300},
+                             {u"Ящик 2 600х400х300", 0, kThree, 600, 400, 300},
+                             {u"Т-23, 385, 285, 200", 0, kMore}, // a code is a number still: not guessed
+                             // After a word for a quantity, a value: its thousands grouped.
+                             {u"Габариты 1 200 x 800 x 600", 0, kThree, 1200, 800, 600},
+                             {u"Длина 1 200, ширина 800, высота 600", 0, kThree, 1200, 800, 600},
+                             {u"600 x 1 200 x 300", 0, kThree, 600, 1200, 300},
+                             {u"600x1 200x300", 0, kThree, 600, 1200, 300},
+                             {u"-23 385x1x2", 0, kThree, -23385, 1, 2},
+                         })));
+
+// Of several triples, the inner size.
+INSTANTIATE_TEST_SUITE_P(SeveralTriples, ReadBoxDimensionsCase,
+                         testing::ValuesIn(EitherSeparator({
+                             {u"Наружные 391х291х207, внутренние 385х285х200", 0, kThree, 385, 285, 200},
+                             {u"Внутр. 385х285х200; наружн. 391х291х207", 0, kThree, 385, 285, 200},
+                             {u"inner 385x285x200, outer 391x291x207", 0, kThree, 385, 285, 200},
+                             {u"391х291х207, 385х285х200", 0, kMore},
+                             {u"внутренние 1x2x3, внутренние 4x5x6", 0, kMore},
+                             {u"1x2x3x4", 0, kThree, 1, 2, 3}, // one chain, not two triples
+                             {u"1x2x3x4, внутр. 5x6x7", 0, kThree, 5, 6, 7},
+                             // A number the box does not need may be anything.
+                             {u"Заказ 1.2.3: 600х400х300", 0, kThree, 600, 400, 300},
+                             {u"1.2.3x4x5", 0, kUnclear},
+                         })));
 
 TEST(ReadBoxDimensions, AScaledValueIsTheValueTypedInMillimetres) {
     // None of these is exact in binary: scaled as text, each is the double that typing the
@@ -173,6 +213,15 @@ TEST(ReadBoxDimensions, ANumberInKilogramsIsTheNetMass) {
         {u"Размер 600х400х300, масса 12,5 КГ", 12.5},
         {u"12kg 600x400x300", 12},
         {u"600x400x300, 1 200 кг, 5 кг", 1200}, // the first
+        // The net mass, never the gross.
+        {u"брутто 9 кг, нетто 8,5 кг, 600х400х300", 8.5},
+        {u"600х400х300 мм, масса брутто 9,2 кг", std::nullopt},
+        {u"600x400x300, 9 кг брутто, 8,5 кг нетто", 8.5},
+        {u"600x400x300, 9 кг (брутто), 8,5 кг (нетто)", 8.5},
+        {u"600x400x300, gross 9 kg, net 8,5 kg", 8.5},
+        {u"Вес нетто: 8,5 кг; 600x400x300", 8.5},
+        {u"600x400x300, 12 кг, брутто 13 кг", 12},
+        {u"600x400x300, масса 9 кг брутто 8,5 кг нетто", std::nullopt}, // 8,5: after both words
         {u"600x400x300 мм, 12 кгс", std::nullopt},
         {u"600x400x300", std::nullopt},
     };

@@ -15,6 +15,7 @@ struct TPasteCase {
     TPasteTarget Target;
     TPasteKind Kind;
     std::u16string Line; // with Fill: what the status line says; else the message
+    char16_t Separator = u',';
 };
 
 void PrintTo(const TPasteCase& c, std::ostream* os) {
@@ -22,16 +23,18 @@ void PrintTo(const TPasteCase& c, std::ostream* os) {
     for (const char16_t ch : c.Text) {
         text += ch < 0x80 ? static_cast<char>(ch) : '?';
     }
-    *os << '"' << text << "\" into " << (c.Target == TPasteTarget::Form ? "the form" : "an entry");
+    *os << '"' << text << "\" into " << (c.Target == TPasteTarget::Form ? "the form" : "an entry")
+        << " with '" << static_cast<char>(c.Separator) << "'";
 }
 
 class PasteDecision : public testing::TestWithParam<TPasteCase> {};
 
 TEST_P(PasteDecision, FillsRefusesOrPastesAsTyped) {
     const TPasteCase& c = GetParam();
-    const TPasteDecision decision = DecidePaste(c.Text, u',', c.Target);
+    const TPasteDecision decision = DecidePaste(c.Text, c.Separator, c.Target);
     EXPECT_EQ(decision.Kind, c.Kind);
-    EXPECT_EQ(decision.Kind == TPasteKind::Fill ? PastedLine(decision.Box, u',') : decision.Message, c.Line);
+    EXPECT_EQ(decision.Kind == TPasteKind::Fill ? PastedLine(decision.Box, c.Separator) : decision.Message,
+              c.Line);
 }
 
 constexpr auto kForm = TPasteTarget::Form;
@@ -45,7 +48,35 @@ INSTANTIATE_TEST_SUITE_P(
         TPasteCase{u"Габариты: 1 200 x 800 x 600", kForm, TPasteKind::Fill,
                    u"Вставлено: 1200 × 800 × 600 мм."},
         TPasteCase{u"1 200х800х600 мм", kEntry, TPasteKind::Fill, u"Вставлено: 1200 × 800 × 600 мм."},
-        TPasteCase{u"Ящик 2 600х400х300", kForm, TPasteKind::Fill, u"Вставлено: 2600 × 400 × 300 мм."},
+        // a number of a label or code is no sign and no thousands group: the box after it
+        TPasteCase{u"Ящик 2 600х400х300", kForm, TPasteKind::Fill, u"Вставлено: 600 × 400 × 300 мм."},
+        TPasteCase{u"Ящик Т-23 385х285х200 мм", kForm, TPasteKind::Fill, u"Вставлено: 385 × 285 × 200 мм."},
+        TPasteCase{u"Ящик Т-23 385х285х200 мм", kEntry, TPasteKind::Fill, u"Вставлено: 385 × 285 × 200 мм."},
+        TPasteCase{u"ГОСТ 9142-90 385х285х200", kForm, TPasteKind::Fill, u"Вставлено: 385 × 285 × 200 мм."},
+        TPasteCase{u"Ящик №2 385х285х200", kForm, TPasteKind::Fill, u"Вставлено: 385 × 285 × 200 мм."},
+        TPasteCase{u"Поз. 3 385х285х200 мм", kForm, TPasteKind::Fill, u"Вставлено: 385 × 285 × 200 мм."},
+        TPasteCase{u"Ящик П-32 600x400x300", kForm, TPasteKind::Fill, u"Вставлено: 600 × 400 × 300 мм."},
+        TPasteCase{u"Ящик П-32 600x400x300", kForm, TPasteKind::Fill, u"Вставлено: 600 × 400 × 300 мм.",
+                   u'.'},
+        // the net mass, never the gross
+        TPasteCase{u"брутто 9 кг, нетто 8,5 кг, 385х285х200", kForm, TPasteKind::Fill,
+                   u"Вставлено: 385 × 285 × 200 мм, масса 8,5 кг."},
+        TPasteCase{u"385х285х200 мм, масса брутто 9,2 кг", kForm, TPasteKind::Fill,
+                   u"Вставлено: 385 × 285 × 200 мм."},
+        TPasteCase{u"385х285х200 мм, масса брутто 9,2 кг", kForm, TPasteKind::Fill,
+                   u"Вставлено: 385 × 285 × 200 мм.", u'.'},
+        // of two triples, the inner size
+        TPasteCase{u"Наружные 391х291х207, внутренние 385х285х200", kForm, TPasteKind::Fill,
+                   u"Вставлено: 385 × 285 × 200 мм."},
+        TPasteCase{u"391х291х207, 385х285х200", kForm, TPasteKind::Hint, kHint},
+        // a decimal comma under the full stop: refused, never read as two numbers
+        TPasteCase{u"385,5х285х200", kForm, TPasteKind::Hint, kHint, u'.'},
+        TPasteCase{u"385,5х285х200", kEntry, TPasteKind::Hint, kHint, u'.'},
+        TPasteCase{u"385.5х285х200", kForm, TPasteKind::Fill, u"Вставлено: 385.5 × 285 × 200 мм.", u'.'},
+        TPasteCase{u"Ящик 600х400х300 мм, 12,5 кг", kForm, TPasteKind::Hint, kHint, u'.'},
+        TPasteCase{u"Ящик 600х400х300 мм, 12.5 кг", kForm, TPasteKind::Fill,
+                   u"Вставлено: 600 × 400 × 300 мм, масса 12.5 кг.", u'.'},
+        TPasteCase{u"брутто 9 кг, нетто 8,5 кг, 385х285х200", kForm, TPasteKind::Hint, kHint, u'.'},
         // the mass comes along
         TPasteCase{u"Ящик 600х400х300 мм, 12 кг", kForm, TPasteKind::Fill,
                    u"Вставлено: 600 × 400 × 300 мм, масса 12 кг."},

@@ -53,8 +53,9 @@ private slots:
                                      << QList<double>{600, 400, 300};
         QTest::newRow("decimal") << QByteArray("250.5x200x100") << QList<double>{250.5, 200, 100}
                                  << QList<double>{250.5, 200, 100};
+        // Under the full stop, a decimal comma is refused with the hint, never read as two numbers.
         QTest::newRow("decimal comma")
-            << QByteArray("600,5х400х300") << QList<double>{5, 400, 300} << QList<double>{600.5, 400, 300};
+            << QByteArray("600,5х400х300") << QList<double>{} << QList<double>{600.5, 400, 300};
         // The box inside a longer text, and its unit.
         const QList<double> box{600, 400, 300};
         QTest::newRow("after a standard") << QByteArray("ГОСТ 9142-90, ящик 600х400х300 мм") << box << box;
