@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "Utf16Text.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace tarnel::session {
@@ -90,6 +91,29 @@ void TCalculatorSession::ShowInputs(const TBoxInput& input) {
     }
 }
 
+void TCalculatorSession::ChangeDecimalSeparator(char16_t separator) {
+    const auto rewrite = [from = m_separator, separator](std::array<std::u16string, EntryCount>& entries) {
+        for (std::u16string& text : entries) {
+            // Such a text holds no other mark: the old one is the only character to change.
+            if (ParseLocaleNumber(text, from).Status != TNumberStatus::NotANumber) {
+                std::replace(text.begin(), text.end(), from, separator);
+            }
+        }
+    };
+    if (separator == m_separator) {
+        return;
+    }
+    rewrite(m_form.Entries);
+    if (m_last) {
+        rewrite(m_last->Form.Entries);
+    }
+    m_separator = separator;
+    // "1.5" typed where the comma was the mark, after a calculation of "1,5", now means the same.
+    if (m_outOfDate && m_form == m_last->Form) {
+        FormChanged();
+    }
+}
+
 TCalculateOutcome TCalculatorSession::Calculate() {
     // Taken first, so that a stack count not taken is put back even when an entry then fails: the
     // entry never shows a count other than the one in use.
@@ -115,6 +139,7 @@ TCalculateOutcome TCalculatorSession::Calculate() {
     input.BoardType = m_form.BoardType;
 
     std::vector<std::u16string> ownNotices;
+    const bool stackCountRefused = m_form.StackCount.Rejected().has_value();
     if (const std::optional<std::u16string>& rejected = m_form.StackCount.Rejected()) {
         ownNotices.push_back(
             report::StackCountRejected(*rejected, input.StackCount, StackCountMinimum, StackCountMaximum));
@@ -136,7 +161,7 @@ TCalculateOutcome TCalculatorSession::Calculate() {
     std::u16string faultLine = FaultLine(input, explanation.Result);
     report::TCalculationRecord record{input, std::move(explanation), std::move(ownNotices)};
     std::u16string status = report::StatusLine(record);
-    m_last = TLastCalculation{m_form, std::move(record), status, kept};
+    m_last = TLastCalculation{m_form, std::move(record), status, kept, stackCountRefused};
     m_outOfDate = false;
     m_status = std::move(status);
     return {std::nullopt,

@@ -77,6 +77,9 @@ public:
     void StepStackCount(int steps);
     void SetStackCount(int count);
     void SetDecimalSeparator(char16_t separator) { m_separator = separator; }
+    // The user chose the other mark: each entry that reads as a number in the old one is written in
+    // the new one, in the form and in the last calculation's, so that current results stay current.
+    void ChangeDecimalSeparator(char16_t separator);
     // The inputs of an earlier calculation put into the form, each number in digits that read back
     // as the same double; not calculated.
     void ShowInputs(const TBoxInput& input);
@@ -99,6 +102,8 @@ public:
     // The status line: the last calculation's notices and the other type's suggestion, that the
     // inputs changed since, or what a paste filled.
     const std::u16string& Status() const { return m_status; }
+    // The status line says that the last calculation did not take the stack count typed.
+    bool StackCountRefused() const { return m_last && !m_outOfDate && m_last->StackCountRefused; }
     // The last calculation, if it produced all six results, as the result commands describe it.
     std::optional<report::TCalculationRecord> Described() const;
     // Whether there is one, without copying it: the views ask on every edit.
@@ -112,6 +117,7 @@ private:
         report::TCalculationRecord Record;
         std::u16string Status;
         bool Kept = false; // in the journal
+        bool StackCountRefused = false;
     };
 
     TFormState m_form;

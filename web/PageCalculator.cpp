@@ -32,6 +32,7 @@ void WriteView(TJsonWriter& json, const session::TCalculatorSession& session) {
     WriteTexts(json, "results", session.ResultTexts());
     json.Key("outOfDate").Boolean(session.OutOfDate());
     json.Key("status").String(session.Status());
+    json.Key("stackCountRefused").Boolean(session.StackCountRefused());
     json.Key("described").Boolean(session.HasDescribed());
 }
 
@@ -95,7 +96,7 @@ std::string TPageCalculator::StepStackCount(int steps) {
 }
 
 std::string TPageCalculator::SetDecimalSeparator(char16_t separator) {
-    m_session.SetDecimalSeparator(separator);
+    m_session.ChangeDecimalSeparator(separator);
     return View();
 }
 

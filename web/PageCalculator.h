@@ -11,8 +11,9 @@ namespace tarnel::web {
 
 // Every edit and command answers with the view: what the page shows now,
 //   {"entries": [length, width, height, net mass], "storageTerm": 0-2, "stackCount": its text,
-//    "boardType": 0-1, "results": six texts, "outOfDate", "status", "described" (whether Copy, the
-//    explanation and printing have a calculation to describe)},
+//    "boardType": 0-1, "results": six texts, "outOfDate", "status", "stackCountRefused" (the status
+//    line says the count typed was not taken), "described" (whether Copy, the explanation and
+//    printing have a calculation to describe)},
 // with a command's own members before it: Calculate's "error" (with its full stop, or "") and
 // "errorField" ("length", "width", "height", "netMass" or ""), Paste's "paste" ("fill", "typed",
 // "hint" or "error") and "message".

@@ -54,6 +54,40 @@ TEST(CalculatorSession, CalculatesTheWorkedExampleInTheUsersSeparator) {
     EXPECT_FALSE(session.Described()->InputsChangedSince);
 }
 
+TEST(CalculatorSession, ChangingTheSeparatorRewritesTheNumbersTyped) {
+    struct {
+        char16_t From;
+        std::array<std::u16string, 4> Typed;
+        std::array<std::u16string, 4> Rewritten;
+    } const cases[] = {
+        {u',', {u"385,5", u" 285,25 ", u"1,5E2", u"8,5"}, {u"385.5", u" 285.25 ", u"1.5E2", u"8.5"}},
+        {u'.', {u"385.5", u"-0.5", u".", u"1e3"}, {u"385,5", u"-0,5", u",", u"1e3"}},
+        // Not numbers in the old mark: left as typed, whatever they would read as in the new.
+        {u',', {u"30O", u"1.5", u"", u"1,5,5"}, {u"30O", u"1.5", u"", u"1,5,5"}},
+        {u'.', {u"1,5", u"1 000", u"12.5 кг", u"3"}, {u"1,5", u"1 000", u"12.5 кг", u"3"}},
+    };
+    for (const auto& c : cases) {
+        TCalculatorSession session = Typed(c.Typed[0], c.Typed[1], c.Typed[2], c.Typed[3], c.From);
+        session.ChangeDecimalSeparator(c.From == u',' ? u'.' : u',');
+        EXPECT_EQ(session.Form().Entries, c.Rewritten) << ToUtf8(c.Typed[0]);
+    }
+    // Results current stay current; a text calculated in the old mark and typed in the new is the
+    // calculation's again.
+    TCalculatorSession session = Typed(u"400,5", u"300", u"250", u"8,5");
+    session.Calculate();
+    const std::u16string calculated = session.Status();
+    session.ChangeDecimalSeparator(u'.');
+    EXPECT_FALSE(session.OutOfDate());
+    session.SetEntry(TEntry::NetMass, u"8.5x");
+    session.ChangeDecimalSeparator(u',');
+    EXPECT_TRUE(session.OutOfDate());
+    session.SetEntry(TEntry::NetMass, u"8.5");
+    EXPECT_TRUE(session.OutOfDate());
+    session.ChangeDecimalSeparator(u'.');
+    EXPECT_FALSE(session.OutOfDate());
+    EXPECT_EQ(session.Status(), calculated);
+}
+
 struct TEntryErrorCase {
     std::array<std::u16string, 4> Entries;
     TEntry Entry;
@@ -219,6 +253,21 @@ TEST(CalculatorSession, TheStackCountTakesWholeNumbersFrom0To100) {
         session.Calculate();
         EXPECT_EQ(session.Status(), c.Used == 0 ? c.Status : u"");
     }
+}
+
+// The view ties the status line to the stack count's entry while it speaks of a count not taken.
+TEST(CalculatorSession, ARefusedStackCountIsToldUntilTheFormChangesOrIsCalculatedAgain) {
+    TCalculatorSession session = Typed(u"400", u"300", u"250");
+    session.SetStackCountText(u"150");
+    EXPECT_FALSE(session.StackCountRefused());
+    session.Calculate();
+    EXPECT_TRUE(session.StackCountRefused());
+    session.SetEntry(TEntry::Length, u"401");
+    EXPECT_FALSE(session.StackCountRefused());
+    session.SetEntry(TEntry::Length, u"400"); // back as calculated: the status line speaks of it again
+    EXPECT_TRUE(session.StackCountRefused());
+    session.Calculate();
+    EXPECT_FALSE(session.StackCountRefused());
 }
 
 TEST(CalculatorSession, StepsStopAtTheEndsOfTheRange) {

@@ -16,12 +16,13 @@ function browserSeparator() {
 }
 
 (async () => {
-  // The module compiles on another thread while the language's number format is looked up, the
-  // slowest two steps of opening the page.
-  const loading = TarnelModule();
-  const languageSeparator = browserSeparator();
   let module;
+  let languageSeparator;
   try {
+    // The module compiles on another thread while the language's number format is looked up, the
+    // slowest two steps of opening the page. A browser without WebAssembly throws at once.
+    const loading = TarnelModule();
+    languageSeparator = browserSeparator();
     module = await loading;
   } catch (error) {
     // Without the module there is no calculator: say so rather than show an empty form.
@@ -87,6 +88,14 @@ function browserSeparator() {
     if (board && !board.checked) board.checked = true;
     if (stackEntry.value !== answer.stackCount) stackEntry.value = answer.stackCount;
     stackEntry.setAttribute("aria-valuenow", answer.stackCount);
+    // A count not taken: the field is marked and described by the status line that says so.
+    if (answer.stackCountRefused) {
+      stackEntry.setAttribute("aria-invalid", "true");
+      stackEntry.setAttribute("aria-describedby", "status");
+    } else {
+      stackEntry.removeAttribute("aria-invalid");
+      stackEntry.removeAttribute("aria-describedby");
+    }
     answer.results.forEach((text, index) => {
       if (resultValues[index].textContent !== text) resultValues[index].textContent = text;
     });
@@ -179,9 +188,11 @@ function browserSeparator() {
     if (!answer.error) {
       $("announce").textContent = texts.grade + ": " + answer.results[answer.results.length - 1];
     }
-    // On a narrow screen the results are under the form: bring them into view.
-    const results = $("resultsTitle").getBoundingClientRect();
-    if (results.top >= window.innerHeight || results.bottom <= 0) $("resultsTitle").scrollIntoView({ block: "start" });
+    // On a narrow screen the results are under the form: bring them into view, down to the grade,
+    // when any of them is off the screen (after a tap on Расчет their title is often just in view).
+    const title = $("resultsTitle").getBoundingClientRect();
+    const grade = document.querySelector(".result.grade").getBoundingClientRect();
+    if (title.top < 0 || grade.bottom > window.innerHeight) $("resultsTitle").scrollIntoView({ block: "start" });
   };
   $("form").addEventListener("submit", (event) => { event.preventDefault(); calculate(); });
 

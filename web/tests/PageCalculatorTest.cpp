@@ -23,7 +23,8 @@ TEST(PageCalculator, AnswersEachEditWithTheView) {
     TPageCalculator calculator(u',');
     EXPECT_EQ(calculator.View(),
               R"({"entries":["","","","3"],"storageTerm":2,"stackCount":"8","boardType":0,)"
-              R"("results":["0","0","0","0","0","-"],"outOfDate":false,"status":"","described":false})");
+              R"("results":["0","0","0","0","0","-"],"outOfDate":false,"status":"",)"
+              R"("stackCountRefused":false,"described":false})");
     EXPECT_TRUE(Contains(calculator.SetEntry(1, u"3\"0\n"), R"("entries":["","3\"0\n","","3"])"));
     EXPECT_TRUE(Contains(calculator.SetStorageTerm(0), R"("storageTerm":0)"));
     EXPECT_TRUE(Contains(calculator.SetBoardType(1), R"("boardType":1)"));
@@ -60,7 +61,7 @@ TEST(PageCalculator, AFaultAnswersItsMessageAndDashes) {
 TEST(PageCalculator, DescribesTheLastCalculationForCopyTheExplanationAndTheSheet) {
     TPageCalculator calculator = Typed(u"400", u"300", u"250");
     calculator.SetStackCountText(u"150");
-    calculator.Calculate();
+    EXPECT_TRUE(Contains(calculator.Calculate(), R"("stackCountRefused":true)"));
     calculator.SetEntry(0, u"401");
     const std::string described = calculator.Describe(u"15.12.2026");
     EXPECT_TRUE(Contains(described, R"("text":"Метод\tГОСТ 9142-90\n)"));

@@ -29,7 +29,7 @@ export async function closeBrowser({ browser, profile }) {
 }
 
 // A page with the calculator open and ready; `blocked` collects every request other than the file.
-export async function openPage(browser, { width = 1280, height = 900, language } = {}) {
+export async function openPage(browser, { width = 1280, height = 900, touch = false, language } = {}) {
   const page = await browser.newPage();
   const blocked = [];
   const errors = [];
@@ -54,7 +54,7 @@ export async function openPage(browser, { width = 1280, height = 900, language }
       Object.defineProperty(navigator, "languages", { get: () => Object.freeze([...languages]) });
     }, language);
   }
-  await page.setViewport({ width, height });
+  await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
   await page.goto(pageUrl, { waitUntil: "load" });
   await page.waitForSelector("html[data-ready=true]", { timeout: 10000 });
   return { page, blocked, errors };

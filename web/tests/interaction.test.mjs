@@ -91,6 +91,12 @@ test("the stack count steps within 0-100, and a count it does not take is a noti
   const state = await shown(page);
   assert.equal(state.status, "Число ящиков «150» не принято: допустимо от 0 до 100, использовано 9.");
   assert.equal(await page.$eval("#stackCount", (entry) => entry.value), "9");
+  // The field is marked and described by the line that says why, until the form changes.
+  const tie = () => page.$eval("#stackCount", (entry) =>
+    [entry.getAttribute("aria-invalid"), entry.getAttribute("aria-describedby")]);
+  assert.deepEqual(await tie(), ["true", "status"]);
+  await page.type("#length", "1");
+  assert.deepEqual(await tie(), [null, null]);
   await page.close();
 });
 
@@ -282,11 +288,25 @@ test("Обоснование марки shows the grade table in a dialog, and a
   await page.close();
 });
 
-test("switching the separator shows the same figures in the other format", async () => {
+test("switching the separator shows the same figures in the other format, the entries rewritten", async () => {
   const { page } = await freshPage();
   await fillForm(page, box);
   await page.click("#calculate");
   await setSeparator(page, ".");
   assert.deepEqual((await shown(page)).results, ["381.1185", "31.251717", "2.2", "0.7", "4", "Т-21"]);
+
+  const entries = () => page.evaluate(() => ({
+    entries: ["length", "width", "height", "netMass"].map((id) => document.getElementById(id).value),
+    stale: document.getElementById("results").classList.contains("stale"),
+  }));
+  await fillForm(page, { ...box, length: "385.5", netMass: "8.5" });
+  await page.click("#calculate");
+  const calculated = await shown(page);
+  await setSeparator(page, ",");
+  assert.deepEqual(await entries(), { entries: ["385,5", "300", "250", "8,5"], stale: false });
+  // Calculated again in the new mark: the same figures, no entry refused.
+  await page.click("#calculate");
+  const again = await shown(page);
+  assert.deepEqual([again.error, again.results], ["", calculated.results.map((text) => text.replace(".", ","))]);
   await page.close();
 });

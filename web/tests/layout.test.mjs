@@ -67,15 +67,21 @@ for (const { name, width, scale } of [
 // an entry's error beside the entry and the grade table within the width; the details at their
 // title, not scrolled to Закрыть.
 test("on a phone Enter shows the results, an error stands beside its entry, and the grade table fits", async () => {
-  const { page } = await openPage(browser, { width: 360, height: 740 });
+  const { page } = await openPage(browser, { width: 360, height: 740, touch: true });
   const inView = (selector) => page.$eval(selector, (element) => {
     const box = element.getBoundingClientRect();
     return box.top >= -1 && box.bottom <= window.innerHeight + 1; // a pixel of rounding either way
   });
-  await fillForm(page, box);
-  await page.focus("#height");
-  await page.keyboard.press("Enter");
-  assert.deepEqual([await inView("#resultsTitle"), await inView(".result.grade")], [true, true]);
+  // Enter in an entry, and a tap on Расчет, whose results' title is then just in view.
+  for (const [name, calculate] of [
+    ["Enter", async () => { await page.focus("#height"); await page.keyboard.press("Enter"); }],
+    ["a tap", () => page.tap("#calculate")],
+  ]) {
+    await page.evaluate(() => window.scrollTo(0, 0));
+    await fillForm(page, box);
+    await calculate();
+    assert.deepEqual([await inView("#resultsTitle"), await inView(".result.grade")], [true, true], name);
+  }
 
   await page.evaluate(() => window.scrollTo(0, 0));
   await fillForm(page, { ...box, netMass: "3 кг" });
@@ -132,18 +138,25 @@ test("without JavaScript, or when the module fails, the page says why instead of
   assert.match(await noScript.evaluate(() => document.body.innerText.trim()), /^Определение характеристик .*нужен JavaScript/s);
   await noScript.close();
 
-  const failing = await browser.newPage();
-  await failing.evaluateOnNewDocument(() => {
-    WebAssembly.instantiate = () => Promise.reject(new Error("no WebAssembly here"));
-  });
-  await failing.goto(pageUrl, { waitUntil: "load" });
-  await failing.waitForSelector("#failed:not([hidden])", { timeout: 10000 });
-  assert.match(await failing.evaluate(() => document.body.innerText.trim()), /^Модуль расчёта не загрузился/);
-  await failing.close();
+  for (const [name, breakWebAssembly] of [
+    ["instantiation fails", () => { WebAssembly.instantiate = () => Promise.reject(new Error("no WebAssembly here")); }],
+    ["no WebAssembly at all", () => { delete window.WebAssembly; }],
+  ]) {
+    const failing = await browser.newPage();
+    await failing.evaluateOnNewDocument(breakWebAssembly);
+    await failing.goto(pageUrl, { waitUntil: "load" });
+    await failing.waitForSelector("#failed:not([hidden])", { timeout: 10000 });
+    assert.match(await failing.evaluate(() => document.body.innerText.trim()), /^Модуль расчёта не загрузился/, name);
+    await failing.close();
+  }
 });
 
 test("every control is labelled, a calculation announces its grade, and the texts meet AA contrast", async () => {
   const { page } = await openPage(browser);
+  // The status line is in the accessibility tree while still empty: a live region that appears
+  // with its first text is not announced.
+  const status = await page.accessibility.snapshot({ root: await page.$("#status"), interestingOnly: false });
+  assert.deepEqual([status?.role, status?.name, status?.live], ["status", "", "polite"]);
   await fillForm(page, box);
   await page.click("#calculate");
   await page.type("#netMass", "1"); // the out-of-date grey must still be readable
