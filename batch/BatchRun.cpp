@@ -8,6 +8,7 @@
 #include "ChoiceTexts.h"
 #include "CsvReader.h"
 #include "CsvWriter.h"
+#include "EndingSignals.h"
 #include "OutputFile.h"
 #include "SystemMessage.h"
 #include "TextEncoding.h"
@@ -226,7 +227,7 @@ std::string ReadFailureMessage(const std::ios_base::failure& failure) {
     if (code.category() == std::generic_category() || code.category() == std::system_category()) {
         return code.message();
     }
-    return errno != 0 ? spreadsheet::SystemMessage(errno) : std::string(failure.what());
+    return errno != 0 ? SystemMessage(errno) : std::string(failure.what());
 }
 
 // The output stream failed: the rows cannot be written, so the run stops at once.
@@ -302,6 +303,9 @@ public:
         if (m_encoded) {
             m_encoded->flush();
         }
+        if (m_workbookFolderGuarded) {
+            KeepFolderOnEndingSignals(); // before the writer removes the folder
+        }
     }
 
     // False after reporting an input or output error. The rows read before an error are written.
@@ -315,7 +319,7 @@ public:
         try {
             WriteRows();
         } catch (const TWriteFailure& failure) {
-            m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(failure.Error) << "\n";
+            m_errors << "tarnel-batch: write error: " << SystemMessage(failure.Error) << "\n";
             return false;
         }
         return true;
@@ -335,8 +339,7 @@ public:
         }
         m_output.flush();
         if (!m_output || (m_encoded && !*m_encoded)) {
-            m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(errno != 0 ? errno : EIO)
-                     << "\n";
+            m_errors << "tarnel-batch: write error: " << SystemMessage(errno != 0 ? errno : EIO) << "\n";
             return false;
         }
         return true;
@@ -386,7 +389,7 @@ private:
             m_errors << "\n";
             return false;
         } catch (const TWriteFailure& failure) {
-            m_errors << "tarnel-batch: write error: " << spreadsheet::SystemMessage(failure.Error) << "\n";
+            m_errors << "tarnel-batch: write error: " << SystemMessage(failure.Error) << "\n";
             return false;
         } catch (const TWorkbookFull& full) {
             m_errors << "tarnel-batch: " << name << ": line " << full.Line
@@ -641,6 +644,9 @@ private:
                 m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";
                 return false;
             }
+            // A signal that ends the run takes the workbook's folder with it.
+            m_workbookFolderGuarded = RemoveFolderOnEndingSignals(m_workbook->WorkingFolder(),
+                                                                  spreadsheet::TWorkbookWriter::BookName);
         } else {
             m_writer->AppendLine(m_rowsHeld, {outputHeader.begin(), outputHeader.end()}, line);
             WriteRowsIfMany();
@@ -661,6 +667,7 @@ private:
     bool m_started = false; // the first input has set the separator and the output
     std::unique_ptr<std::ostream> m_encoded;
     std::unique_ptr<spreadsheet::TWorkbookWriter> m_workbook;
+    bool m_workbookFolderGuarded = false;
     std::vector<std::string> m_header;
     spreadsheet::TColumnMap m_columns;
     std::size_t m_rows = 0;
@@ -679,7 +686,7 @@ private:
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
         std::ostream& errors, const TStandardFiles& standardFiles, const TParallelism& parallelism) {
-    const std::optional<spreadsheet::TFileIdentity>& standardInputFile = standardFiles.Input;
+    const std::optional<TFileIdentity>& standardInputFile = standardFiles.Input;
     const std::optional<TOptions> options = ParseArguments(arguments, errors);
     if (!options) {
         return UsageOrInputError;
@@ -693,12 +700,12 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
         return AllRowsCalculated;
     }
 
-    spreadsheet::TOutputFile outputFile;
+    TOutputFile outputFile;
     if (!options->OutputPath && standardFiles.Output) {
         // A shell's "> input" has emptied it already; ">> input" would read its own rows forever.
         for (const std::string& name : options->Inputs) {
-            const std::optional<spreadsheet::TFileIdentity> source =
-                name == "-" ? standardInputFile : spreadsheet::IdentityOfPath(name);
+            const std::optional<TFileIdentity> source =
+                name == "-" ? standardInputFile : IdentityOfPath(name);
             if (source == standardFiles.Output) {
                 errors << "tarnel-batch: will not write over the input "
                        << (name == "-" ? std::string("standard input") : name)
@@ -709,11 +716,10 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
     }
     if (options->OutputPath) {
         // Compared as files, so that another name, a link or standard input is caught too.
-        const std::optional<spreadsheet::TFileIdentity> target =
-            spreadsheet::IdentityOfPath(*options->OutputPath);
+        const std::optional<TFileIdentity> target = IdentityOfPath(*options->OutputPath);
         for (const std::string& name : options->Inputs) {
-            const std::optional<spreadsheet::TFileIdentity> source =
-                name == "-" ? standardInputFile : spreadsheet::IdentityOfPath(name);
+            const std::optional<TFileIdentity> source =
+                name == "-" ? standardInputFile : IdentityOfPath(name);
             if (target && source == target) {
                 errors << "tarnel-batch: will not overwrite the input "
                        << (name == "-" ? std::string("standard input") : name) << "\n";
@@ -737,8 +743,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
             } else {
                 std::ifstream file(name, std::ios::binary);
                 if (!file) {
-                    errors << "tarnel-batch: " << name
-                           << ": read error: " << spreadsheet::SystemMessage(errno) << "\n";
+                    errors << "tarnel-batch: " << name << ": read error: " << SystemMessage(errno) << "\n";
                 } else {
                     processed = batch.Process(file, name);
                 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputFile.h"
+#include "FileIdentity.h"
 
 #include <cstddef>
 #include <iosfwd>
@@ -19,8 +19,8 @@ enum TBatchStatus : int {
 
 // The files behind standard input and, when it is a regular file, standard output, if known.
 struct TStandardFiles {
-    std::optional<spreadsheet::TFileIdentity> Input;
-    std::optional<spreadsheet::TFileIdentity> Output;
+    std::optional<TFileIdentity> Input;
+    std::optional<TFileIdentity> Output;
 };
 
 // How a run shares a large input among cores: the first `SerialRows` rows are calculated as they
@@ -40,7 +40,7 @@ TParallelism DefaultParallelism();
 // messages go to `errors`. `standardFiles` name the files behind the standard streams, so that
 // neither -o nor a standard output redirected onto a file names an input.
 //
-// With -o the named file is replaced only when the run ends with status 0 or 1 (spreadsheet::TOutputFile). A
+// With -o the named file is replaced only when the run ends with status 0 or 1 (TOutputFile). A
 // read error (an unreadable file, a directory, a failing device) is status 2 with "FILE: line N:
 // read error: <the system's message>"; a write error stops the run at once with status 2; so do a
 // record longer than the limit (--max-record, 1 MiB by default) and running out of memory. The

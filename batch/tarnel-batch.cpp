@@ -23,5 +23,5 @@ int main(int argc, char* argv[]) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     return tarnel::batch::RunBatch(
         arguments, std::cin, std::cout, std::cerr,
-        {tarnel::spreadsheet::IdentityOfStandardInput(), tarnel::spreadsheet::IdentityOfStandardOutput()});
+        {tarnel::batch::IdentityOfStandardInput(), tarnel::batch::IdentityOfStandardOutput()});
 }

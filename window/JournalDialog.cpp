@@ -4,7 +4,6 @@
 #include "Journal.h"
 #include "JournalExport.h"
 #include "JournalModel.h"
-#include "OutputFile.h"
 #include "QtText.h"
 #include "RussianPlural.h"
 #include "SaveFolder.h"
@@ -20,6 +19,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
@@ -328,15 +328,14 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
         bytes = tarnel::journal::ExportCsv(entries);
     }
     if (failure.isEmpty()) {
-        // As tarnel-batch writes its output: complete or not at all, and a file it replaces keeps its
-        // owner and mode.
-        tarnel::spreadsheet::TOutputFile file;
-        std::string error = file.Open(QFile::encodeName(path).toStdString());
-        if (error.empty()) {
-            file.Stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            error = file.Commit();
+        // Complete or not at all: a temporary file renamed over the chosen one.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                static_cast<qint64>(bytes.size()) ||
+            !file.commit()) {
+            failure = file.errorString();
         }
-        failure = QString::fromStdString(error);
     }
     if (!failure.isEmpty()) {
         ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));

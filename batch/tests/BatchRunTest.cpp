@@ -222,10 +222,9 @@ TEST(RunBatch, NeverOverwritesAnInput) {
         std::istringstream in(text);
         std::ostringstream out;
         std::ostringstream err;
-        const int status = RunBatch(c.Arguments, in, out, err,
-                                    {c.InputIsStandardInput ? spreadsheet::IdentityOfPath(input)
-                                                            : std::optional<spreadsheet::TFileIdentity>(),
-                                     std::nullopt});
+        const int status = RunBatch(
+            c.Arguments, in, out, err,
+            {c.InputIsStandardInput ? IdentityOfPath(input) : std::optional<TFileIdentity>(), std::nullopt});
         EXPECT_EQ(status, UsageOrInputError) << c.Arguments.back();
         EXPECT_NE(err.str().find("will not overwrite the input"), std::string::npos) << err.str();
         EXPECT_EQ(ReadFile(input), text);
@@ -732,8 +731,7 @@ TEST(RunBatch, StandardOutputOntoAnInputIsRefused) {
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(RunBatch({input}, in, out, err, {std::nullopt, spreadsheet::IdentityOfPath(input)}),
-              UsageOrInputError);
+    EXPECT_EQ(RunBatch({input}, in, out, err, {std::nullopt, IdentityOfPath(input)}), UsageOrInputError);
     EXPECT_NE(err.str().find("will not write over the input " + input + " through standard output"),
               std::string::npos)
         << err.str();
@@ -850,7 +848,7 @@ TEST(OutputFile, ATemporaryNameSwappedForALinkRedirectsNothing) {
     WriteFile(target, "old\n");
     WriteFile(victim, "secret\n");
     ASSERT_EQ(::chmod(victim.c_str(), 0600), 0);
-    spreadsheet::TOutputFile file;
+    TOutputFile file;
     ASSERT_EQ(file.Open(target), "");
     const std::string temporary = folder / file.TemporaryName();
     // What an attacker with write access to the folder would do between creation and use.

@@ -1,6 +1,5 @@
 #include "WorkbookWriter.h"
 
-#include "OutputFile.h"
 #include "WorkbookNumbers.h"
 
 #include <filesystem>
@@ -110,7 +109,6 @@ TWorkbookWriter::~TWorkbookWriter() {
         lxw_workbook_free(m_state->Workbook); // the file goes with the folder
     }
     if (!m_state->Folder.empty()) {
-        KeepFolderOnEndingSignals();
         std::error_code ignored;
         fs::remove_all(m_state->Folder, ignored);
     }
@@ -124,10 +122,9 @@ std::string TWorkbookWriter::Start(const std::vector<std::string>& header) {
         return "cannot make a folder for the workbook";
     }
     state.Folder = folder;
-    state.File = state.Folder / "book.xlsx";
+    state.File = state.Folder / BookName;
     // libxlsxwriter's own working files there are unlinked as soon as made; the book is named only
-    // while it is being written. A signal that ends the run takes the folder with it.
-    RemoveFolderOnEndingSignals(state.Folder.string(), state.File.filename().string());
+    // while it is being written.
     std::string temporary = state.Folder.string();
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
@@ -174,6 +171,10 @@ bool TWorkbookWriter::Row(const std::vector<TCell>& cells) {
     return state.Error == LXW_NO_ERROR && state.NumbersNoted;
 }
 
+std::string TWorkbookWriter::WorkingFolder() const {
+    return m_state->Folder.string();
+}
+
 std::string TWorkbookWriter::Finish(std::ostream& output) {
     const TCNumbers numbers;
     TState& state = *m_state;
@@ -212,6 +213,10 @@ std::string TWorkbookWriter::Start(const std::vector<std::string>&) {
 
 bool TWorkbookWriter::Row(const std::vector<TCell>&) {
     return false;
+}
+
+std::string TWorkbookWriter::WorkingFolder() const {
+    return {};
 }
 
 std::string TWorkbookWriter::Finish(std::ostream&) {

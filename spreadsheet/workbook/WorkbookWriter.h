@@ -42,6 +42,9 @@ public:
     std::string Start(const std::vector<std::string>& header);
     // False when the library fails; Finish then says why.
     bool Row(const std::vector<TCell>& cells);
+    // The folder the workbook is made in, once started, and the one file it may hold there.
+    std::string WorkingFolder() const;
+    static constexpr const char* BookName = "book.xlsx";
     // Closes the workbook and copies its bytes to `output`. Empty on success, else why it failed.
     std::string Finish(std::ostream& output);
 

@@ -26,8 +26,6 @@
 
 #include <fstream>
 
-#include <unistd.h>
-
 using tarnel::journal::TJournalEntry;
 using tarnel::journal::TJournalStore;
 using tarnel::window::TJournal;
@@ -315,24 +313,17 @@ private slots:
         // CSV: calculated again by tarnel-batch to the same results.
         const QString csv = m_data.filePath(QStringLiteral("exported.csv"));
         const QString recalculated = m_data.filePath(QStringLiteral("recalculated.csv"));
-        // A file it replaces keeps its mode, and its owner where the process may give it.
+        // A file it replaces keeps its mode.
         QFile old(csv);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.close();
         QVERIFY(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        const bool root = ::geteuid() == 0;
-        if (root) {
-            QCOMPARE(::chown(QFile::encodeName(csv).constData(), 4321, 4321), 0);
-        }
         QVERIFY(dialog->ExportTo(csv, false, TJournalDialog::TCsvFor::Batch));
         const QFile::Permissions mode =
             QFileInfo(csv).permissions() &
             (QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::WriteGroup |
              QFile::ExeGroup | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther);
         QCOMPARE(mode, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
-        if (root) {
-            QCOMPARE(QFileInfo(csv).ownerId(), 4321u);
-        }
         QCOMPARE(QProcess::execute(QStringLiteral(TARNEL_BATCH_PROGRAM),
                                    {csv, QStringLiteral("-o"), recalculated}),
                  0);

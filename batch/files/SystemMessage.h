@@ -3,11 +3,11 @@
 #include <string>
 #include <system_error>
 
-namespace tarnel::spreadsheet {
+namespace tarnel::batch {
 
 // The system's text for an errno value, as the messages quote it.
 inline std::string SystemMessage(int error) {
     return std::generic_category().message(error);
 }
 
-} // namespace tarnel::spreadsheet
+} // namespace tarnel::batch

@@ -1,23 +1,10 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <string>
 
-namespace tarnel::spreadsheet {
-
-// Identity of a file by device and inode, so that two names, a link or standard input can be told
-// to be the same file. Nothing on systems without inodes.
-struct TFileIdentity {
-    unsigned long long Device;
-    unsigned long long Inode;
-    bool operator==(const TFileIdentity&) const = default;
-};
-std::optional<TFileIdentity> IdentityOfPath(const std::string& path);
-std::optional<TFileIdentity> IdentityOfStandardInput();
-// Standard output's identity when it is a regular file (a shell's > or >>), else nothing.
-std::optional<TFileIdentity> IdentityOfStandardOutput();
+namespace tarnel::batch {
 
 // The output named by -o, replaced only by a complete run.
 //
@@ -54,10 +41,4 @@ private:
     std::ostream m_stream;
 };
 
-// A working folder that a signal ending the run (as for TOutputFile) removes too, with the one file
-// named `file` that it may hold; false when it cannot be registered. Only one at a time.
-bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& file);
-// The folder is left to its owner again.
-void KeepFolderOnEndingSignals();
-
-} // namespace tarnel::spreadsheet
+} // namespace tarnel::batch

@@ -1,9 +1,9 @@
 #include "OutputFile.h"
+#include "EndingSignals.h"
 #include "SystemMessage.h"
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -22,74 +22,9 @@
 #include <unistd.h>
 #endif
 
-namespace tarnel::spreadsheet {
+namespace tarnel::batch {
 
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
-namespace {
-std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION information;
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr ||
-        !GetFileInformationByHandle(handle, &information)) {
-        return std::nullopt; // a console or a pipe
-    }
-    return TFileIdentity{information.dwVolumeSerialNumber,
-                         (static_cast<unsigned long long>(information.nFileIndexHigh) << 32) |
-                             information.nFileIndexLow};
-}
-} // namespace
-
-std::optional<TFileIdentity> IdentityOfPath(const std::string& path) {
-    const HANDLE file = CreateFileW(fs::path(path).wstring().c_str(), 0,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    const std::optional<TFileIdentity> identity = IdentityOfHandle(file);
-    if (file != INVALID_HANDLE_VALUE) {
-        CloseHandle(file);
-    }
-    return identity;
-}
-
-std::optional<TFileIdentity> IdentityOfStandardInput() {
-    return IdentityOfHandle(GetStdHandle(STD_INPUT_HANDLE));
-}
-
-std::optional<TFileIdentity> IdentityOfStandardOutput() {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    return GetFileType(output) == FILE_TYPE_DISK ? IdentityOfHandle(output) : std::nullopt;
-}
-#else
-namespace {
-TFileIdentity IdentityOf(const struct stat& status) {
-    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino)};
-}
-} // namespace
-
-std::optional<TFileIdentity> IdentityOfPath(const std::string& path) {
-    struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) {
-        return std::nullopt;
-    }
-    return IdentityOf(status);
-}
-
-std::optional<TFileIdentity> IdentityOfStandardInput() {
-    struct stat status {};
-    if (::fstat(STDIN_FILENO, &status) != 0) {
-        return std::nullopt;
-    }
-    return IdentityOf(status);
-}
-
-std::optional<TFileIdentity> IdentityOfStandardOutput() {
-    struct stat status {};
-    if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return std::nullopt;
-    }
-    return IdentityOf(status);
-}
-#endif
 
 namespace {
 
@@ -244,14 +179,6 @@ std::string TOutputFile::TemporaryName() const {
     return m_state->Temporary.filename().string();
 }
 
-// Windows ends a console program without running its handlers' cleanup in this way; the folder
-// stays to its owner.
-bool RemoveFolderOnEndingSignals(const std::string&, const std::string&) {
-    return false;
-}
-
-void KeepFolderOnEndingSignals() {}
-
 #else
 
 // Named, not anonymous: TOutputFile's state holds one, and a unity build would otherwise see an
@@ -384,69 +311,6 @@ using descriptor_output::TDescriptorBuffer;
 
 namespace {
 
-// What a signal that ends the run removes: the temporary file, by the folder's descriptor and a
-// name kept ready, and a working folder with the one file it may hold, since only async-signal-safe
-// calls may run in the handler.
-volatile std::sig_atomic_t g_cleanupFolder = -1;
-char g_cleanupName[256];
-volatile std::sig_atomic_t g_workFolder = -1;
-char g_workFolderPath[4096];
-char g_workFileName[256];
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-struct sigaction g_previous[std::size(kEndingSignals)];
-bool g_handling = false;
-
-extern "C" void RemoveTemporaryAndEnd(int signal) {
-    if (g_cleanupFolder >= 0) {
-        ::unlinkat(g_cleanupFolder, g_cleanupName, 0);
-    }
-    if (g_workFolder >= 0) {
-        ::unlinkat(g_workFolder, g_workFileName, 0);
-        ::rmdir(g_workFolderPath);
-    }
-    // Ended by the same signal, so that the caller sees the usual 128 + n.
-    ::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
-void HandleEndingSignals() {
-    if (g_handling) {
-        return;
-    }
-    g_handling = true;
-    struct sigaction action {};
-    action.sa_handler = RemoveTemporaryAndEnd;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
-        ::sigaction(kEndingSignals[k], &action, &g_previous[k]);
-        if (g_previous[k].sa_handler == SIG_IGN) {
-            ::sigaction(kEndingSignals[k], &g_previous[k], nullptr); // ignored on purpose, as by nohup
-        }
-    }
-}
-
-// The handlers go once nothing is left for them to remove.
-void LeaveEndingSignals() {
-    if (!g_handling || g_cleanupFolder >= 0 || g_workFolder >= 0) {
-        return;
-    }
-    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
-        ::sigaction(kEndingSignals[k], &g_previous[k], nullptr);
-    }
-    g_handling = false;
-}
-
-void RemoveOnEndingSignals(int folder, const std::string& name) {
-    std::snprintf(g_cleanupName, sizeof g_cleanupName, "%s", name.c_str());
-    g_cleanupFolder = folder;
-    HandleEndingSignals();
-}
-
-void KeepOnEndingSignals() {
-    g_cleanupFolder = -1;
-    LeaveEndingSignals();
-}
-
 mode_t CurrentUmask() {
     const mode_t mask = ::umask(0);
     ::umask(mask);
@@ -472,7 +336,7 @@ struct TOutputFile::TState {
         if (!Temporary.empty()) {
             ::unlinkat(Folder, Temporary.c_str(), 0);
             Temporary.clear();
-            KeepOnEndingSignals();
+            KeepFileOnEndingSignals();
         }
         if (Folder >= 0) {
             ::close(Folder);
@@ -524,7 +388,7 @@ std::string TOutputFile::Open(const std::string& path) {
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
         if (state.File >= 0) {
             state.Temporary = name;
-            RemoveOnEndingSignals(state.Folder, name);
+            RemoveFileOnEndingSignals(state.Folder, name);
         } else if (errno != EEXIST) {
             return SystemMessage(errno);
         }
@@ -575,7 +439,7 @@ std::string TOutputFile::Commit() {
             ::fstatat(state.Folder, state.Temporary.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
             written.st_dev != named.st_dev || written.st_ino != named.st_ino) {
             state.Temporary.clear(); // someone else's now: left alone
-            KeepOnEndingSignals();
+            KeepFileOnEndingSignals();
             state.Discard();
             return "the temporary file was replaced while it was written";
         }
@@ -592,7 +456,7 @@ std::string TOutputFile::Commit() {
         return fail(errno);
     }
     state.Temporary.clear();
-    KeepOnEndingSignals();
+    KeepFileOnEndingSignals();
     // The rename itself is on the disk once the folder is; some filesystems cannot sync a folder.
     ::fsync(state.Folder);
     state.Discard();
@@ -603,31 +467,6 @@ std::string TOutputFile::TemporaryName() const {
     return m_state->Temporary;
 }
 
-bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& file) {
-    if (folder.size() >= sizeof g_workFolderPath || file.size() >= sizeof g_workFileName) {
-        return false;
-    }
-    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0) {
-        return false;
-    }
-    std::snprintf(g_workFolderPath, sizeof g_workFolderPath, "%s", folder.c_str());
-    std::snprintf(g_workFileName, sizeof g_workFileName, "%s", file.c_str());
-    g_workFolder = descriptor;
-    HandleEndingSignals();
-    return true;
-}
-
-void KeepFolderOnEndingSignals() {
-    if (g_workFolder < 0) {
-        return;
-    }
-    const int descriptor = g_workFolder;
-    g_workFolder = -1;
-    ::close(descriptor);
-    LeaveEndingSignals();
-}
-
 #endif
 
-} // namespace tarnel::spreadsheet
+} // namespace tarnel::batch

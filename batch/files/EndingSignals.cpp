@@ -1,0 +1,121 @@
+#include "EndingSignals.h"
+
+#ifndef _WIN32
+#include <csignal>
+#include <cstdio>
+#include <iterator>
+
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace tarnel::batch {
+
+#ifdef _WIN32
+
+// Windows ends a console program without running its handlers' cleanup in this way; what is left
+// stays to its owner.
+void RemoveFileOnEndingSignals(int, const std::string&) {}
+void KeepFileOnEndingSignals() {}
+bool RemoveFolderOnEndingSignals(const std::string&, const std::string&) {
+    return false;
+}
+void KeepFolderOnEndingSignals() {}
+
+#else
+
+namespace {
+
+// What a signal that ends the run removes: the temporary file, by the folder's descriptor and a
+// name kept ready, and a working folder with the one file it may hold, since only async-signal-safe
+// calls may run in the handler.
+volatile std::sig_atomic_t g_cleanupFolder = -1;
+char g_cleanupName[256];
+volatile std::sig_atomic_t g_workFolder = -1;
+char g_workFolderPath[4096];
+char g_workFileName[256];
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+struct sigaction g_previous[std::size(kEndingSignals)];
+bool g_handling = false;
+
+extern "C" void RemoveTemporaryAndEnd(int signal) {
+    if (g_cleanupFolder >= 0) {
+        ::unlinkat(g_cleanupFolder, g_cleanupName, 0);
+    }
+    if (g_workFolder >= 0) {
+        ::unlinkat(g_workFolder, g_workFileName, 0);
+        ::rmdir(g_workFolderPath);
+    }
+    // Ended by the same signal, so that the caller sees the usual 128 + n.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void HandleEndingSignals() {
+    if (g_handling) {
+        return;
+    }
+    g_handling = true;
+    struct sigaction action {};
+    action.sa_handler = RemoveTemporaryAndEnd;
+    sigemptyset(&action.sa_mask);
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+        ::sigaction(kEndingSignals[k], &action, &g_previous[k]);
+        if (g_previous[k].sa_handler == SIG_IGN) {
+            ::sigaction(kEndingSignals[k], &g_previous[k], nullptr); // ignored on purpose, as by nohup
+        }
+    }
+}
+
+// The handlers go once nothing is left for them to remove.
+void LeaveEndingSignals() {
+    if (!g_handling || g_cleanupFolder >= 0 || g_workFolder >= 0) {
+        return;
+    }
+    for (std::size_t k = 0; k < std::size(kEndingSignals); ++k) {
+        ::sigaction(kEndingSignals[k], &g_previous[k], nullptr);
+    }
+    g_handling = false;
+}
+
+} // namespace
+
+void RemoveFileOnEndingSignals(int folder, const std::string& name) {
+    std::snprintf(g_cleanupName, sizeof g_cleanupName, "%s", name.c_str());
+    g_cleanupFolder = folder;
+    HandleEndingSignals();
+}
+
+void KeepFileOnEndingSignals() {
+    g_cleanupFolder = -1;
+    LeaveEndingSignals();
+}
+
+bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& file) {
+    if (folder.size() >= sizeof g_workFolderPath || file.size() >= sizeof g_workFileName) {
+        return false;
+    }
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    std::snprintf(g_workFolderPath, sizeof g_workFolderPath, "%s", folder.c_str());
+    std::snprintf(g_workFileName, sizeof g_workFileName, "%s", file.c_str());
+    g_workFolder = descriptor;
+    HandleEndingSignals();
+    return true;
+}
+
+void KeepFolderOnEndingSignals() {
+    if (g_workFolder < 0) {
+        return;
+    }
+    const int descriptor = g_workFolder;
+    g_workFolder = -1;
+    ::close(descriptor);
+    LeaveEndingSignals();
+}
+
+#endif
+
+} // namespace tarnel::batch

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace tarnel::batch {
+
+// What SIGINT, SIGTERM, SIGHUP or SIGQUIT, ending the run, removes first (the usual 128 + n status
+// follows): the handlers are the process's own while something is registered, and the previous
+// ones come back once nothing is. A signal ignored on purpose (as by nohup) stays ignored.
+
+// The file `name` in the folder open as `folder`, one at a time.
+void RemoveFileOnEndingSignals(int folder, const std::string& name);
+void KeepFileOnEndingSignals();
+// A working folder with the one file named `file` that it may hold; false when it cannot be
+// registered. One at a time.
+bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& file);
+void KeepFolderOnEndingSignals();
+
+} // namespace tarnel::batch
