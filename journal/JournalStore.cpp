@@ -23,8 +23,9 @@ namespace tarnel::journal {
 namespace {
 
 // The table: inputs as the doubles and whole numbers calculated from, results as numbers (for
-// order) and as the texts shown, the time in UTC as ISO 8601. Ids grow with each entry, so the
-// order of ids is the order the entries were made, across windows too.
+// order) and as the texts shown, the time in UTC as ISO 8601. Ids grow with each entry; the
+// entries of an earlier journal.csv, imported in the background, may come after newer ones, so
+// the order of making is the time's, then the id's.
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS entries (
     id INTEGER PRIMARY KEY,
@@ -36,7 +37,14 @@ CREATE TABLE IF NOT EXISTS entries (
     burst_text TEXT NOT NULL, crease_tear_text TEXT NOT NULL,
     grade TEXT NOT NULL, error TEXT NOT NULL, notice TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS entries_by_time ON entries(time);
+CREATE TABLE IF NOT EXISTS csv_imports (
+    file TEXT NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL,
+    done INTEGER NOT NULL, imported INTEGER NOT NULL, skipped INTEGER NOT NULL,
+    PRIMARY KEY (file, size, modified));
 )";
+
+// 1: the table of journal.csv imports added (0, unset, before it).
+constexpr std::int64_t kSchemaVersion = 1;
 
 // The columns an entry is read from, in the order of TJournalEntry::Fields (the time last).
 constexpr const char* kEntryColumns =
@@ -45,12 +53,12 @@ constexpr const char* kEntryColumns =
 constexpr int kEntryColumnCount = 16;
 static_assert(kEntryColumnCount == static_cast<int>(ColumnCount));
 
-// The column each field orders by: numbers by their values, the time by the order of making.
+// The column each field orders by: numbers by their values, the time by itself (then the id).
 constexpr std::array<const char*, ColumnCount> kOrderColumns{
     "length",       "width",       "height",     "net_mass",
     "storage_term", "stack_count", "board_type", "compression_force",
     "stack_load",   "edge_crush",  "burst",      "crease_tear",
-    "grade",        "error",       "notice",     "id"};
+    "grade",        "error",       "notice",     "time"};
 
 constexpr int kRealInputs = 4;    // length, width, height, net mass
 constexpr int kWholeInputs = 3;   // storage term, stack count, board type
@@ -247,12 +255,19 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path) {
             return {nullptr, store->Failure("Cannot open the journal")};
         }
     }
+    // The format's version, raised whenever a table or a column is added (none is ever renamed, so
+    // that an earlier release reads a later journal); a later release's number is left as it is.
+    if (store->SchemaVersion() < kSchemaVersion &&
+        sqlite3_exec(database, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+        return {nullptr, store->Failure("Cannot open the journal")};
+    }
     return {std::move(store), {}};
 }
 
 std::string TJournalStore::Append(const TJournalEntry& entry) {
     // One statement, so one transaction: on the disk when it returns, or not there at all (inside
-    // ImportCsv's transaction, part of that one).
+    // an import's transaction, part of that one).
     static const std::string sql = std::string("INSERT INTO entries (") + kEntryColumns +
                                    ", compression_force, stack_load, edge_crush, burst, crease_tear) VALUES "
                                    "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
@@ -340,64 +355,161 @@ TJournalRows TJournalStore::Rows(const TJournalView& view, std::size_t offset, s
     return result;
 }
 
+std::int64_t TJournalStore::SchemaVersion() {
+    TStatement version(m_database, "PRAGMA user_version");
+    return version && sqlite3_step(version.get()) == SQLITE_ROW ? sqlite3_column_int64(version.get(), 0) : -1;
+}
+
 std::int64_t TJournalStore::DataVersion() {
     TStatement version(m_database, "PRAGMA data_version");
     return version && sqlite3_step(version.get()) == SQLITE_ROW ? sqlite3_column_int64(version.get(), 0) : -1;
 }
 
-TJournalImport TJournalStore::ImportCsv(std::string_view bytes,
-                                        const std::function<std::string()>& beforeCommit) {
-    const TJournalContents contents = ReadJournal(bytes);
-    TJournalImport result{0, contents.Skipped, {}};
-    if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return {0, 0, Failure("Cannot write to the journal")};
-    }
-    for (const TJournalEntry& entry : contents.Entries) {
-        if (std::string failure = Append(entry); !failure.empty()) {
-            sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
-            return {0, 0, std::move(failure)};
-        }
-    }
-    if (beforeCommit) {
-        if (std::string failure = beforeCommit(); !failure.empty()) {
-            sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
-            return {0, 0, std::move(failure)};
-        }
-    }
-    if (sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string failure = Failure("Cannot write to the journal");
+TJournalStore::TCsvProgress
+TJournalStore::ImportCsvBatch(const std::string& file, std::int64_t size, std::int64_t modified,
+                              const std::function<TCsvBatch(std::int64_t)>& read) {
+    const auto failed = [this](std::string failure) {
         sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
-        return {0, 0, std::move(failure)};
+        return TCsvProgress{0, 0, 0, std::move(failure)};
+    };
+    if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return {0, 0, 0, Failure("Cannot write to the journal")};
     }
-    result.Imported = contents.Entries.size();
-    return result;
+    TCsvProgress progress;
+    {
+        TStatement seen(m_database, "SELECT done, imported, skipped FROM csv_imports WHERE file = ? AND "
+                                    "size = ? AND modified = ?");
+        if (!seen) {
+            return failed(Failure("Cannot read the journal"));
+        }
+        sqlite3_bind_text(seen.get(), 1, file.data(), static_cast<int>(file.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(seen.get(), 2, size);
+        sqlite3_bind_int64(seen.get(), 3, modified);
+        if (sqlite3_step(seen.get()) == SQLITE_ROW) {
+            progress.Done = sqlite3_column_int64(seen.get(), 0);
+            progress.Imported = static_cast<std::size_t>(sqlite3_column_int64(seen.get(), 1));
+            progress.Skipped = static_cast<std::size_t>(sqlite3_column_int64(seen.get(), 2));
+        }
+    }
+    if (progress.Done >= size) {
+        sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr); // read only
+        return progress;
+    }
+    TCsvBatch batch = read(progress.Done);
+    if (!batch.Error.empty()) {
+        return failed(std::move(batch.Error));
+    }
+    for (const TJournalEntry& entry : batch.Entries) {
+        if (std::string failure = Append(entry); !failure.empty()) {
+            return failed(std::move(failure));
+        }
+    }
+    progress.Done += batch.Bytes;
+    progress.Imported += batch.Entries.size();
+    progress.Skipped += batch.Skipped;
+    TStatement note(m_database, "INSERT OR REPLACE INTO csv_imports (file, size, modified, done, imported, "
+                                "skipped) VALUES (?, ?, ?, ?, ?, ?)");
+    if (!note) {
+        return failed(Failure("Cannot write to the journal"));
+    }
+    sqlite3_bind_text(note.get(), 1, file.data(), static_cast<int>(file.size()), SQLITE_STATIC);
+    const std::int64_t numbers[] = {size, modified, progress.Done,
+                                    static_cast<std::int64_t>(progress.Imported),
+                                    static_cast<std::int64_t>(progress.Skipped)};
+    for (int k = 0; k < 5; ++k) {
+        sqlite3_bind_int64(note.get(), k + 2, numbers[k]);
+    }
+    if (sqlite3_step(note.get()) != SQLITE_DONE ||
+        sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed(Failure("Cannot write to the journal"));
+    }
+    return progress;
 }
 
-TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPath) {
+namespace {
+
+// A batch is about this many bytes of whole lines (some two thousand entries): memory that does
+// not grow with the file, and a transaction short enough for other windows to wait out.
+constexpr std::int64_t kBatchBytes = 256 << 10;
+
+// The whole lines of `file` from `from` on, about kBatchBytes of them; at the end of the file the
+// rest, a torn last line with it. A line longer than a batch is skipped whole, read in pieces.
+TJournalStore::TCsvBatch ReadCsvBatch(std::ifstream& file, std::int64_t from, std::int64_t size,
+                                      const std::string& path) {
+    TJournalStore::TCsvBatch batch;
+    std::string bytes(static_cast<std::size_t>(std::min(kBatchBytes, size - from)), '\0');
+    file.clear();
+    file.seekg(from);
+    if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+        batch.Error = "Cannot read " + path + ": " + std::strerror(errno);
+        return batch;
+    }
+    std::size_t whole = bytes.size();
+    if (from + static_cast<std::int64_t>(bytes.size()) < size) {
+        const std::size_t lastBreak = bytes.find_last_of('\n');
+        if (lastBreak == std::string::npos) {
+            // A line longer than a batch is no entry: skipped whole, read on up to its break.
+            std::int64_t end = from + static_cast<std::int64_t>(bytes.size());
+            for (char c = 0; end < size && file.get(c); ++end) {
+                if (c == '\n') {
+                    ++end;
+                    break;
+                }
+            }
+            batch.Skipped = 1;
+            batch.Bytes = end - from;
+            return batch;
+        }
+        whole = lastBreak + 1;
+    }
+    TJournalContents contents = ReadJournal(std::string_view(bytes).substr(0, whole));
+    batch.Entries = std::move(contents.Entries);
+    batch.Skipped += contents.Skipped;
+    batch.Bytes = static_cast<std::int64_t>(whole);
+    return batch;
+}
+
+} // namespace
+
+TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPath,
+                                 const std::function<bool()>& stop) {
+    namespace fs = std::filesystem;
     std::error_code missing;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(csvPath, missing))) {
+    if (!fs::exists(fs::symlink_status(csvPath, missing))) {
         return {};
     }
     std::ifstream file(csvPath, std::ios::binary);
-    std::ostringstream bytes;
-    if (!file || !(bytes << file.rdbuf()) || file.bad()) {
+    if (!file && errno == ENOENT) {
+        return {}; // renamed by another window's import since
+    }
+    const std::int64_t size = static_cast<std::int64_t>(fs::file_size(csvPath, missing));
+    const std::int64_t modified =
+        static_cast<std::int64_t>(fs::last_write_time(csvPath, missing).time_since_epoch().count());
+    if (!file || missing) {
         return {0, 0, "Cannot read " + csvPath + ": " + std::strerror(errno)};
     }
-    file.close();
-    const std::string imported = csvPath + ".imported";
-    bool renamed = false;
-    TJournalImport result = store.ImportCsv(bytes.view(), [&] {
-        // Renamed inside the transaction: imported and renamed, or neither, so never imported twice.
-        if (std::rename(csvPath.c_str(), imported.c_str()) != 0) {
-            return "Cannot rename " + csvPath + ": " + std::strerror(errno);
+    const std::string name = fs::path(csvPath).filename().string();
+    TJournalStore::TCsvProgress progress;
+    do {
+        if (stop && stop()) {
+            return {0, 0, {}}; // the next start goes on
         }
-        renamed = true;
-        return std::string();
-    });
-    if (!result.Error.empty() && renamed) {
-        std::rename(imported.c_str(), csvPath.c_str());
+        progress = store.ImportCsvBatch(
+            name, size, modified, [&](std::int64_t from) { return ReadCsvBatch(file, from, size, csvPath); });
+        if (!progress.Error.empty()) {
+            return {0, 0, std::move(progress.Error)};
+        }
+    } while (progress.Done < size);
+    file.close();
+    // Only now, with every entry on the disk: a kill before this leaves the file to be read again.
+    const std::string imported = csvPath + ".imported";
+    if (std::rename(csvPath.c_str(), imported.c_str()) != 0) {
+        if (errno == ENOENT) {
+            return {}; // another window's import, which said what there was to say
+        }
+        return {0, 0, "Cannot rename " + csvPath + ": " + std::strerror(errno)};
     }
-    return result;
+    return {progress.Imported, progress.Skipped, {}};
 }
 
 } // namespace tarnel::journal

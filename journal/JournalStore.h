@@ -72,12 +72,32 @@ public:
     // `limit` entries of the view from `offset`.
     TJournalRows Rows(const TJournalView& view, std::size_t offset, std::size_t limit);
 
+    // The journal's format (SQLite's user_version): what this release writes, or a later one's.
+    std::int64_t SchemaVersion();
+
     // Changes whenever another connection commits: a view asks it to know when to read again.
     std::int64_t DataVersion();
 
-    // The lines of a journal.csv as this program wrote them so far, in one transaction; `beforeCommit`
-    // (when given) runs last inside it, and its failure (a text) undoes the import.
-    TJournalImport ImportCsv(std::string_view bytes, const std::function<std::string()>& beforeCommit = {});
+    // A part of a journal.csv read from byte `from` on: its entries, the lines that were none, and
+    // how many bytes it took (whole lines; the rest of the file at its end).
+    struct TCsvBatch {
+        std::vector<TJournalEntry> Entries;
+        std::size_t Skipped = 0;
+        std::int64_t Bytes = 0;
+        std::string Error; // empty on success
+    };
+    // The journal.csv `file` of `size` bytes, last written at `modified`: how far its import has
+    // come, kept in the journal, so that a killed import goes on where it stopped.
+    struct TCsvProgress {
+        std::int64_t Done = 0; // bytes
+        std::size_t Imported = 0;
+        std::size_t Skipped = 0;
+        std::string Error; // empty on success
+    };
+    // Imports the next batch of `file` (`read` gives it from the bytes done so far) in one
+    // transaction with its progress, so that windows importing at once take turns, never twice.
+    TCsvProgress ImportCsvBatch(const std::string& file, std::int64_t size, std::int64_t modified,
+                                const std::function<TCsvBatch(std::int64_t from)>& read);
 
 private:
     TJournalStore(sqlite3* database, std::string path);
@@ -92,8 +112,11 @@ struct TJournalStore::TOpened {
     std::string Error;
 };
 
-// Imports `csvPath` (a journal.csv) into `store` once: all its readable entries in one transaction,
-// then the file renamed to "<csvPath>.imported". A failure leaves the file as it was.
-TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPath);
+// Imports `csvPath` (a journal.csv) into `store` once, a batch at a time (each its own transaction,
+// so that other windows write between them), then renames it "<csvPath>.imported" once every batch
+// is on the disk. A kill or `stop` between batches leaves the file where it was, and the next call
+// goes on after the last batch kept. A window that finds it renamed by another says nothing.
+TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPath,
+                                 const std::function<bool()>& stop = {});
 
 } // namespace tarnel::journal

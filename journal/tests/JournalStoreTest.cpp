@@ -11,7 +11,11 @@
 #include <sstream>
 
 #ifdef __linux__
+#include <csignal>
+
 #include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace tarnel::journal {
@@ -204,11 +208,11 @@ TEST_F(JournalStore, AJournalCsvIsImportedOnceEveryReadableLineKept) {
     std::ofstream(csvPath, std::ios::binary) << csv;
     const auto store = Open();
 
-    // The import fails at its last step (the rename): nothing imported, the file as it was.
+    // The import fails at its last step (the rename): the file as it was, and its entries, kept,
+    // are not imported again by the next try.
     fs::create_directories(csvPath + ".imported/in-the-way");
     const TJournalImport failed = ImportJournalFile(*store, csvPath);
     EXPECT_NE(failed.Error, "");
-    EXPECT_EQ(store->Count({}).Count, 0u);
     EXPECT_EQ(Bytes(csvPath), csv);
     fs::remove_all(csvPath + ".imported");
 
@@ -222,6 +226,71 @@ TEST_F(JournalStore, AJournalCsvIsImportedOnceEveryReadableLineKept) {
     const TJournalImport again = ImportJournalFile(*store, csvPath);
     EXPECT_EQ(again.Imported + again.Skipped, 0u);
     EXPECT_EQ(store->Count({}).Count, 2u);
+}
+
+// A journal.csv of many batches, a line longer than a batch among them: every entry once, in order.
+TEST_F(JournalStore, AJournalCsvOfManyBatchesKeepsEveryEntryOnce) {
+    std::string csv = JournalHeaderLine();
+    std::vector<TJournalEntry> entries;
+    for (int k = 1; k <= 6000; ++k) {
+        entries.push_back(Entry(k));
+        csv += JournalLine(entries.back());
+        if (k == 2500) {
+            csv += std::string(700 << 10, 'x') + "\r\n";
+        }
+    }
+    csv += "\"torn";
+    const std::string csvPath = PathOf("journal.csv");
+    std::ofstream(csvPath, std::ios::binary) << csv;
+    const auto store = Open();
+    const TJournalImport imported = ImportJournalFile(*store, csvPath);
+    EXPECT_EQ(imported.Error, "");
+    EXPECT_EQ(imported.Imported, entries.size());
+    EXPECT_EQ(imported.Skipped, 2u);
+    EXPECT_EQ(Entries(*store), entries);
+    EXPECT_EQ(Bytes(csvPath + ".imported"), csv);
+}
+
+// kill -9 while a journal.csv is imported, at whatever moment: the next import brings every entry,
+// once, or the file is where it was.
+TEST_F(JournalStore, AKilledImportIsCompletedByTheNext) {
+#ifdef __linux__
+    std::string csv = JournalHeaderLine();
+    std::vector<TJournalEntry> entries;
+    for (int k = 1; k <= 40000; ++k) {
+        entries.push_back(Entry(k % 1000 + 1, 300 + k));
+        csv += JournalLine(entries.back());
+    }
+    const std::string csvPath = PathOf("journal.csv");
+    std::ofstream(csvPath, std::ios::binary) << csv;
+    Open(); // made before the child writes, so that the parent reads a journal from the start
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        TJournalStore::TOpened opened = TJournalStore::Open(PathOf("journal.db"));
+        ImportJournalFile(*opened.Store, csvPath);
+        ::_exit(0);
+    }
+    {
+        const auto watcher = Open();
+        // The first sign of the import, whichever comes first: entries kept or the file renamed.
+        while (watcher->Count({}).Count == 0 && fs::exists(csvPath)) {
+        }
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the import ended before the kill";
+    const auto store = Open();
+    if (fs::exists(csvPath)) {
+        EXPECT_EQ(ImportJournalFile(*store, csvPath).Error, "");
+    }
+    const std::vector<TJournalEntry> kept = Entries(*store);
+    ASSERT_EQ(kept.size(), entries.size());
+    EXPECT_TRUE(kept == entries);
+#else
+    GTEST_SKIP() << "a process is forked and killed only on Linux";
+#endif
 }
 
 // A full disk: the entry is not kept and the message says so in the system's words; once there is
