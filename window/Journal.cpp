@@ -22,6 +22,8 @@ QString TJournal::DefaultPath() {
 
 TJournal::TJournal(QString path) : m_path(std::move(path)) {}
 
+TJournal::~TJournal() = default;
+
 QString TJournal::Open() {
     if (m_store != nullptr) {
         return {};
@@ -36,23 +38,43 @@ QString TJournal::Open() {
     }
     m_store = std::move(opened.Store);
     // The file the releases before the database wrote, beside it.
-    const QString csv = QDir(folder).filePath(QStringLiteral("journal.csv"));
-    const tarnel::journal::TJournalImport imported =
-        tarnel::journal::ImportJournalFile(*m_store, FileName(csv));
-    if (!imported.Error.empty()) {
-        m_importNotice = QStringLiteral("Журнал прежней версии не перенесён: %1.")
-                             .arg(QString::fromStdString(imported.Error));
-    } else if (imported.Skipped > 0) {
-        m_importNotice =
-            QStringLiteral("Журнал прежней версии перенесён: записей %1, пропущено повреждённых строк %2.")
-                .arg(imported.Imported)
-                .arg(imported.Skipped);
+    if (const QString csv = QDir(folder).filePath(QStringLiteral("journal.csv")); QFileInfo::exists(csv)) {
+        StartImport(csv);
     }
     return {};
 }
 
-QString TJournal::TakeImportNotice() {
-    return std::exchange(m_importNotice, QString());
+void TJournal::StartImport(const QString& csv) {
+    // On a connection of its own, a batch at a time: this window's entries, and other windows',
+    // are written between the batches.
+    m_import =
+        std::jthread([this, path = FileName(m_path), csv = FileName(csv)](const std::stop_token& stop) {
+            tarnel::journal::TJournalStore::TOpened opened = tarnel::journal::TJournalStore::Open(path);
+            const tarnel::journal::TJournalImport imported =
+                opened.Store == nullptr ? tarnel::journal::TJournalImport{0, 0, opened.Error}
+                                        : tarnel::journal::ImportJournalFile(
+                                              *opened.Store, csv, [&] { return stop.stop_requested(); });
+            QString notice;
+            if (!imported.Error.empty()) {
+                notice = QStringLiteral("Журнал прежней версии не перенесён: %1.")
+                             .arg(QString::fromStdString(imported.Error));
+            } else if (imported.Skipped > 0) {
+                notice = QStringLiteral(
+                             "Журнал прежней версии перенесён: записей %1, пропущено повреждённых строк %2.")
+                             .arg(imported.Imported)
+                             .arg(imported.Skipped);
+            }
+            if (!notice.isEmpty()) {
+                QMetaObject::invokeMethod(
+                    &m_thread,
+                    [this, notice] {
+                        if (m_importNotice) {
+                            m_importNotice(notice);
+                        }
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
 }
 
 QString TJournal::Append(const tarnel::journal::TJournalEntry& entry) {

@@ -2,36 +2,48 @@
 
 #include "JournalStore.h"
 
+#include <QObject>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace tarnel::window {
 
 // The journal of calculations in the user's data folder: an SQLite database that every window of
 // the program shares. It is opened on first use, and a journal.csv that an earlier release kept
-// beside it is imported then, once. A journal that cannot be opened is tried again on the next use.
+// beside it is imported then, once, in the background (the window is usable meanwhile, and entries
+// made meanwhile are kept beside the imported ones). A journal that cannot be opened is tried
+// again on the next use.
 class TJournal {
 public:
     // The database in the user's data folder.
     static QString DefaultPath();
 
     explicit TJournal(QString path);
+    // Stops an import between two of its batches; the next start goes on with it.
+    ~TJournal();
 
     const QString& Path() const { return m_path; }
     // Opens the database if it is not open. Empty on success, else why not.
     QString Open();
-    // What importing an earlier journal.csv gave to say, once; empty when there is nothing to say.
-    QString TakeImportNotice();
+    // What importing an earlier journal.csv gives to say is handed to `notice`, on this thread,
+    // once the import has ended; nothing when there is nothing to say.
+    void OnImportNotice(std::function<void(const QString&)> notice) { m_importNotice = std::move(notice); }
     // Adds an entry. Empty on success, else why it was not kept.
     QString Append(const tarnel::journal::TJournalEntry& entry);
     // The open database, or null.
     tarnel::journal::TJournalStore* Store() const { return m_store.get(); }
 
 private:
+    void StartImport(const QString& csv);
+
     QString m_path;
     std::unique_ptr<tarnel::journal::TJournalStore> m_store;
-    QString m_importNotice;
+    std::function<void(const QString&)> m_importNotice;
+    QObject m_thread;      // the import's notice is delivered through this object's thread
+    std::jthread m_import; // joined first, before the object it delivers through
 };
 
 } // namespace tarnel::window

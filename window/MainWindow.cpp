@@ -90,6 +90,11 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
                 }),
       m_journal(std::move(journal)) {
     setObjectName(QStringLiteral("FTarnel"));
+    // The journal is opened by the first calculation or Ctrl+J, not at the start; an earlier
+    // release's journal.csv is imported then, in the background, and said when it is done.
+    if (m_journal != nullptr) {
+        m_journal->OnImportNotice([this](const QString& notice) { ShowStatus(notice); });
+    }
     setWindowTitle(ToQString(texts::Title));
     setFixedSize(form::ClientWidth, form::ClientHeight);
     QIcon icon;
@@ -561,19 +566,6 @@ void MainWindow::ShowJournal() {
     m_journalDialog->Show();
 }
 
-void MainWindow::OpenJournal() {
-    if (m_journal == nullptr) {
-        return;
-    }
-    // A journal that cannot be opened (a damaged database among them, which is left as it is) is
-    // said with where it is; the calculations go on, and each tries the journal again.
-    if (const QString failure = m_journal->Open(); !failure.isEmpty()) {
-        ShowStatus(QStringLiteral("Журнал расчётов не открыт: %1.").arg(failure));
-    } else if (const QString notice = m_journal->TakeImportNotice(); !notice.isEmpty()) {
-        ShowStatus(notice);
-    }
-}
-
 void MainWindow::ShowInputs(const tarnel::TBoxInput& input) {
     m_session.ShowInputs(input);
     ShowForm();
@@ -610,8 +602,6 @@ void MainWindow::showEvent(QShowEvent* event) {
         m_placed = true;
         // Decoding the header picture can wait until the window is on screen.
         QTimer::singleShot(0, m_controls.HeaderPicture, [this] { ShowHeaderPicture(); });
-        // So is opening the journal (and importing an earlier release's, once).
-        QTimer::singleShot(0, this, [this] { OpenJournal(); });
         CentreOnScreen(*this, screen());
     }
     QWidget::showEvent(event);

@@ -123,8 +123,6 @@ private:
     void PrintSheet();
     void ShowAbout();
     void ShowJournal();
-    // Once the window is on screen: opens the journal, saying what there is to say about it.
-    void OpenJournal();
     // An entry's inputs put into the window, not calculated.
     void ShowInputs(const tarnel::TBoxInput& input);
 

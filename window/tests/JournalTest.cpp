@@ -10,6 +10,7 @@
 #include "UpDown.h"
 #include "WorkbookModule.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,14 +51,16 @@ std::vector<TJournalEntry> StoredEntries(const QString& path) {
     return entries;
 }
 
-TJournalEntry EntryOf(int stackCount) {
+// An entry as another window makes it now, or as an earlier journal holds it from `time`.
+TJournalEntry EntryOf(int stackCount,
+                      const QString& time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate)) {
     tarnel::TBoxInput input;
     input.Length = 600;
     input.Width = 400;
     input.Height = 400;
     input.NetMass = 3;
     input.StackCount = stackCount;
-    return tarnel::journal::MakeJournalEntry(input, tarnel::CalculateBoard(input), "2026-12-16T05:00:00Z");
+    return tarnel::journal::MakeJournalEntry(input, tarnel::CalculateBoard(input), time.toStdString());
 }
 
 // tarnel in a process of its own, with its data folder under `dataHome`.
@@ -438,21 +441,54 @@ private slots:
         const QString csv = m_data.filePath(QStringLiteral("journal.csv"));
         QFile file(csv);
         QVERIFY(file.open(QIODevice::WriteOnly));
+        const TJournalEntry earlier[] = {EntryOf(5, QStringLiteral("2024-12-16T05:00:00Z")),
+                                         EntryOf(6, QStringLiteral("2024-12-16T05:01:00Z"))};
         file.write(QByteArray::fromStdString(tarnel::journal::JournalHeaderLine() +
-                                             tarnel::journal::JournalLine(EntryOf(5)) + "\"torn,1\r\n" +
-                                             tarnel::journal::JournalLine(EntryOf(6))));
+                                             tarnel::journal::JournalLine(earlier[0]) + "\"torn,1\r\n" +
+                                             tarnel::journal::JournalLine(earlier[1])));
         file.close();
         MainWindow& w = OpenWithJournal();
+        QVERIFY(QFile::exists(csv)); // not at the start: with the first calculation
+        CalculateBox("700", "300", 3);
         QTRY_COMPARE(
             w.Controls().StatusText->text(),
             QStringLiteral("Журнал прежней версии перенесён: записей 2, пропущено повреждённых строк 1."));
         QVERIFY(!QFile::exists(csv));
         QVERIFY(QFile::exists(csv + QStringLiteral(".imported")));
-        QCOMPARE(StoredEntries(JournalPath()), (std::vector<TJournalEntry>{EntryOf(5), EntryOf(6)}));
+        // In the order of their times, though the calculation was kept first.
+        const std::vector<TJournalEntry> stored = StoredEntries(JournalPath());
+        QCOMPARE(stored.size(), std::size_t{3});
+        QCOMPARE(stored[0], earlier[0]);
+        QCOMPARE(stored[1], earlier[1]);
+        QCOMPARE(stored[2].Fields[0], std::string("700"));
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(Cell(dialog->Table(), 0, kLengthColumn), QStringLiteral("700"));
+        QCOMPARE(Cell(dialog->Table(), 2, kLengthColumn + 5), QStringLiteral("5"));
         m_fixture.Close();
         OpenWithJournal(); // not again
-        QTest::qWait(50);
-        QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{2});
+        CalculateBox("700", "300", 3);
+        QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{4});
+    }
+
+    // The journal is not touched at the start: no file is made until the first calculation or
+    // Ctrl+J needs it.
+    void theJournalIsOpenedWhenFirstNeeded_data() {
+        QTest::addColumn<bool>("byCalculation");
+        QTest::newRow("the first calculation") << true;
+        QTest::newRow("Ctrl+J") << false;
+    }
+    void theJournalIsOpenedWhenFirstNeeded() {
+        QFETCH(bool, byCalculation);
+        OpenWithJournal();
+        QCoreApplication::processEvents();
+        QCOMPARE(QDir(m_data.path()).entryList(QDir::Files), QStringList());
+        if (byCalculation) {
+            CalculateBox("600", "400", 8);
+        } else {
+            QVERIFY(OpenJournalDialog() != nullptr);
+        }
+        QVERIFY(QFile::exists(JournalPath()));
     }
 
     // The open dialog follows another window's entries and deletions.
@@ -478,9 +514,6 @@ private slots:
         file.write(garbage);
         file.close();
         MainWindow& w = OpenWithJournal();
-        QTRY_VERIFY(
-            w.Controls().StatusText->text().startsWith(QStringLiteral("Журнал расчётов не открыт: ")));
-        QVERIFY(w.Controls().StatusText->text().contains(JournalPath()));
         CalculateBox("600", "400", 8);
         QCOMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
         QCOMPARE(
