@@ -1,6 +1,7 @@
 #include "JournalStore.h"
 
 #include "CalculationRow.h"
+#include "FileIdentity.h"
 #include "NumberText.h"
 #include "Utf16Text.h"
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include <unistd.h>
 
@@ -42,6 +44,8 @@ CREATE TABLE IF NOT EXISTS csv_imports (
     done INTEGER NOT NULL, imported INTEGER NOT NULL, skipped INTEGER NOT NULL,
     PRIMARY KEY (file, size, modified));
 )";
+
+constexpr const char* kLinkRefused = "it is a symbolic link, which the journal does not follow";
 
 // 1: the table of journal.csv imports added (0, unset, before it).
 constexpr std::int64_t kSchemaVersion = 1;
@@ -215,57 +219,92 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path) {
     // Links in the folders above are the user's (a home on another disk, /home -> /var/home): the
     // folder is followed to where it is. The journal itself must not be one: a journal replaced by a
     // link to another file writes into none.
-    const std::string linkRefused =
-        "Cannot open the journal " + path + ": it is a symbolic link, which the journal does not follow";
     std::error_code failed;
     if (fs::is_symlink(fs::symlink_status(path, failed))) {
-        return {nullptr, linkRefused};
+        return {nullptr, "Cannot open the journal " + path + ": " + kLinkRefused};
     }
     const fs::path given(path);
     const fs::path folder =
         fs::weakly_canonical(given.has_parent_path() ? given.parent_path() : fs::path("."), failed);
     const std::string real = failed ? path : (folder / given.filename()).string();
-    sqlite3* database = nullptr;
-    // SQLite refuses a link anywhere in the path it is given; the folder's own are resolved above.
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
-    const int opened = sqlite3_open_v2(real.c_str(), &database, flags, nullptr);
-    if (database == nullptr) {
-        return {nullptr, "Cannot open the journal " + path + ": " + sqlite3_errstr(opened)};
-    }
-    std::unique_ptr<TJournalStore> store(new TJournalStore(database, path));
-    if (sqlite3_extended_errcode(database) == SQLITE_CANTOPEN_SYMLINK) {
-        return {nullptr, linkRefused}; // made a link since the look above
-    }
-    if (opened != SQLITE_OK || sqlite3_db_readonly(database, "main") == 1) {
-        if (const std::string refused = WriteRefusal(path); !refused.empty()) {
-            return {nullptr, "Cannot open the journal " + path + ": " + refused};
-        }
-    }
-    if (opened != SQLITE_OK) {
-        return {nullptr, store->Failure("Cannot open the journal")};
-    }
-    sqlite3_extended_result_codes(database, 1);
-    // Other windows hold the database for a moment at a time; wait for them rather than fail.
-    sqlite3_busy_timeout(database, 10'000);
-    // The first statement reads the file: one that is not a database (or is damaged) fails here,
-    // before anything is written to it.
-    for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
-        if (sqlite3_exec(database, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return {nullptr, store->Failure("Cannot open the journal")};
-        }
-    }
-    // The format's version, raised whenever a table or a column is added (none is ever renamed, so
-    // that an earlier release reads a later journal); a later release's number is left as it is.
-    if (store->SchemaVersion() < kSchemaVersion &&
-        sqlite3_exec(database, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr,
-                     nullptr, nullptr) != SQLITE_OK) {
-        return {nullptr, store->Failure("Cannot open the journal")};
+    std::unique_ptr<TJournalStore> store(new TJournalStore(nullptr, path));
+    store->m_real = real;
+    if (std::string failure = store->Connect(); !failure.empty()) {
+        return {nullptr, std::move(failure)};
     }
     return {std::move(store), {}};
 }
 
+std::string TJournalStore::Connect() {
+    const auto refused = [this](std::string failure) {
+        sqlite3_close_v2(std::exchange(m_database, nullptr));
+        return failure;
+    };
+    // SQLite refuses a link anywhere in the path it is given; the folder's own are resolved.
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
+    const int opened = sqlite3_open_v2(m_real.c_str(), &m_database, flags, nullptr);
+    if (m_database == nullptr) {
+        return "Cannot open the journal " + m_path + ": " + sqlite3_errstr(opened);
+    }
+    if (sqlite3_extended_errcode(m_database) == SQLITE_CANTOPEN_SYMLINK) {
+        return refused("Cannot open the journal " + m_path + ": " + kLinkRefused);
+    }
+    if (opened != SQLITE_OK || sqlite3_db_readonly(m_database, "main") == 1) {
+        if (const std::string why = WriteRefusal(m_real); !why.empty()) {
+            return refused("Cannot open the journal " + m_path + ": " + why);
+        }
+    }
+    if (opened != SQLITE_OK) {
+        return refused(Failure("Cannot open the journal"));
+    }
+    sqlite3_extended_result_codes(m_database, 1);
+    // Other windows hold the database for a moment at a time; wait for them rather than fail.
+    sqlite3_busy_timeout(m_database, 10'000);
+    // The first statement reads the file: one that is not a database (or is damaged) fails here,
+    // before anything is written to it.
+    for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+        if (sqlite3_exec(m_database, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return refused(Failure("Cannot open the journal"));
+        }
+    }
+    // The format's version, raised whenever a table or a column is added (none is ever renamed, so
+    // that an earlier release reads a later journal); a later release's number is left as it is.
+    if (SchemaVersion() < kSchemaVersion &&
+        sqlite3_exec(m_database, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr,
+                     nullptr, nullptr) != SQLITE_OK) {
+        return refused(Failure("Cannot open the journal"));
+    }
+    m_identity = FileIdentityAt(m_real);
+    return {};
+}
+
+std::string TJournalStore::FollowPath() {
+    if (m_database != nullptr && m_identity && FileIdentityAt(m_real) == m_identity) {
+        return {};
+    }
+    // Removed, or replaced (a backup put back): what is at the path now is the journal, made anew
+    // if there is none. The file left behind is let go without SQLite's removing its WAL by name,
+    // which may be the new journal's by now; emptied first, so that a journal put back beside it
+    // does not read its pages.
+    if (m_database != nullptr) {
+        sqlite3_exec(m_database, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        int persist = 1;
+        sqlite3_file_control(m_database, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
+        sqlite3_close_v2(std::exchange(m_database, nullptr));
+    }
+    ++m_reconnections;
+    return Connect();
+}
+
 std::string TJournalStore::Append(const TJournalEntry& entry) {
+    if (std::string failure = FollowPath(); !failure.empty()) {
+        return failure;
+    }
+    return Insert(entry);
+}
+
+std::string TJournalStore::Insert(const TJournalEntry& entry) {
     // One statement, so one transaction: on the disk when it returns, or not there at all (inside
     // an import's transaction, part of that one).
     static const std::string sql = std::string("INSERT INTO entries (") + kEntryColumns +
@@ -305,6 +344,9 @@ std::string TJournalStore::Append(const TJournalEntry& entry) {
 }
 
 std::string TJournalStore::Remove(std::span<const std::int64_t> ids) {
+    if (std::string failure = FollowPath(); !failure.empty()) {
+        return failure;
+    }
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return Failure("Cannot write to the journal");
     }
@@ -324,6 +366,9 @@ std::string TJournalStore::Remove(std::span<const std::int64_t> ids) {
 }
 
 TJournalCount TJournalStore::Count(const TJournalView& view) {
+    if (std::string failure = FollowPath(); !failure.empty()) {
+        return {0, std::move(failure)};
+    }
     const TViewFilter filter(m_database, view);
     TStatement count(m_database, "SELECT count(*) FROM entries" + filter.Where());
     if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
@@ -333,6 +378,9 @@ TJournalCount TJournalStore::Count(const TJournalView& view) {
 }
 
 TJournalRows TJournalStore::Rows(const TJournalView& view, std::size_t offset, std::size_t limit) {
+    if (std::string failure = FollowPath(); !failure.empty()) {
+        return {{}, std::move(failure)};
+    }
     const TViewFilter filter(m_database, view);
     const char* direction = view.Descending ? " DESC" : " ASC";
     const char* order = kOrderColumns[view.OrderField < ColumnCount ? view.OrderField : TimeColumn];
@@ -361,13 +409,22 @@ std::int64_t TJournalStore::SchemaVersion() {
 }
 
 std::int64_t TJournalStore::DataVersion() {
+    if (!FollowPath().empty()) {
+        return -1;
+    }
+    // A journal opened anew counts its changes from the start: the count of openings tells them apart.
     TStatement version(m_database, "PRAGMA data_version");
-    return version && sqlite3_step(version.get()) == SQLITE_ROW ? sqlite3_column_int64(version.get(), 0) : -1;
+    return version && sqlite3_step(version.get()) == SQLITE_ROW
+               ? sqlite3_column_int64(version.get(), 0) + (m_reconnections << 40)
+               : -1;
 }
 
 TJournalStore::TCsvProgress
 TJournalStore::ImportCsvBatch(const std::string& file, std::int64_t size, std::int64_t modified,
                               const std::function<TCsvBatch(std::int64_t)>& read) {
+    if (std::string failure = FollowPath(); !failure.empty()) {
+        return {0, 0, 0, std::move(failure)};
+    }
     const auto failed = [this](std::string failure) {
         sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
         return TCsvProgress{0, 0, 0, std::move(failure)};
@@ -400,7 +457,7 @@ TJournalStore::ImportCsvBatch(const std::string& file, std::int64_t size, std::i
         return failed(std::move(batch.Error));
     }
     for (const TJournalEntry& entry : batch.Entries) {
-        if (std::string failure = Append(entry); !failure.empty()) {
+        if (std::string failure = Insert(entry); !failure.empty()) {
             return failed(std::move(failure));
         }
     }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "FileIdentity.h"
 #include "JournalRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -102,9 +104,18 @@ public:
 private:
     TJournalStore(sqlite3* database, std::string path);
     std::string Failure(std::string_view doing) const;
+    // Opens the database at m_real; empty on success.
+    std::string Connect();
+    // Opens the journal at the path again when the file there is not the one open (removed, or
+    // replaced by another); empty when the open one is there or was opened.
+    std::string FollowPath();
+    std::string Insert(const TJournalEntry& entry);
 
     sqlite3* m_database;
     std::string m_path;
+    std::string m_real; // the path with the folders' links resolved
+    std::optional<TFileIdentity> m_identity;
+    std::int64_t m_reconnections = 0;
 };
 
 struct TJournalStore::TOpened {

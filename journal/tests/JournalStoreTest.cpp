@@ -159,6 +159,42 @@ TEST_F(JournalStore, TwoWindowsAppendReadAndDeleteWithoutLosingTheOthersEntries)
     EXPECT_EQ(Entries(*b), Entries(*a));
 }
 
+// The journal removed, or replaced by a backup put back, while a window has it open: the window's
+// next entries go to the journal at the path, none into the file that is gone.
+TEST_F(JournalStore, AJournalRemovedOrReplacedUnderAnOpenWindowIsFollowed) {
+    const struct {
+        const char* Name;
+        bool PutBack;
+        std::size_t Seen; // by the next start, after three more entries
+    } cases[] = {{"removed with its WAL", false, 3}, {"a backup of 40 entries put back", true, 43}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            const auto backup = Open("backup.db");
+            for (int k = 1; k <= 40; ++k) {
+                ASSERT_EQ(backup->Append(Entry(k)), "");
+            }
+        }
+        const auto window = Open();
+        ASSERT_EQ(window->Append(Entry(1)), "");
+        ASSERT_EQ(window->Append(Entry(2)), "");
+        const std::int64_t seen = window->DataVersion();
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::remove(PathOf(std::string("journal.db") + suffix));
+        }
+        if (c.PutBack) {
+            fs::rename(PathOf("backup.db"), PathOf("journal.db"));
+        }
+        for (int k = 3; k <= 5; ++k) {
+            ASSERT_EQ(window->Append(Entry(k)), "");
+        }
+        EXPECT_NE(window->DataVersion(), seen); // an open dialog reads the journal again
+        EXPECT_EQ(window->Count({}).Count, c.Seen);
+        EXPECT_EQ(Open()->Count({}).Count, c.Seen);
+        fs::remove(PathOf("backup.db"));
+    }
+}
+
 TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
     const std::string garbage(5000, 'x');
     std::ofstream(PathOf("garbage.db"), std::ios::binary) << garbage;
