@@ -1,7 +1,7 @@
 #include "JournalStore.h"
 
 #include "CalculationRow.h"
-#include "FileIdentity.h"
+#include "JournalFileIdentity.h"
 #include "NumberText.h"
 #include "Utf16Text.h"
 

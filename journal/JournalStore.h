@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileIdentity.h"
+#include "JournalFileIdentity.h"
 #include "JournalRecord.h"
 
 #include <cstddef>

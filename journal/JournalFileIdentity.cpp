@@ -1,4 +1,4 @@
-#include "FileIdentity.h"
+#include "JournalFileIdentity.h"
 
 #ifdef _WIN32
 #include <filesystem>
