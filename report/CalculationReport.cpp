@@ -275,15 +275,16 @@ std::u16string NoSuitableGradeSentence(const TCalculationRecord& record, char16_
     }
     std::vector<std::u16string> named;
     if (unmet.Burst) {
-        named.push_back(Concat({u"продавливание ", FormatGeneral(e.Result.Burst, separator), u" МПа"}));
+        named.push_back(Concat({u"продавливание ", FormatGeneral(e.Result.Burst, separator), u" ",
+                                texts::Quantity(texts::TQuantity::Burst).Unit}));
     }
     if (unmet.CreaseTear) {
-        named.push_back(
-            Concat({u"разрыв по линии рилевки ", FormatGeneral(e.Result.CreaseTear, separator), u" кН/м"}));
+        named.push_back(Concat({u"разрыв по линии рилевки ", FormatGeneral(e.Result.CreaseTear, separator),
+                                u" ", texts::Quantity(texts::TQuantity::CreaseTear).Unit}));
     }
     if (unmet.EdgeCrush) {
-        named.push_back(
-            Concat({u"торцевое сжатие ", FormatGeneral(e.Result.EdgeCrush, separator), u" кН/м"}));
+        named.push_back(Concat({u"торцевое сжатие ", FormatGeneral(e.Result.EdgeCrush, separator), u" ",
+                                texts::Quantity(texts::TQuantity::EdgeCrush).Unit}));
     }
     return Concat(
         {u"Нет подходящей марки: ни одна марка этого типа не обеспечивает ", Joined(named, u", "), u"."});
@@ -385,8 +386,8 @@ std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, s
     for (const TLabelledValue& note : items.Notes) {
         html += Concat({u"<p><b>", HtmlEscaped(note.Label), u":</b> ", HtmlEscaped(note.Value), u"</p>"});
     }
-    html += Concat(
-        {u"<h3>Обоснование марки</h3>", Paragraph(Joined(ReasoningLines(record, separator), u". ") + u".")});
+    html += Concat({u"<h3>", texts::GradeReasoning, u"</h3>",
+                    Paragraph(Joined(ReasoningLines(record, separator), u". ") + u".")});
     html += GradeTableHtml(GradeTable(record, separator));
     html += Paragraph(OtherTypeLine(record));
     html += Paragraph(VerdictText(record, separator));

@@ -14,4 +14,9 @@ inline constexpr std::u16string_view PasteHint =
     u"Для вставки размеров ящика в буфере должен быть текст формата: длина х ширина х высота";
 inline constexpr std::u16string_view InputsChanged = u"Исходные данные изменены — нажмите Расчет (F9).";
 inline constexpr std::u16string_view HeaderPicture = u"ГОСТ 9142-90. Ящики из гофрированного картона";
+// The commands the window and the page both offer, and the title of what the second one shows.
+inline constexpr std::u16string_view CopyResults = u"Копировать результаты";
+inline constexpr std::u16string_view GradeReasoning = u"Обоснование марки";
+// A grade table's cell whose value falls short of the requirement.
+inline constexpr std::u16string_view BelowRequirement = u"Ниже требуемого";
 } // namespace tarnel::texts

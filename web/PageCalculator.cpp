@@ -172,6 +172,9 @@ std::string FormTextsJson() {
         {"calculate", texts::Calculate},
         {"inputsChanged", texts::InputsChanged},
         {"pasteHint", texts::PasteHint},
+        {"copyResults", texts::CopyResults},
+        {"gradeReasoning", texts::GradeReasoning},
+        {"belowRequirement", texts::BelowRequirement},
     };
     for (const auto& [key, text] : texts) {
         json.Key(key).String(text);

@@ -22,7 +22,7 @@ TDetailsDialog::TDetailsDialog(QWidget* parent)
     : QDialog(parent), m_summary(new QLabel(this)), m_grades(new QTableWidget(this)),
       m_verdict(new QLabel(this)) {
     setObjectName(QStringLiteral("DetailsDialog"));
-    setWindowTitle(QStringLiteral("Обоснование марки"));
+    setWindowTitle(ToQString(texts::GradeReasoning));
     setModal(true);
     setSizeGripEnabled(true);
     m_summary->setWordWrap(true);
@@ -74,7 +74,7 @@ void TDetailsDialog::Show(const report::TCalculationRecord& record, char16_t sep
             if (cell.BelowRequirement) {
                 item->setBackground(kBelowColour);
                 item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("ниже требуемого"));
-                item->setToolTip(QStringLiteral("Ниже требуемого"));
+                item->setToolTip(ToQString(texts::BelowRequirement));
             } else if (gradeRow.Chosen) {
                 item->setBackground(kChosenColour);
             }

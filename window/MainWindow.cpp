@@ -227,10 +227,10 @@ void MainWindow::CreateMenu() {
     };
     c.PasteBoxAction = action("N1", QStringLiteral("&") + ToQString(texts::PasteBox),
                               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V));
-    c.CopyResultsAction = action("CopyResultsAction", QStringLiteral("&Копировать результаты"),
+    c.CopyResultsAction = action("CopyResultsAction", QStringLiteral("&") + ToQString(texts::CopyResults),
                                  QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
-    c.DetailsAction =
-        action("DetailsAction", QStringLiteral("&Обоснование марки…"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    c.DetailsAction = action("DetailsAction", QStringLiteral("&") + ToQString(texts::GradeReasoning) + u'…',
+                             QKeySequence(Qt::CTRL | Qt::Key_I));
     c.SavePdfAction = action("SavePdfAction", QStringLiteral("&Сохранить расчёт в PDF…"),
                              QKeySequence(Qt::CTRL | Qt::Key_S));
     c.PrintAction = action("PrintAction", QStringLiteral("&Печать…"), QKeySequence(Qt::CTRL | Qt::Key_P));

@@ -286,7 +286,7 @@ function browserSeparator() {
     const button = $("copy");
     button.textContent = "Скопировано";
     $("announce").textContent = "Скопировано";
-    setTimeout(() => { button.textContent = "Копировать результаты"; }, 1500);
+    setTimeout(() => { button.textContent = texts.copyResults; }, 1500);
   });
 
   const showDetails = () => {
@@ -320,7 +320,7 @@ function browserSeparator() {
         }
         if (cell.below) {
           td.className = "below";
-          td.title = "Ниже требуемого";
+          td.title = texts.belowRequirement;
           td.append(Object.assign(document.createElement("span"), {
             className: "visually-hidden", textContent: " (ниже требуемого)",
           }));
