@@ -263,7 +263,12 @@ std::string TJournalStore::Connect() {
     sqlite3_busy_timeout(m_database, 10'000);
     // The first statement reads the file: one that is not a database (or is damaged) fails here,
     // before anything is written to it.
-    for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", kSchema}) {
+    // The WAL checkpointed every 32 pages (128 KiB) and cut back to that once checkpointed, so
+    // that it never holds much more than the data it waits to put in place: on a nearly full disk
+    // an entry fails for want of room for itself, not for a WAL of hundreds of old pages.
+    for (const char* setting :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA wal_autocheckpoint=32",
+          "PRAGMA journal_size_limit=131072", kSchema}) {
         if (sqlite3_exec(m_database, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
             return refused(Failure("Cannot open the journal"));
         }

@@ -363,6 +363,29 @@ TEST_F(JournalStore, AFullDiskLosesOnlyTheEntryBeingWritten) {
 #endif
 }
 
+// A disk of 1 MB: the WAL is checkpointed and cut back as it goes, so that it never fills the disk
+// that the entries themselves leave room on.
+TEST_F(JournalStore, TheWalStaysSmall) {
+#ifdef __linux__
+    const fs::path disk = m_folder / "one-megabyte";
+    const TMountedDisk mounted(disk, "size=1m");
+    if (!mounted.Mounted()) {
+        GTEST_SKIP() << "cannot mount a small tmpfs here (" << mounted.Why() << ")";
+    }
+    TJournalStore::TOpened opened = TJournalStore::Open((disk / "journal.db").string());
+    ASSERT_EQ(opened.Error, "");
+    std::uintmax_t largest = 0;
+    for (int k = 1; k <= 600; ++k) {
+        ASSERT_EQ(opened.Store->Append(Entry(k)), "") << k;
+        largest = std::max(largest, fs::file_size(disk / "journal.db-wal"));
+    }
+    EXPECT_LT(largest, 256u << 10);
+    EXPECT_EQ(opened.Store->Count({}).Count, 600u);
+#else
+    GTEST_SKIP() << "a small file system is mounted only on Linux";
+#endif
+}
+
 // A read-only folder (here a file system mounted read-only, which binds root too): a journal there
 // is not written, and saying so is the whole of it; a new one is not made.
 TEST_F(JournalStore, AReadOnlyFolderIsNotWrittenAndSaysWhy) {
