@@ -209,8 +209,21 @@ std::string TJournalStore::Failure(std::string_view doing) const {
         system = ENOSPC; // a short write, which sets no errno: the disk is full all the same
     }
     // The system's own words where a system call failed ("No space left on device"), else SQLite's.
-    const std::string reason =
+    std::string reason =
         IsSystemFailure(code) && system != 0 ? std::strerror(system) : sqlite3_errmsg(m_database);
+    if ((code & 0xFF) == SQLITE_CORRUPT) {
+        reason = "it is damaged (" + reason + ")";
+    } else if ((code & 0xFF) == SQLITE_ERROR) {
+        // A later release's journal, whose tables this one does not know: said as such, not as a
+        // missing column.
+        TStatement version(m_database, "PRAGMA user_version");
+        if (version && sqlite3_step(version.get()) == SQLITE_ROW &&
+            sqlite3_column_int64(version.get(), 0) > kSchemaVersion) {
+            reason = "it was written by a newer version of tarnel (format " +
+                     std::to_string(sqlite3_column_int64(version.get(), 0)) + ", this one knows up to " +
+                     std::to_string(kSchemaVersion) + ")";
+        }
+    }
     return std::string(doing) + " " + m_path + ": " + reason;
 }
 

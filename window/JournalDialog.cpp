@@ -126,6 +126,7 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, selectionChanged);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, selectionChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, selectionChanged);
+    connect(m_model, &TJournalModel::ReadFailed, this, &TJournalDialog::ShowFound);
     // Another window's entries: the database says whether anything changed, cheaply, once a second.
     m_follow->setInterval(1000);
     connect(m_follow, &QTimer::timeout, this, &TJournalDialog::FollowOtherWindows);
@@ -134,6 +135,7 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
 void TJournalDialog::Show() {
     m_seenVersion = m_journal.Store()->DataVersion();
     m_table->sortByColumn(TJournalModel::TimeColumn, Qt::DescendingOrder); // newest first
+    ShowFound();
     if (m_model->rowCount() > 0) {
         // Through the selection model: selectRow() would read the Ctrl still held from Ctrl+J as a
         // toggle and leave nothing selected.
@@ -192,6 +194,10 @@ void TJournalDialog::FitColumns() {
 }
 
 void TJournalDialog::ShowFound() {
+    if (!m_model->Error().isEmpty()) {
+        m_found->setText(m_model->Error()); // why the list is empty, or ends where it does
+        return;
+    }
     if (m_search->text().isEmpty()) {
         m_found->clear();
         return;

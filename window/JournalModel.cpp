@@ -71,6 +71,9 @@ void TJournalModel::Read(std::size_t rows) {
     m_rows = std::move(read.Rows);
     m_error = QString::fromStdString(!count.Error.empty() ? count.Error : read.Error);
     endResetModel();
+    if (!m_error.isEmpty()) {
+        emit ReadFailed();
+    }
 }
 
 void TJournalModel::Refresh() {
@@ -104,8 +107,15 @@ void TJournalModel::fetchMore(const QModelIndex& parent) {
     }
     tarnel::journal::TJournalRows read = m_store.Rows(View(), m_rows.size(), kPageRows);
     if (!read.Error.empty() || read.Rows.empty()) {
-        m_error = QString::fromStdString(read.Error);
+        // A damaged page ends the list where it is: said, with how far it came.
+        m_error = read.Error.empty() ? QString()
+                                     : QStringLiteral("%1; %2 entries could be read")
+                                           .arg(QString::fromStdString(read.Error))
+                                           .arg(m_rows.size());
         m_total = m_rows.size(); // nothing more to fetch until the next refresh
+        if (!m_error.isEmpty()) {
+            emit ReadFailed();
+        }
         return;
     }
     const int first = static_cast<int>(m_rows.size());

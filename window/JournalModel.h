@@ -40,6 +40,11 @@ public:
     void fetchMore(const QModelIndex& parent) override;
     void sort(int column, Qt::SortOrder order) override;
 
+signals:
+    // A read failed: Error() says why.
+    void ReadFailed();
+
+public:
     // How many entries the view holds, read or not.
     std::size_t Total() const { return m_total; }
 

@@ -3,6 +3,7 @@
 #include "CalculateBoard.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cerrno>
 #include <cstring>
@@ -193,6 +194,25 @@ TEST_F(JournalStore, AJournalRemovedOrReplacedUnderAnOpenWindowIsFollowed) {
         EXPECT_EQ(Open()->Count({}).Count, c.Seen);
         fs::remove(PathOf("backup.db"));
     }
+}
+
+// A journal of a later release whose tables this one does not know (a column renamed there): said
+// as such, and its format's number left as it is.
+TEST_F(JournalStore, ANewerJournalSaysSo) {
+    Open()->Append(Entry(1));
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(PathOf("journal.db").c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(database,
+                           "ALTER TABLE entries RENAME COLUMN grade TO grade_name; PRAGMA user_version=3",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+    const auto store = Open();
+    const std::string newer =
+        ": it was written by a newer version of tarnel (format 3, this one knows up to 1)";
+    EXPECT_EQ(store->Rows({}, 0, 10).Error, "Cannot read the journal " + PathOf("journal.db") + newer);
+    EXPECT_EQ(store->Append(Entry(2)), "Cannot write to the journal " + PathOf("journal.db") + newer);
+    EXPECT_EQ(store->SchemaVersion(), 3);
 }
 
 TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {

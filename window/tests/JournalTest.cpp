@@ -505,6 +505,30 @@ private slots:
         QCOMPARE(Cell(dialog->Table(), 0, kLengthColumn + 5), QStringLiteral("42")); // the newest first
     }
 
+    // A later release's journal that this one cannot read: the dialog says so rather than show
+    // nothing.
+    void aNewerJournalIsSaidInTheDialog() {
+        {
+            TJournalStore::TOpened opened = TJournalStore::Open(JournalPath().toStdString());
+            QCOMPARE(opened.Store->Append(EntryOf(3)), std::string());
+        }
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {JournalPath(), QStringLiteral("ALTER TABLE entries RENAME COLUMN grade TO grade_name; "
+                                                    "PRAGMA user_version=3;")});
+        if (!sqlite.waitForFinished(30000) || sqlite.exitCode() != 0) {
+            QSKIP("no sqlite3 program here");
+        }
+        OpenWithJournal();
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QCOMPARE(dialog->Table()->model()->rowCount(), 0);
+        QCOMPARE(dialog->Found()->text(),
+                 QStringLiteral("Cannot read the journal %1: it was written by a newer version of tarnel "
+                                "(format 3, this one knows up to 1)")
+                     .arg(JournalPath()));
+    }
+
     // A file that is not a database where the journal should be: the results show, the status line
     // says the entry was not kept and where the file is, and the file is left as it was.
     void aFileThatIsNoJournalIsLeftAlone() {
