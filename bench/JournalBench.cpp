@@ -1,7 +1,8 @@
 // The journal at a size of years: what a journal of a million entries adds to the first calculation
 // after a start (opening the database and keeping one entry), in time and in memory, and what the
-// dialog's first page costs.
+// dialog's first page, a search and a delete cost.
 #include "CalculateBoard.h"
+#include "JournalColumns.h"
 #include "JournalStore.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -87,6 +89,41 @@ void DialogFirstPage(benchmark::State& state) {
     }
 }
 BENCHMARK(DialogFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A search as the dialog runs it for a typed "1234": every shown text of every entry looked at, the
+// count found and the first page (the goal is 200 ms a keystroke).
+void SearchFirstPage(benchmark::State& state) {
+    TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
+    tarnel::journal::TJournalView view;
+    const std::u16string search = u"1234";
+    view.Keep = [&](const tarnel::journal::TJournalEntry& entry) {
+        for (const tarnel::journal::TJournalColumn& column : tarnel::journal::JournalColumns) {
+            if (tarnel::journal::ShownField(entry, column, u'.', [](const std::string& utc) {
+                    return std::u16string(utc.begin(), utc.end());
+                }).find(search) != std::u16string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(opened.Store->Count(view));
+        benchmark::DoNotOptimize(opened.Store->Rows(view, 0, 256));
+    }
+}
+BENCHMARK(SearchFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Deleting one entry and the dialog's page read again after it (the goal is 50 ms).
+void DeleteOne(benchmark::State& state) {
+    TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
+    for (auto _ : state) {
+        const std::int64_t newest = opened.Store->Rows({}, 0, 1).Rows.at(0).Id;
+        benchmark::DoNotOptimize(opened.Store->Remove(std::vector<std::int64_t>{newest}));
+        benchmark::DoNotOptimize(opened.Store->Count({}));
+        benchmark::DoNotOptimize(opened.Store->Rows({}, 0, 256));
+    }
+}
+BENCHMARK(DeleteOne)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 } // namespace
 
