@@ -93,7 +93,8 @@ std::vector<std::u16string> NoticeLines(const TCalculationRecord& record) {
     return lines;
 }
 
-std::u16string StackCountRejected(std::u16string_view typed, int used, int minimum, int maximum) {
+std::u16string StackCountRejected(std::u16string_view typed, TStackCountRefusal why, int used, int minimum,
+                                  int maximum) {
     // Twenty UTF-16 units, the pair of a character beyond the basic plane never split.
     std::size_t length = std::min<std::size_t>(typed.size(), 20);
     if (length > 0 && length < typed.size() && typed[length - 1] >= 0xD800 && typed[length - 1] < 0xDC00) {
@@ -109,7 +110,9 @@ std::u16string StackCountRejected(std::u16string_view typed, int used, int minim
             quoted.append(escape.begin(), escape.end());
         }
     }
-    return Concat({u"Число ящиков «", quoted, u"» не принято: допустимо от ", Integer(minimum), u" до ",
+    const std::u16string_view needs =
+        why == TStackCountRefusal::NotWhole ? StackCountNotWhole : StackCountOutOfRange;
+    return Concat({u"Число ящиков «", quoted, u"» не принято: ", needs, u" от ", Integer(minimum), u" до ",
                    Integer(maximum), u", использовано ", Integer(used), u"."});
 }
 

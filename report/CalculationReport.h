@@ -29,9 +29,12 @@ struct TCalculationRecord {
 
 // Every notice of the calculation in order: the engine's, then the front end's own.
 std::vector<std::u16string> NoticeLines(const TCalculationRecord& record);
-// The notice for a stack count the form did not take: its text (the first 20 characters), the range
-// it takes and the count used instead.
-std::u16string StackCountRejected(std::u16string_view typed, int used, int minimum, int maximum);
+// Why the form did not take a stack count: a whole number out of the range, or no whole number.
+enum class TStackCountRefusal { OutOfRange, NotWhole };
+// The notice for a stack count the form did not take: its text (the first 20 characters), what it
+// needs, the range it takes and the count used instead.
+std::u16string StackCountRejected(std::u16string_view typed, TStackCountRefusal why, int used, int minimum,
+                                  int maximum);
 
 // The line that says the inputs changed after the calculation shown (in the window, on the page),
 // the method line's title, and the sign that marks a property below its requirement.

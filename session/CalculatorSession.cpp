@@ -141,8 +141,11 @@ TCalculateOutcome TCalculatorSession::Calculate() {
     std::vector<std::u16string> ownNotices;
     const bool stackCountRefused = m_form.StackCount.Rejected().has_value();
     if (const std::optional<std::u16string>& rejected = m_form.StackCount.Rejected()) {
-        ownNotices.push_back(
-            report::StackCountRejected(*rejected, input.StackCount, StackCountMinimum, StackCountMaximum));
+        const report::TStackCountRefusal why = TypedAFraction(*rejected, m_separator)
+                                                   ? report::TStackCountRefusal::NotWhole
+                                                   : report::TStackCountRefusal::OutOfRange;
+        ownNotices.push_back(report::StackCountRejected(*rejected, why, input.StackCount, StackCountMinimum,
+                                                        StackCountMaximum));
         m_form.StackCount.ForgetRejected();
     }
     // The explanation carries the result exactly as CalculateBoard gives it: one calculation.

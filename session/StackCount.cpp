@@ -1,5 +1,6 @@
 #include "StackCount.h"
 
+#include "NumberText.h"
 #include "WholeNumber.h"
 
 #include <algorithm>
@@ -15,6 +16,15 @@ std::u16string Plain(int count) {
 }
 
 } // namespace
+
+bool TypedAFraction(std::u16string_view typed, char16_t separator) {
+    if (ReadWholeNumber(typed)) {
+        return false;
+    }
+    const char16_t other = separator == u',' ? u'.' : u',';
+    return ParseLocaleNumber(typed, separator).Status != TNumberStatus::NotANumber ||
+           ParseLocaleNumber(typed, other).Status != TNumberStatus::NotANumber;
+}
 
 void TStackCount::TakeText() {
     const std::optional<std::int32_t> typed = ReadWholeNumber(std::u16string_view(m_text));

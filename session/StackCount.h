@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace tarnel::session {
 
@@ -36,5 +37,9 @@ private:
     std::u16string m_text = u"8";
     std::optional<std::u16string> m_rejected;
 };
+
+// Whether a count typed reads as a number, in either decimal mark, but not as a whole one ("12,5",
+// "1e1"): what it needs is a whole number, not another range.
+bool TypedAFraction(std::u16string_view typed, char16_t decimalSeparator);
 
 } // namespace tarnel::session

@@ -20,6 +20,11 @@ inline constexpr std::array<std::u16string_view, NoticeCount> NoticeTexts{
     u"Число ящиков в штабеле меньше 1: усилие не имеет смысла.",
 };
 
+// What a stack count typed and not taken needs, before its range ("допустимо от 0 до 100"): a
+// whole number within the range, or a whole number at all ("12,5").
+inline constexpr std::u16string_view StackCountOutOfRange = u"допустимо";
+inline constexpr std::u16string_view StackCountNotWhole = u"введите целое число";
+
 // The texts of the notices that are set, in order.
 inline std::vector<std::u16string_view> NoticeTextsOf(TNotices notices) {
     std::vector<std::u16string_view> texts;

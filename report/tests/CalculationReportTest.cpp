@@ -7,6 +7,8 @@
 namespace tarnel::report {
 namespace {
 
+constexpr auto kOutOfRange = TStackCountRefusal::OutOfRange;
+
 TCalculationRecord Record(TBoxInput input, std::vector<std::u16string> ownNotices = {}) {
     return {input, ExplainBoard(input), std::move(ownNotices)};
 }
@@ -30,7 +32,7 @@ TEST(CalculationReport, ItemsAsTheClipboardTakesThem) {
 TEST(CalculationReport, NotesComeAfterTheResultsAndTheInputsChangedLineLast) {
     TBoxInput heavy = kBox;
     heavy.NetMass = 55;
-    TCalculationRecord record = Record(heavy, {StackCountRejected(u"150", 8, 0, 100)});
+    TCalculationRecord record = Record(heavy, {StackCountRejected(u"150", kOutOfRange, 8, 0, 100)});
     record.InputsChangedSince = true;
     const TLabelledValues notes = CalculationItems(record, u'.').Notes;
     // the force and the mass beyond the tables, the count, the other type's grade, the change
@@ -45,18 +47,18 @@ TEST(CalculationReport, NotesComeAfterTheResultsAndTheInputsChangedLineLast) {
 }
 
 TEST(CalculationReport, ARejectedCountIsCutAtTwentyUnitsWithoutSplittingAPair) {
-    EXPECT_EQ(StackCountRejected(u"123456789012345678901234", 8, 0, 100),
+    EXPECT_EQ(StackCountRejected(u"123456789012345678901234", kOutOfRange, 8, 0, 100),
               u"Число ящиков «12345678901234567890» не принято: допустимо от 0 до 100, использовано 8.");
-    EXPECT_EQ(StackCountRejected(u"1234567890123456789\U0001F4E6", 0, 0, 100),
+    EXPECT_EQ(StackCountRejected(u"1234567890123456789\U0001F4E6", kOutOfRange, 0, 0, 100),
               u"Число ящиков «1234567890123456789» не принято: допустимо от 0 до 100, использовано 0.");
 }
 
 // A direction override in the text would reverse the rest of the line, and a line break would
 // break it: both are shown as escapes.
 TEST(CalculationReport, ARejectedCountShowsItsControlCharactersRatherThanObeysThem) {
-    EXPECT_EQ(StackCountRejected(u"\u202E05\n1", 8, 0, 100),
+    EXPECT_EQ(StackCountRejected(u"\u202E05\n1", kOutOfRange, 8, 0, 100),
               u"Число ящиков «\\u202E05\\n1» не принято: допустимо от 0 до 100, использовано 8.");
-    EXPECT_EQ(StackCountRejected(u"\u2066\u0007", 8, 0, 100),
+    EXPECT_EQ(StackCountRejected(u"\u2066\u0007", kOutOfRange, 8, 0, 100),
               u"Число ящиков «\\u2066\\x07» не принято: допустимо от 0 до 100, использовано 8.");
 }
 

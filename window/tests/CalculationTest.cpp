@@ -218,6 +218,17 @@ private slots:
                 "Число ящиков «штабель из двадцати » не принято: допустимо от 0 до 100, использовано 8."));
         QVERIFY(Calculate().isEmpty());
         QCOMPARE(w.Controls().StatusText->text(), QString());
+        // A fraction, typed: what it needs is a whole number.
+        w.Controls().StackCountEntry->setFocus();
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.Controls().StackCountEntry, Local("12,5", m_separator));
+        QTest::keyClick(w.Controls().StackCountEntry, Qt::Key_F9);
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        QCOMPARE(w.Controls().StackCountEntry->text(), QStringLiteral("8"));
+        QCOMPARE(
+            w.Controls().StatusText->text(),
+            QStringLiteral("Число ящиков «%1» не принято: введите целое число от 0 до 100, использовано 8.")
+                .arg(Local("12,5", m_separator)));
     }
 
     void anEditLeavesTheResultsOutOfDate() {
