@@ -351,21 +351,28 @@ void MainWindow::ConnectCommands() {
     }
 }
 
-void MainWindow::ShowForm() {
+void MainWindow::ShowForm(TEntryWrite write) {
     const TMainWindowControls& c = m_controls;
     const session::TFormState& form = m_session.Form();
-    const auto show = [](QLineEdit* entry, const std::u16string& text) {
+    const auto show = [](QLineEdit* entry, const std::u16string& text, TEntryWrite how) {
         const QString shown = QString::fromStdU16String(text);
-        if (entry->text() != shown) {
+        if (entry->text() == shown) {
+            return;
+        }
+        if (how == TEntryWrite::Undoable) {
+            // setText would clear the entry's undo history; a replacement typed over all is one step.
+            entry->selectAll();
+            entry->insert(shown);
+        } else {
             entry->setText(shown);
         }
     };
     QLineEdit* const entries[] = {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry};
     for (std::size_t k = 0; k < session::EntryCount; ++k) {
-        show(entries[k], form.Entries[k]);
+        show(entries[k], form.Entries[k], write);
     }
     c.StorageTermList->setCurrentIndex(static_cast<int>(form.StorageTerm));
-    show(c.StackCountEntry, form.StackCount.Text());
+    show(c.StackCountEntry, form.StackCount.Text(), write);
     c.BoardTypeGroup->SetItemIndex(static_cast<int>(form.BoardType));
     ShowResults();
 }
@@ -437,7 +444,7 @@ void MainWindow::PasteBoxFromClipboard() {
     switch (outcome.Kind) {
     case session::TPasteKind::Fill:
     case session::TPasteKind::AsTyped:
-        ShowForm();
+        ShowForm(TEntryWrite::Undoable);
         return;
     case session::TPasteKind::Hint:
         THintBox(outcome.Message, QApplication::activeWindow()).exec();
@@ -455,7 +462,7 @@ bool MainWindow::PasteBoxIntoEntry(const QString& text) {
     case session::TPasteKind::AsTyped:
         return false;
     case session::TPasteKind::Fill:
-        ShowForm();
+        ShowForm(TEntryWrite::Undoable);
         return true;
     case session::TPasteKind::Hint:
         THintBox(outcome.Message, QApplication::activeWindow()).exec();

@@ -130,8 +130,11 @@ private:
     // refused), false when the entry pastes it as typed.
     bool PasteBoxIntoEntry(const QString& text);
     void ShowHeaderPicture();
+    // How an entry takes a text the session gives it: as a program sets it, or as a user's edit
+    // that the entry's own undo (Ctrl+Z) takes back (a paste, a journal entry's inputs).
+    enum class TEntryWrite { Plain, Undoable };
     // What the session holds, put into the controls that differ, then the results and the status.
-    void ShowForm();
+    void ShowForm(TEntryWrite write = TEntryWrite::Plain);
     void ShowResults();
     void ShowStatus(const QString& text);
     // The last calculation as the result commands describe it: saying whether the inputs changed.

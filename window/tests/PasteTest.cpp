@@ -172,6 +172,46 @@ private slots:
         QVERIFY(m_fixture.TakeMessages().isEmpty());
     }
 
+    // The entries typed with real key presses, then a box pasted: Ctrl+Z in each entry it changed
+    // brings back what was typed there, and the session follows.
+    void aPasteIsOneStepCtrlZUndoes_data() {
+        QTest::addColumn<bool>("byMenu");
+        QTest::newRow("Ctrl+V in Длина") << false;
+        QTest::newRow("the paste command") << true;
+    }
+    void aPasteIsOneStepCtrlZUndoes() {
+        QFETCH(bool, byMenu);
+        MainWindow& w = m_fixture.Window();
+        const TMainWindowControls& c = w.Controls();
+        QLineEdit* const entries[] = {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry};
+        const QStringList typed{"111", "222", "300", "4"};
+        for (int k = 0; k < 4; ++k) {
+            entries[k]->setFocus();
+            QTest::keyClick(entries[k], Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(entries[k], typed[k]);
+        }
+        QVERIFY(TWindowFixture::SetClipboard("Ящик 600х400х300 мм, 12 кг"));
+        if (byMenu) {
+            c.PasteBoxAction->trigger();
+        } else {
+            c.LengthEntry->setFocus();
+            QTest::keyClick(c.LengthEntry, Qt::Key_V, Qt::ControlModifier);
+        }
+        QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "300"}));
+        QCOMPARE(c.NetMassEntry->text(), QStringLiteral("12"));
+        for (const int k : {0, 1, 3}) {
+            entries[k]->setFocus();
+            QTest::keyClick(entries[k], Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(entries[k]->text(), typed[k]);
+            QCOMPARE(QString::fromStdU16String(w.Session().Form().Entries[k]), typed[k]);
+        }
+        // The height the paste did not change keeps its own history: Ctrl+Z takes back its typing.
+        c.HeightEntry->setFocus();
+        QTest::keyClick(c.HeightEntry, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(c.HeightEntry->text() != QStringLiteral("300"));
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+    }
+
     void ctrlVOfOneNumberPastesAsTyped() {
         MainWindow& w = m_fixture.Window();
         QVERIFY(TWindowFixture::SetClipboard("12,5"));
