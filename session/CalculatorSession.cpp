@@ -77,8 +77,7 @@ void TCalculatorSession::SetStackCount(int count) {
     }
 }
 
-void TCalculatorSession::ShowInputs(const TBoxInput& input) {
-    const TFormState before = m_form;
+TCalculateOutcome TCalculatorSession::ShowKept(const TBoxInput& input) {
     const double numbers[] = {input.Length, input.Width, input.Height, input.NetMass};
     for (std::size_t k = 0; k < EntryCount; ++k) {
         m_form.Entries[k] = RoundTripText(numbers[k], m_separator);
@@ -86,9 +85,7 @@ void TCalculatorSession::ShowInputs(const TBoxInput& input) {
     m_form.StorageTerm = input.StorageTerm;
     m_form.StackCount.Set(input.StackCount);
     m_form.BoardType = input.BoardType;
-    if (!(m_form == before)) {
-        FormChanged();
-    }
+    return CalculateForm(true);
 }
 
 void TCalculatorSession::ChangeDecimalSeparator(char16_t separator) {
@@ -115,6 +112,10 @@ void TCalculatorSession::ChangeDecimalSeparator(char16_t separator) {
 }
 
 TCalculateOutcome TCalculatorSession::Calculate() {
+    return CalculateForm(false);
+}
+
+TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready) {
     // Taken first, so that a stack count not taken is put back even when an entry then fails: the
     // entry never shows a count other than the one in use.
     FinishStackCountEdit();
@@ -151,7 +152,7 @@ TCalculateOutcome TCalculatorSession::Calculate() {
     // The explanation carries the result exactly as CalculateBoard gives it: one calculation.
     TBoardExplanation explanation = ExplainBoard(input);
     // Kept before it is shown; once: the same form calculated again adds no second entry.
-    const bool keptAlready = m_last && m_last->Kept && m_last->Form == m_form;
+    keptAlready = keptAlready || (m_last && m_last->Kept && m_last->Form == m_form);
     bool kept = keptAlready;
     if (m_keep && GradeProduced(explanation.Result) && !keptAlready) {
         const std::optional<std::u16string> failure = m_keep(input, explanation.Result);

@@ -80,9 +80,10 @@ public:
     // The user chose the other mark: each entry that reads as a number in the old one is written in
     // the new one, in the form and in the last calculation's, so that current results stay current.
     void ChangeDecimalSeparator(char16_t separator);
-    // The inputs of an earlier calculation put into the form, each number in digits that read back
-    // as the same double; not calculated.
-    void ShowInputs(const TBoxInput& input);
+    // An earlier calculation, as the journal keeps it, shown again: its inputs put into the form,
+    // each number in digits that read back as the same double, and calculated, which gives its
+    // results bit for bit. Shown as current, and not kept a second time.
+    TCalculateOutcome ShowKept(const TBoxInput& input);
 
     TCalculateOutcome Calculate();
     TPasteOutcome Paste(std::u16string_view text, TPasteTarget target);
@@ -111,6 +112,7 @@ public:
 
 private:
     void FormChanged();
+    TCalculateOutcome CalculateForm(bool keptAlready);
 
     struct TLastCalculation {
         TFormState Form; // as it was calculated

@@ -398,8 +398,11 @@ void MainWindow::ShowResults() {
 }
 
 void MainWindow::Calculate() {
-    const session::TCalculateOutcome outcome = m_session.Calculate();
-    ShowForm();
+    ShowCalculated(m_session.Calculate(), TEntryWrite::Plain);
+}
+
+void MainWindow::ShowCalculated(const session::TCalculateOutcome& outcome, TEntryWrite write) {
+    ShowForm(write);
     if (outcome.EntryError) {
         ShowError(QString::fromStdU16String(outcome.EntryError->Line) + u'\n' +
                   QString::fromStdString(outcome.EntryError->Message));
@@ -569,13 +572,12 @@ void MainWindow::ShowJournal() {
     // Made anew each time, so that it writes numbers with the decimal separator of the moment.
     delete m_journalDialog;
     m_journalDialog = new TJournalDialog(
-        *m_journal, DecimalSeparator(), [this](const tarnel::TBoxInput& input) { ShowInputs(input); }, this);
+        *m_journal, DecimalSeparator(), [this](const tarnel::TBoxInput& input) { ShowKept(input); }, this);
     m_journalDialog->Show();
 }
 
-void MainWindow::ShowInputs(const tarnel::TBoxInput& input) {
-    m_session.ShowInputs(input);
-    ShowForm();
+void MainWindow::ShowKept(const tarnel::TBoxInput& input) {
+    ShowCalculated(m_session.ShowKept(input), TEntryWrite::Undoable);
 }
 
 void MainWindow::ShowHeaderPicture() {

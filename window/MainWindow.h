@@ -123,8 +123,8 @@ private:
     void PrintSheet();
     void ShowAbout();
     void ShowJournal();
-    // An entry's inputs put into the window, not calculated.
-    void ShowInputs(const tarnel::TBoxInput& input);
+    // A journal entry's calculation shown again: its inputs, and its results as current.
+    void ShowKept(const tarnel::TBoxInput& input);
 
     // A paste into a dimension entry: true when the session took it (a whole box, or a text it
     // refused), false when the entry pastes it as typed.
@@ -135,6 +135,8 @@ private:
     enum class TEntryWrite { Plain, Undoable };
     // What the session holds, put into the controls that differ, then the results and the status.
     void ShowForm(TEntryWrite write = TEntryWrite::Plain);
+    // A calculation's form and results, then the error box for an entry that is no number or a fault.
+    void ShowCalculated(const session::TCalculateOutcome& outcome, TEntryWrite write);
     void ShowResults();
     void ShowStatus(const QString& text);
     // The last calculation as the result commands describe it: saying whether the inputs changed.

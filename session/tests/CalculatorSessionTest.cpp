@@ -1,5 +1,6 @@
 #include "CalculatorSession.h"
 
+#include "CalculateBoard.h"
 #include "FormTexts.h"
 #include "NumberText.h"
 #include "Utf16Text.h"
@@ -290,7 +291,7 @@ TEST(CalculatorSession, StepsStopAtTheEndsOfTheRange) {
     EXPECT_EQ(session.Form().StackCount.Count(), 100);
 }
 
-TEST(CalculatorSession, InputsPutBackCalculateTheSameCalculation) {
+TEST(CalculatorSession, AKeptCalculationShownAgainIsTheSameCalculationAndCurrent) {
     // Shortest digits for a direct rounding ("424241636.4071199") read back through the extended
     // type as the next double.
     for (const char16_t separator : {u',', u'.'}) {
@@ -302,13 +303,29 @@ TEST(CalculatorSession, InputsPutBackCalculateTheSameCalculation) {
         input.StorageTerm = TStorageTerm::From31To100Days;
         input.StackCount = 35;
         input.BoardType = TBoardType::FiveLayer;
-        TCalculatorSession session(separator);
-        session.ShowInputs(input);
+        std::size_t kept = 0;
+        TCalculatorSession session(separator, [&kept](const TBoxInput&, const TBoardResult&) {
+            ++kept;
+            return std::optional<std::u16string>();
+        });
+        session.SetEntry(TEntry::Length, u"1");
+        session.ShowKept(input);
         EXPECT_EQ(session.Entry(TEntry::Length),
                   separator == u',' ? u"424241636,40711993" : u"424241636.40711993");
-        session.Calculate();
         ASSERT_TRUE(session.Described());
         EXPECT_EQ(session.Described()->Input, input);
+        EXPECT_EQ(session.Described()->Explanation.Result, CalculateBoard(input));
+        EXPECT_FALSE(session.OutOfDate());
+        // Kept already: calculating it again, or after an edit and back, keeps no second entry.
+        session.Calculate();
+        session.SetStackCount(36);
+        session.SetStackCount(35);
+        session.Calculate();
+        EXPECT_EQ(kept, 0U);
+        EXPECT_EQ(session.Described()->Input, input);
+        session.SetStackCount(36);
+        session.Calculate();
+        EXPECT_EQ(kept, 1U);
     }
 }
 

@@ -178,7 +178,7 @@ private slots:
         QVERIFY(QDir().rmdir(JournalPath()));
     }
 
-    void substitutePutsTheInputsWithoutCalculating() {
+    void substituteBringsBackTheInputsAndTheResults() {
         MainWindow& w = OpenWithJournal();
         const TMainWindowControls& c = w.Controls();
         Enter("441", "455", "1364,303090368498", "16");
@@ -202,21 +202,34 @@ private slots:
         QCOMPARE(c.NetMassEntry->text(), QStringLiteral("16"));
         QCOMPARE(c.StackCountEntry->text(), QStringLiteral("35"));
         QCOMPARE(c.BoardTypeGroup->ItemIndex(), 1);
-        QCOMPARE(ResultTexts(), second); // not calculated
-        QVERIFY(w.ResultsOutOfDate());
-        QVERIFY(Calculate().isEmpty());
+        // The entry's results, shown as current (not in the out-of-date grey).
         QCOMPARE(ResultTexts(), first);
+        QVERIFY(!w.ResultsOutOfDate());
+        for (const QLabel* value : c.ResultValues) {
+            QVERIFY(value->isEnabled());
+        }
+        // Kept already: F9 on them adds no second entry; an edit then does.
+        QTest::keyClick(c.LengthEntry, Qt::Key_F9);
+        QCOMPARE(ResultTexts(), first);
+        QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{2});
+        // Ctrl+Z in an entry takes back what Подставить put there.
+        c.LengthEntry->setFocus();
+        QTest::keyClick(c.LengthEntry, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(c.LengthEntry->text(), QStringLiteral("600"));
+        QVERIFY(w.ResultsOutOfDate());
 
         // A double-click does the same.
         dialog = OpenJournalDialog();
         QVERIFY(dialog != nullptr);
         table = dialog->Table();
-        QCOMPARE(Cell(table, 1, kLengthColumn), QStringLiteral("600")); // under the box calculated again
-        const QRect cell = table->visualRect(table->model()->index(1, kLengthColumn));
+        QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("600")); // still the newest
+        const QRect cell = table->visualRect(table->model()->index(0, kLengthColumn));
         QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, cell.center());
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "400"}));
+        QCOMPARE(ResultTexts(), second);
+        QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{2});
     }
 
     void searchFindsAndRemoveAsksFirst() {
