@@ -114,6 +114,11 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     connect(m_remove, &QPushButton::clicked, this, &TJournalDialog::RemoveSelected);
     connect(new QShortcut(QKeySequence::Delete, m_table), &QShortcut::activated, this,
             &TJournalDialog::RemoveSelected);
+    // Ctrl+F, as in any list with a search field: to the field, its text chosen to be typed over.
+    connect(new QShortcut(QKeySequence::Find, this), &QShortcut::activated, this, [this] {
+        m_search->setFocus(Qt::ShortcutFocusReason);
+        m_search->selectAll();
+    });
     connect(m_exportAll, &QAction::triggered, this, [this] { Export(false); });
     connect(m_exportSelected, &QAction::triggered, this, [this] { Export(true); });
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);

@@ -232,6 +232,23 @@ private slots:
         QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{2});
     }
 
+    void ctrlFGoesToTheSearch() {
+        OpenWithJournal();
+        CalculateBox("411", "300", 3);
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        // A shortcut needs its window active, as a dialog just opened is on a desktop.
+        dialog->activateWindow();
+        QTRY_VERIFY(dialog->isActiveWindow());
+        dialog->Search()->setText(QStringLiteral("411"));
+        dialog->Table()->setFocus();
+        QTest::keyClick(dialog->Table(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(dialog->Search()->hasFocus());
+        QCOMPARE(dialog->Search()->selectedText(), QStringLiteral("411")); // ready to be typed over
+        QTest::keyClicks(dialog->Search(), QStringLiteral("9"));
+        QCOMPARE(dialog->Search()->text(), QStringLiteral("9"));
+    }
+
     void searchFindsAndRemoveAsksFirst() {
         OpenWithJournal();
         CalculateBox("411", "300", 3);
