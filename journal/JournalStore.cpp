@@ -11,8 +11,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string_view>
@@ -204,6 +206,7 @@ TJournalStore::~TJournalStore() {
 
 std::string TJournalStore::Failure(std::string_view doing) const {
     const int code = sqlite3_extended_errcode(m_database);
+    m_failedCode = code;
     int system = sqlite3_system_errno(m_database);
     if ((code & 0xFF) == SQLITE_FULL && system == 0) {
         system = ENOSPC; // a short write, which sets no errno: the disk is full all the same
@@ -319,15 +322,131 @@ std::string TJournalStore::Append(const TJournalEntry& entry) {
     if (std::string failure = FollowPath(); !failure.empty()) {
         return failure;
     }
-    return Insert(entry);
+    m_failedCode = SQLITE_OK;
+    std::string failure = Insert(entry);
+    if (Damaged()) {
+        // Kept in the new journal the damaged one's entries went to.
+        if (failure = SetAside(); failure.empty()) {
+            failure = Insert(entry);
+        }
+    }
+    return failure;
 }
 
-std::string TJournalStore::Insert(const TJournalEntry& entry) {
+bool TJournalStore::Damaged() const {
+    return (m_failedCode & 0xFF) == SQLITE_CORRUPT;
+}
+
+std::string TJournalStore::SetAside() {
+    namespace fs = std::filesystem;
+    // The damaged file's readable entries, with their ids (what an open dialog deletes by), copied
+    // a few at a time into a new file beside it: from the first entry up to the damage, then from
+    // the last down to it.
+    const std::string fresh = m_real + ".new-" + std::to_string(std::time(nullptr));
+    TOpened made = Open(fresh);
+    if (made.Store == nullptr) {
+        return "Cannot set the damaged journal " + m_path + " aside: " + made.Error;
+    }
+    TJournalStore& into = *made.Store;
+    sqlite3_exec(into.m_database, "PRAGMA synchronous=NORMAL", nullptr, nullptr,
+                 nullptr); // synced once, below
+    std::size_t kept = 0;
+    // The entries between `low` and `high` (neither included) nearest the one or the other end;
+    // the last id copied, or nothing at the damage (the batch is lost with it).
+    const auto copy = [&](std::int64_t low, std::int64_t high, bool fromHigh, int limit) {
+        TStatement rows(m_database, std::string("SELECT id, ") + kEntryColumns +
+                                        " FROM entries WHERE id > ? AND id < ? ORDER BY id" +
+                                        (fromHigh ? " DESC" : "") + " LIMIT " + std::to_string(limit));
+        if (!rows) {
+            return std::optional<std::int64_t>();
+        }
+        sqlite3_bind_int64(rows.get(), 1, low);
+        sqlite3_bind_int64(rows.get(), 2, high);
+        std::vector<TStoredEntry> batch;
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            batch.push_back({sqlite3_column_int64(rows.get(), 0), EntryOfRow(rows.get(), 1)});
+        }
+        if (step != SQLITE_DONE) {
+            return std::optional<std::int64_t>();
+        }
+        sqlite3_exec(into.m_database, "BEGIN", nullptr, nullptr, nullptr);
+        for (const TStoredEntry& row : batch) {
+            kept += into.Insert(row.Entry, row.Id).empty() ? 1 : 0;
+        }
+        sqlite3_exec(into.m_database, "COMMIT", nullptr, nullptr, nullptr);
+        return std::optional<std::int64_t>(batch.empty() ? (fromHigh ? low : high) : batch.back().Id);
+    };
+    constexpr std::int64_t kNoId = std::numeric_limits<std::int64_t>::max();
+    std::int64_t below = 0;     // every id up to this one copied
+    std::int64_t above = kNoId; // and every id from this one on
+    // 256 at a time, and one at a time once a batch meets the damage, so that only the entries of
+    // the damaged pages are lost.
+    std::optional<std::int64_t> reached;
+    for (const int limit : {256, 1}) {
+        while ((reached = copy(below, kNoId, false, limit)) && *reached != kNoId) {
+            below = *reached;
+        }
+        if (reached) {
+            break; // the end, with no damage met
+        }
+    }
+    if (!reached) { // the damage: from the last entry down to it
+        for (const int limit : {256, 1}) {
+            std::optional<std::int64_t> down;
+            while ((down = copy(below, above, true, limit)) && *down != below) {
+                above = *down;
+            }
+            if (down) {
+                break;
+            }
+        }
+    }
+    const bool synced = sqlite3_exec(into.m_database, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr,
+                                     nullptr) == SQLITE_OK;
+    made.Store.reset();
+    if (!synced) {
+        std::error_code ignored;
+        fs::remove(fresh, ignored);
+        return "Cannot set the damaged journal " + m_path + " aside: the new journal was not written";
+    }
+    // The damaged file under a name of its own (its WAL with it), the new one in its place.
+    sqlite3_close_v2(std::exchange(m_database, nullptr));
+    const std::string stem = fs::path(m_real).replace_extension().string();
+    std::string aside = stem + ".damaged.db";
+    for (int k = 2; fs::exists(aside); ++k) {
+        aside = stem + ".damaged-" + std::to_string(k) + ".db";
+    }
+    std::error_code failed;
+    fs::rename(m_real, aside, failed);
+    if (!failed && fs::exists(m_real + "-wal")) {
+        fs::rename(m_real + "-wal", aside + "-wal", failed);
+    }
+    std::error_code ignored;
+    fs::remove(m_real + "-shm", ignored);
+    if (!failed) {
+        fs::rename(fresh, m_real, failed);
+    }
+    if (failed) {
+        fs::remove(fresh, ignored);
+        Connect();
+        return "Cannot set the damaged journal " + m_path + " aside: " + failed.message();
+    }
+    ++m_reconnections;
+    const std::string shownAside = (fs::path(m_path).parent_path() / fs::path(aside).filename()).string();
+    m_notice = "The journal " + m_path + " was damaged: " + std::to_string(kept) +
+               " entries could be read, and are kept in a new journal there; the damaged file is kept as " +
+               shownAside;
+    return Connect();
+}
+
+std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std::int64_t> id) {
     // One statement, so one transaction: on the disk when it returns, or not there at all (inside
     // an import's transaction, part of that one).
-    static const std::string sql = std::string("INSERT INTO entries (") + kEntryColumns +
-                                   ", compression_force, stack_load, edge_crush, burst, crease_tear) VALUES "
-                                   "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+    static const std::string sql =
+        std::string("INSERT INTO entries (") + kEntryColumns +
+        ", compression_force, stack_load, edge_crush, burst, crease_tear, id) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     TStatement insert(m_database, sql);
     if (!insert) {
         return Failure("Cannot write to the journal");
@@ -358,12 +477,20 @@ std::string TJournalStore::Insert(const TJournalEntry& entry) {
             sqlite3_bind_null(s, kEntryColumnCount + k + 1);
         }
     }
+    if (id) {
+        sqlite3_bind_int64(s, kEntryColumnCount + kResultNumbers + 1, *id);
+    } else {
+        sqlite3_bind_null(s, kEntryColumnCount + kResultNumbers + 1); // the next id
+    }
     return sqlite3_step(s) == SQLITE_DONE ? std::string() : Failure("Cannot write to the journal");
 }
 
-std::string TJournalStore::Remove(std::span<const std::int64_t> ids) {
+std::string TJournalStore::Remove(std::span<const std::int64_t> ids, std::optional<std::int64_t> readFrom) {
     if (std::string failure = FollowPath(); !failure.empty()) {
         return failure;
+    }
+    if (readFrom && *readFrom != m_reconnections) {
+        return "Nothing was deleted from the journal " + m_path + ": it was replaced since it was shown";
     }
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return Failure("Cannot write to the journal");
@@ -387,6 +514,16 @@ TJournalCount TJournalStore::Count(const TJournalView& view) {
     if (std::string failure = FollowPath(); !failure.empty()) {
         return {0, std::move(failure)};
     }
+    m_failedCode = SQLITE_OK;
+    TJournalCount count = CountIn(view);
+    if (Damaged()) {
+        const std::string failure = SetAside();
+        count = {0, failure.empty() ? m_notice : failure}; // read again, from the new journal
+    }
+    return count;
+}
+
+TJournalCount TJournalStore::CountIn(const TJournalView& view) {
     const TViewFilter filter(m_database, view);
     TStatement count(m_database, "SELECT count(*) FROM entries" + filter.Where());
     if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
@@ -399,6 +536,16 @@ TJournalRows TJournalStore::Rows(const TJournalView& view, std::size_t offset, s
     if (std::string failure = FollowPath(); !failure.empty()) {
         return {{}, std::move(failure)};
     }
+    m_failedCode = SQLITE_OK;
+    TJournalRows rows = RowsIn(view, offset, limit);
+    if (Damaged()) {
+        const std::string failure = SetAside();
+        rows = {{}, failure.empty() ? m_notice : failure}; // read again, from the new journal
+    }
+    return rows;
+}
+
+TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit) {
     const TViewFilter filter(m_database, view);
     const char* direction = view.Descending ? " DESC" : " ASC";
     const char* order = kOrderColumns[view.OrderField < ColumnCount ? view.OrderField : TimeColumn];

@@ -67,12 +67,21 @@ public:
 
     // Adds an entry; empty on success, else why it was not kept.
     std::string Append(const TJournalEntry& entry);
-    // Removes the entries with these ids, in one transaction; empty on success.
-    std::string Remove(std::span<const std::int64_t> ids);
+    // Removes the entries with these ids, in one transaction; empty on success. Ids read from a
+    // journal that has since been replaced (`readFrom`, the Generation() they were read in) name
+    // other entries, and nothing is removed.
+    std::string Remove(std::span<const std::int64_t> ids,
+                       std::optional<std::int64_t> readFrom = std::nullopt);
+    // Changes whenever the journal is opened anew (removed, replaced, or set aside as damaged).
+    std::int64_t Generation() const { return m_reconnections; }
 
     TJournalCount Count(const TJournalView& view);
     // `limit` entries of the view from `offset`.
     TJournalRows Rows(const TJournalView& view, std::size_t offset, std::size_t limit);
+
+    // What the store did of itself that the user should know (a damaged journal set aside); empty
+    // when nothing.
+    const std::string& Notice() const { return m_notice; }
 
     // The journal's format (SQLite's user_version): what this release writes, or a later one's.
     std::int64_t SchemaVersion();
@@ -109,13 +118,23 @@ private:
     // Opens the journal at the path again when the file there is not the one open (removed, or
     // replaced by another); empty when the open one is there or was opened.
     std::string FollowPath();
-    std::string Insert(const TJournalEntry& entry);
+    // `id` when given, else the next.
+    std::string Insert(const TJournalEntry& entry, std::optional<std::int64_t> id = std::nullopt);
+    TJournalCount CountIn(const TJournalView& view);
+    TJournalRows RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit);
+    // Whether the last failure was a damaged page.
+    bool Damaged() const;
+    // Sets the damaged journal aside under a name of its own and puts a new one in its place,
+    // holding every entry that could be read; empty on success (Notice() says what was done).
+    std::string SetAside();
 
     sqlite3* m_database;
     std::string m_path;
     std::string m_real; // the path with the folders' links resolved
     std::optional<TFileIdentity> m_identity;
     std::int64_t m_reconnections = 0;
+    mutable int m_failedCode = 0; // of the last Failure()
+    std::string m_notice;
 };
 
 struct TJournalStore::TOpened {

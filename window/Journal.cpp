@@ -68,8 +68,8 @@ void TJournal::StartImport(const QString& csv) {
                 QMetaObject::invokeMethod(
                     &m_thread,
                     [this, notice] {
-                        if (m_importNotice) {
-                            m_importNotice(notice);
+                        if (m_notice) {
+                            m_notice(notice);
                         }
                     },
                     Qt::QueuedConnection);
@@ -81,7 +81,12 @@ QString TJournal::Append(const tarnel::journal::TJournalEntry& entry) {
     if (const QString failure = Open(); !failure.isEmpty()) {
         return failure;
     }
-    return QString::fromStdString(m_store->Append(entry));
+    const std::string before = m_store->Notice();
+    const std::string failure = m_store->Append(entry);
+    if (m_store->Notice() != before && m_notice) {
+        m_notice(QString::fromStdString(m_store->Notice()) + u'.');
+    }
+    return QString::fromStdString(failure);
 }
 
 } // namespace tarnel::window

@@ -28,9 +28,9 @@ public:
     const QString& Path() const { return m_path; }
     // Opens the database if it is not open. Empty on success, else why not.
     QString Open();
-    // What importing an earlier journal.csv gives to say is handed to `notice`, on this thread,
-    // once the import has ended; nothing when there is nothing to say.
-    void OnImportNotice(std::function<void(const QString&)> notice) { m_importNotice = std::move(notice); }
+    // What the journal has to say of itself is handed to `notice`, on this thread: what importing an
+    // earlier journal.csv gave, once it has ended, or that a damaged journal was set aside.
+    void OnNotice(std::function<void(const QString&)> notice) { m_notice = std::move(notice); }
     // Adds an entry. Empty on success, else why it was not kept.
     QString Append(const tarnel::journal::TJournalEntry& entry);
     // The open database, or null.
@@ -41,7 +41,7 @@ private:
 
     QString m_path;
     std::unique_ptr<tarnel::journal::TJournalStore> m_store;
-    std::function<void(const QString&)> m_importNotice;
+    std::function<void(const QString&)> m_notice;
     QObject m_thread;      // the import's notice is delivered through this object's thread
     std::jthread m_import; // joined first, before the object it delivers through
 };

@@ -131,7 +131,11 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, selectionChanged);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, selectionChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, selectionChanged);
-    connect(m_model, &TJournalModel::ReadFailed, this, &TJournalDialog::ShowFound);
+    connect(m_model, &TJournalModel::ReadFailed, this, [this] {
+        ShowFound();
+        // A journal opened anew (a damaged one set aside) is read again at once.
+        QTimer::singleShot(0, this, &TJournalDialog::FollowOtherWindows);
+    });
     // Another window's entries: the database says whether anything changed, cheaply, once a second.
     m_follow->setInterval(1000);
     connect(m_follow, &QTimer::timeout, this, &TJournalDialog::FollowOtherWindows);
@@ -204,7 +208,8 @@ void TJournalDialog::ShowFound() {
         return;
     }
     if (m_search->text().isEmpty()) {
-        m_found->clear();
+        // What the store did of itself, such as setting a damaged journal aside.
+        m_found->setText(QString::fromStdString(m_journal.Store()->Notice()));
         return;
     }
     const auto total = static_cast<long long>(m_model->Total());
@@ -276,6 +281,7 @@ void TJournalDialog::RemoveSelected() {
     for (const int row : SelectedRows()) {
         ids.push_back(m_model->Row(row).Id);
     }
+    const std::int64_t readFrom = m_model->Generation();
     if (ids.empty()) {
         return;
     }
@@ -290,7 +296,7 @@ void TJournalDialog::RemoveSelected() {
         return;
     }
     // By id: whatever other windows added meanwhile stays.
-    if (const std::string failure = m_journal.Store()->Remove(ids); !failure.empty()) {
+    if (const std::string failure = m_journal.Store()->Remove(ids, readFrom); !failure.empty()) {
         ShowError(QString::fromStdString(failure));
     }
     Refresh();

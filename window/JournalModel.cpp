@@ -69,6 +69,7 @@ void TJournalModel::Read(std::size_t rows) {
     tarnel::journal::TJournalRows read = m_store.Rows(view, 0, std::max(rows, kPageRows));
     m_total = count.Count;
     m_rows = std::move(read.Rows);
+    m_generation = m_store.Generation();
     m_error = QString::fromStdString(!count.Error.empty() ? count.Error : read.Error);
     endResetModel();
     if (!m_error.isEmpty()) {

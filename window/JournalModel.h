@@ -29,6 +29,8 @@ public:
     const tarnel::journal::TStoredEntry& Row(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
     // Every entry of the view in its order, read now: what "all shown" exports.
     tarnel::journal::TJournalRows AllRows() const;
+    // The store's generation the rows were read in, which a delete of them names.
+    std::int64_t Generation() const { return m_generation; }
     // Why the last read failed; empty when it did not.
     const QString& Error() const { return m_error; }
 
@@ -63,6 +65,7 @@ private:
     bool m_descending = true;
     std::vector<tarnel::journal::TStoredEntry> m_rows;
     std::size_t m_total = 0;
+    std::int64_t m_generation = 0;
     QString m_error;
 };
 

@@ -93,7 +93,7 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
     // The journal is opened by the first calculation or Ctrl+J, not at the start; an earlier
     // release's journal.csv is imported then, in the background, and said when it is done.
     if (m_journal != nullptr) {
-        m_journal->OnImportNotice([this](const QString& notice) { ShowStatus(notice); });
+        m_journal->OnNotice([this](const QString& notice) { ShowStatus(notice); });
     }
     setWindowTitle(ToQString(texts::Title));
     setFixedSize(form::ClientWidth, form::ClientHeight);

@@ -180,6 +180,8 @@ TEST_F(JournalStore, AJournalRemovedOrReplacedUnderAnOpenWindowIsFollowed) {
         ASSERT_EQ(window->Append(Entry(1)), "");
         ASSERT_EQ(window->Append(Entry(2)), "");
         const std::int64_t seen = window->DataVersion();
+        const std::vector<std::int64_t> shown{window->Rows({}, 0, 1).Rows.at(0).Id};
+        const std::int64_t shownFrom = window->Generation();
         for (const char* suffix : {"", "-wal", "-shm"}) {
             fs::remove(PathOf(std::string("journal.db") + suffix));
         }
@@ -191,6 +193,10 @@ TEST_F(JournalStore, AJournalRemovedOrReplacedUnderAnOpenWindowIsFollowed) {
         }
         EXPECT_NE(window->DataVersion(), seen); // an open dialog reads the journal again
         EXPECT_EQ(window->Count({}).Count, c.Seen);
+        // An id shown from the file that is gone names another entry here: nothing is deleted.
+        EXPECT_EQ(window->Remove(shown, shownFrom), "Nothing was deleted from the journal " +
+                                                        PathOf("journal.db") +
+                                                        ": it was replaced since it was shown");
         EXPECT_EQ(Open()->Count({}).Count, c.Seen);
         fs::remove(PathOf("backup.db"));
     }
@@ -213,6 +219,69 @@ TEST_F(JournalStore, ANewerJournalSaysSo) {
     EXPECT_EQ(store->Rows({}, 0, 10).Error, "Cannot read the journal " + PathOf("journal.db") + newer);
     EXPECT_EQ(store->Append(Entry(2)), "Cannot write to the journal " + PathOf("journal.db") + newer);
     EXPECT_EQ(store->SchemaVersion(), 3);
+}
+
+// One damaged page: the read that meets it says so with how many entries could be read, those are
+// kept (with their ids) in a new journal in its place, the damaged file is kept beside it, and the
+// next entries go to the new one.
+TEST_F(JournalStore, ADamagedJournalIsSetAsideAndWhatCanBeReadKept) {
+    const struct {
+        const char* Damaged; // the table or index whose middle page is damaged
+        std::size_t FewestKept, MostKept;
+    } cases[] = {{"entries", 2950, 2999}, {"entries_by_time", 3000, 3000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Damaged);
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
+            fs::remove(entry.path());
+        }
+        {
+            const auto store = Open();
+            for (int k = 1; k <= 3000; ++k) {
+                ASSERT_EQ(store->Append(Entry(k % 100 + 1, 300 + k)), "");
+            }
+        }
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(PathOf("journal.db").c_str(), &database), SQLITE_OK);
+        sqlite3_stmt* page = nullptr;
+        const std::string pages = std::string("SELECT pageno FROM dbstat WHERE name = '") + c.Damaged +
+                                  "' AND pagetype = 'leaf' ORDER BY pageno";
+        ASSERT_EQ(sqlite3_prepare_v2(database, pages.c_str(), -1, &page, nullptr), SQLITE_OK);
+        std::vector<std::int64_t> leaves;
+        while (sqlite3_step(page) == SQLITE_ROW) {
+            leaves.push_back(sqlite3_column_int64(page, 0));
+        }
+        sqlite3_finalize(page);
+        sqlite3_close(database);
+        ASSERT_GT(leaves.size(), 4u);
+        {
+            std::fstream file(PathOf("journal.db"), std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp((leaves[leaves.size() / 2] - 1) * 4096 + 100);
+            const std::string garbage(2000, '\xA5');
+            file.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+        }
+
+        const auto store = Open();
+        const TJournalRows damaged = store->Rows({}, 0, 10'000);
+        EXPECT_NE(damaged.Error.find("The journal " + PathOf("journal.db") + " was damaged: "),
+                  std::string::npos)
+            << damaged.Error;
+        EXPECT_NE(damaged.Error.find("the damaged file is kept as " + PathOf("journal.damaged.db")),
+                  std::string::npos)
+            << damaged.Error;
+        EXPECT_EQ(store->Notice(), damaged.Error);
+        const std::vector<TJournalEntry> kept = Entries(*store);
+        EXPECT_GE(kept.size(), c.FewestKept);
+        EXPECT_LE(kept.size(), c.MostKept);
+        EXPECT_NE(damaged.Error.find(": " + std::to_string(kept.size()) + " entries could be read"),
+                  std::string::npos)
+            << damaged.Error;
+        EXPECT_EQ(kept.front(), Entry(2, 301));
+        EXPECT_EQ(kept.back(), Entry(1, 3300));
+        EXPECT_EQ(store->Rows({}, 0, 1).Rows.at(0).Id, 3000); // the ids the dialog showed
+        ASSERT_EQ(store->Append(Entry(7)), "");
+        EXPECT_EQ(Open()->Count({}).Count, kept.size() + 1);
+        EXPECT_TRUE(fs::exists(PathOf("journal.damaged.db")));
+    }
 }
 
 TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
