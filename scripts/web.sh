@@ -4,8 +4,10 @@
 #   scripts/web.sh          build it and open it in the default browser when there is a display
 #   scripts/web.sh test     build it and the libraries' tests, run those under node and the browser
 #                           tests in Debian's Chromium (headless)
-#   scripts/web.sh bench [RUNS]   build it, print its size (and gzipped) and measure the time to ready
-#                                 and to the first calculation (the medians of RUNS openings, 10)
+#   scripts/web.sh bench [RUNS]   build it, print its size (and gzipped), measure the time to ready
+#                                 and to the first calculation, and the first paint and ready under
+#                                 a 4x CPU throttle against a static page of its size (the medians
+#                                 of RUNS openings, 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -67,5 +69,6 @@ bench)
     # What a user downloads: the page as it is, and gzipped as a server would send it.
     echo "the page: $(stat -c %s "$page") bytes, $(gzip -9 -c "$page" | wc -c) bytes gzipped"
     TARNEL_PAGE=$page node web/bench/first-calculation.mjs "${2:-10}"
+    TARNEL_PAGE=$page node web/bench/first-paint.mjs "${2:-10}"
     ;;
 esac

@@ -1,10 +1,12 @@
 cmake_minimum_required(VERSION 3.25)
-# Puts the style, the page's script and the module's script into the page, so that one file holds
-# everything and the browser requests nothing.
+# Puts the style, the page's script, the form's texts (the JSON that TEXTS_TOOL writes) and the
+# module's script into the page, so that one file holds everything and the browser requests nothing.
 file(READ ${PAGE_DIR}/tarnel.html page)
 file(READ ${PAGE_DIR}/page.css style)
 file(READ ${PAGE_DIR}/page.js script)
 file(READ ${MODULE} module)
+execute_process(COMMAND ${TEXTS_TOOL} OUTPUT_VARIABLE texts OUTPUT_STRIP_TRAILING_WHITESPACE
+                COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
 # The sources' comments and indentation are for their readers, not for the browser: whole-line
 # comments and the spaces that start a line go (no template or string in them spans lines).
@@ -16,7 +18,9 @@ string(REGEX REPLACE "\n[ \t]+" "\n" style "${style}")
 string(REPLACE "</style" "<\\/style" style "${style}")
 string(REPLACE "</script" "<\\/script" script "${script}")
 string(REPLACE "</script" "<\\/script" module "${module}")
+string(REPLACE "</" "<\\/" texts "${texts}")
 string(REPLACE "/*STYLE*/" "${style}" page "${page}")
+string(REPLACE "/*TEXTS*/" "${texts}" page "${page}")
 string(REPLACE "/*MODULE*/" "${module}" page "${page}")
 string(REPLACE "/*SCRIPT*/" "${script}" page "${page}")
 file(WRITE ${OUTPUT} "${page}")

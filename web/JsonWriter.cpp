@@ -91,4 +91,10 @@ TJsonWriter& TJsonWriter::Null() {
     return *this;
 }
 
+TJsonWriter& TJsonWriter::Json(std::string_view json) {
+    Separate();
+    m_text += json;
+    return *this;
+}
+
 } // namespace tarnel::web

@@ -20,6 +20,8 @@ public:
     TJsonWriter& Integer(long long value);
     TJsonWriter& Boolean(bool value);
     TJsonWriter& Null();
+    // A value written as JSON already, such as another answer.
+    TJsonWriter& Json(std::string_view json);
 
     const std::string& Text() const { return m_text; }
 

@@ -3,6 +3,7 @@
 #include "ChoiceTexts.h"
 #include "FormTexts.h"
 #include "JsonWriter.h"
+#include "NumberText.h"
 #include "Quantities.h"
 
 #include <array>
@@ -162,6 +163,17 @@ std::string TPageCalculator::Describe(std::u16string_view date) const {
     return json.EndObject().Text();
 }
 
+std::string TPageCalculator::LinkNumber(std::u16string_view text) const {
+    const TParsedNumber number = ParseLocaleNumber(text, m_session.DecimalSeparator());
+    TJsonWriter json;
+    if (number.Status == TNumberStatus::Ok) {
+        json.String(RoundTripText(number.Value, u'.'));
+    } else {
+        json.Null();
+    }
+    return json.Text();
+}
+
 std::string FormTextsJson() {
     TJsonWriter json;
     json.BeginObject();
@@ -202,6 +214,7 @@ std::string FormTextsJson() {
     WriteTexts(json, "boardTypes", BoardTypeTexts);
     json.Key("stackCountMinimum").Integer(session::StackCountMinimum);
     json.Key("stackCountMaximum").Integer(session::StackCountMaximum);
+    json.Key("start").Json(TPageCalculator(u'.').View());
     return json.EndObject().Text();
 }
 

@@ -38,11 +38,16 @@ public:
     // sheet's HTML, dated `date`)}, or null.
     std::string Describe(std::u16string_view date) const;
 
+    // The entry's number for a link: the shortest digits with the full stop that read back as the
+    // same double ("385.5" for "385,50"), as a JSON string; null when the text is not a number.
+    std::string LinkNumber(std::u16string_view text) const;
+
 private:
     session::TCalculatorSession m_session;
 };
 
-// The form's texts, for the page to label itself from: {"key": "text", ...}.
+// The form's texts, for the page to label itself from: {"key": "text", ..., "start": the view of a
+// calculator that nothing was typed into}.
 std::string FormTextsJson();
 
 } // namespace tarnel::web

@@ -74,8 +74,8 @@ EMSCRIPTEN_KEEPALIVE const char* tarnel_describe(const char* date) {
     return Answer(Calculator().Describe(tarnel::ToUtf16(date)));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* tarnel_form_texts() {
-    return Answer(tarnel::web::FormTextsJson());
+EMSCRIPTEN_KEEPALIVE const char* tarnel_link_number(const char* text, int count) {
+    return Answer(Calculator().LinkNumber(Text(text, count)));
 }
 
 } // extern "C"

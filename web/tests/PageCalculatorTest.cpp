@@ -87,7 +87,32 @@ TEST(PageCalculator, PastesThroughTheSession) {
 TEST(PageCalculator, FormTextsComeFromTheTables) {
     const std::string texts = FormTextsJson();
     EXPECT_TRUE(Contains(texts, R"("netMass":"Предельная масса нетто, кг.")"));
-    EXPECT_TRUE(Contains(texts, R"("stackCountMinimum":0,"stackCountMaximum":100)"));
+    EXPECT_TRUE(Contains(texts, R"("stackCountMinimum":0,"stackCountMaximum":100,)"));
+    // The form as it opens, before the module is there to say so.
+    EXPECT_TRUE(Contains(texts, R"(,"start":{"entries":["","","","3"],"storageTerm":2,"stackCount":"8",)"));
+}
+
+TEST(PageCalculator, ALinksNumberIsTheEntrysReadingInTheFewestDigitsWithTheFullStop) {
+    const struct {
+        char16_t Separator;
+        std::u16string Entry;
+        std::string Link;
+    } cases[] = {
+        {u',', u"385,50", R"("385.5")"},
+        {u',', u" 4e2 ", R"("400")"},
+        {u',', u"-0,5", R"("-0.5")"},
+        {u',', u"0,1", R"("0.1")"},
+        {u',', u"1E-7", R"("1E-7")"},
+        {u'.', u"12.5", R"("12.5")"},
+        {u',', u"12.5", "null"}, // not a number where the comma is the mark
+        {u',', u"", "null"},
+        {u',', u"30O", "null"},
+        {u',', u"1e999", "null"}, // beyond a double
+    };
+    for (const auto& c : cases) {
+        const TPageCalculator calculator(c.Separator);
+        EXPECT_EQ(calculator.LinkNumber(c.Entry), c.Link) << c.Link;
+    }
 }
 
 } // namespace

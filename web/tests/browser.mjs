@@ -28,9 +28,15 @@ export async function closeBrowser({ browser, profile }) {
   rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
 }
 
-// A page with the calculator open and ready; `blocked` collects every request other than the file.
-export async function openPage(browser, { width = 1280, height = 900, touch = false, language } = {}) {
-  const page = await browser.newPage();
+// A page with the calculator open and ready (or, `until: "labelled"`, with its form shown, the
+// module perhaps still compiling), at `address` (the page's own by default); `blocked` collects
+// every request other than the file. Given the browser, the page opens in a context of its own,
+// with nothing kept from another page; given a context, beside that context's other pages.
+export async function openPage(browser, { width = 1280, height = 900, touch = false, language, address = pageUrl,
+                                          until = "ready", beforeLoad } = {}) {
+  const context = typeof browser.createBrowserContext === "function" ? await browser.createBrowserContext() : browser;
+  const page = await context.newPage();
+  if (context !== browser) page.once("close", () => context.close().catch(() => {}));
   const blocked = [];
   const errors = [];
   page.on("pageerror", (error) => errors.push(String(error)));
@@ -39,7 +45,7 @@ export async function openPage(browser, { width = 1280, height = 900, touch = fa
   });
   await page.setRequestInterception(true);
   page.on("request", (request) => {
-    if (request.url() === pageUrl || request.url().startsWith("data:")) { // a data: address is no server
+    if (request.url().split("?")[0] === pageUrl || request.url().startsWith("data:")) { // a data: address is no server
       request.continue();
     } else {
       blocked.push(request.url());
@@ -54,9 +60,11 @@ export async function openPage(browser, { width = 1280, height = 900, touch = fa
       Object.defineProperty(navigator, "languages", { get: () => Object.freeze([...languages]) });
     }, language);
   }
+  // A script run before the page's own, with its arguments: [script, ...arguments].
+  if (beforeLoad) await page.evaluateOnNewDocument(...beforeLoad);
   await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
-  await page.goto(pageUrl, { waitUntil: "load" });
-  await page.waitForSelector("html[data-ready=true]", { timeout: 10000 });
+  await page.goto(address, { waitUntil: "load" });
+  await page.waitForSelector(until === "ready" ? "html[data-ready=true]" : "html[data-labelled=true]", { timeout: 10000 });
   return { page, blocked, errors };
 }
 

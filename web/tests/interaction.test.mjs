@@ -37,8 +37,10 @@ test("the form starts as the window does", async () => {
   });
   assert.deepEqual(blocked, []);
   await page.close();
+  // One browser profile's pages, which share what the page keeps.
+  const profile = await browser.createBrowserContext();
   const separatorFor = async (language) => {
-    const opened = await openPage(browser, { language });
+    const opened = await openPage(profile, { language });
     const mark = await opened.page.$eval("input[name=separator]:checked", (radio) => radio.value);
     await opened.page.close();
     return mark;
@@ -48,10 +50,11 @@ test("the form starts as the window does", async () => {
     [await separatorFor("en-US"), await separatorFor("en-US,en,ru"), await separatorFor("en-GB,uk-UA"),
      await separatorFor("de-DE")],
     [".", ",", ",", ","]);
-  const chosen = await openPage(browser, { language: "en-US" });
+  const chosen = await openPage(profile, { language: "en-US" });
   await setSeparator(chosen.page, ",");
   await chosen.page.close();
   assert.equal(await separatorFor("en-US"), ",");
+  await profile.close();
 });
 
 test("Enter in any entry, F9 and Ctrl+Enter calculate", async () => {
