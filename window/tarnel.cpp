@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -36,11 +37,13 @@ int main(int argc, char* argv[]) {
         }
     }
     // One line instead of Qt's abort when there is no display to open.
-    if (const std::optional<std::string> why = tarnel::window::WhyNoDisplay(argc, argv)) {
+    std::optional<tarnel::window::TDisplayCheck> display(std::in_place, argc, argv);
+    if (const std::optional<std::string>& why = display->WhyNoDisplay()) {
         std::fprintf(stderr, "%s\n", why->c_str());
         return 1;
     }
     QApplication application(argc, argv);
+    display.reset(); // Qt has its own connection now
     tarnel::window::InstallQtTranslation(application);
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
     // Where the few settings (the folder sheets were last saved in) are kept.
