@@ -122,8 +122,8 @@ BENCHMARK(ReadBoxDimensions)
     ->ArgsProduct({{1 << 20, 10 << 20}, {OneRunOfDigits, WordsThenNumbers}})
     ->Unit(benchmark::kMillisecond);
 
-// What a paste usually holds: one short line naming a box. A long text of short numbers costs the
-// same, since reading stops after the third number.
+// What a paste usually holds: one short line naming a box. A long text of short numbers is read to
+// its end, for a second box and for the mass.
 void ReadShortBoxText(benchmark::State& state) {
     const std::u16string text = u"Ящик 600,5х400х300 мм";
     for (auto _ : state) {

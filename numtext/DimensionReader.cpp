@@ -416,23 +416,34 @@ struct TTripleChoice {
 };
 
 TTripleChoice ChooseTriple(std::u16string_view text, const TNumberSyntax& syntax) {
+    const auto afterInnerWord = [text](std::size_t from, std::size_t to) {
+        return WordStartsWith(text, from, to, {u"внутр", u"inner", u"intern", u"inside"});
+    };
     TTokens tokens(text, syntax);
     std::optional<TTriple> first;
     std::optional<TTriple> inner;
     std::size_t count = 0;
     std::size_t innerCount = 0;
-    std::size_t labelStart = 0; // where the words before the next triple start
+    std::size_t firstLabelEnd = 0; // the words before the first triple: looked at once a second is found
+    std::size_t labelStart = 0;    // where the words before the next triple start
     while (const std::optional<TToken> token = tokens.Next()) {
         std::optional<TTriple> triple = TripleAt(text, token->Start, syntax);
         if (!triple) {
             continue;
         }
-        ++count;
-        if (WordStartsWith(text, labelStart, token->Start, {u"внутр", u"inner", u"intern", u"inside"})) {
-            ++innerCount;
-            inner = inner ? inner : triple;
+        if (++count == 1) {
+            first = triple;
+            firstLabelEnd = token->Start;
+        } else {
+            if (count == 2 && afterInnerWord(0, firstLabelEnd)) {
+                ++innerCount;
+                inner = first;
+            }
+            if (afterInnerWord(labelStart, token->Start)) {
+                ++innerCount;
+                inner = inner ? inner : triple;
+            }
         }
-        first = first ? first : triple;
         labelStart = triple->End;
         tokens.SkipTo(triple->End);
     }
