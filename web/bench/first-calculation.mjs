@@ -1,6 +1,6 @@
 // How soon after opening the page a calculation can be made, in headless Chromium: from the start of
-// the navigation to the page being ready (the module compiled, the form labelled), and to the first
-// results shown. A benchmark, not a test: it prints figures and checks nothing.
+// the navigation to the calculator being ready (the module compiled and the form handed to it), and
+// to the first results shown. A benchmark, not a test: it prints figures and checks nothing.
 import { launchBrowser, closeBrowser, openPage, fillForm } from "../tests/browser.mjs";
 
 const runs = Number(process.argv[2] ?? 20);
