@@ -372,7 +372,9 @@ std::string TJournalStore::SetAside() {
         }
         sqlite3_exec(into.m_database, "BEGIN", nullptr, nullptr, nullptr);
         for (const TStoredEntry& row : batch) {
-            kept += into.Insert(row.Entry, row.Id).empty() ? 1 : 0;
+            if (into.Insert(row.Entry, row.Id).empty()) {
+                ++kept;
+            }
         }
         sqlite3_exec(into.m_database, "COMMIT", nullptr, nullptr, nullptr);
         return std::optional<std::int64_t>(batch.empty() ? (fromHigh ? low : high) : batch.back().Id);
