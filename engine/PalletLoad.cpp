@@ -1,5 +1,7 @@
 #include "PalletLoad.h"
 
+#include "GradeCatalogue.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -305,6 +307,39 @@ std::optional<double> StrengthMargin(std::optional<double> strength, double comp
     }
     const double margin = *strength / compressionForce;
     return std::isfinite(margin) ? std::optional<double>(margin) : std::nullopt;
+}
+
+const TGradeStrength* TBoxEstimate::Of(std::optional<std::size_t> grade) const {
+    for (const TGradeStrength& strength : Grades) {
+        if (grade == strength.Grade) {
+            return &strength;
+        }
+    }
+    return nullptr;
+}
+
+TBoxEstimate EstimateBox(const TBoxInput& input, const TBoardResult& result, double boardThickness,
+                         const std::optional<TPalletInput>& pallet) {
+    TBoxEstimate estimate;
+    estimate.BoardThickness = boardThickness;
+    estimate.Outer = OuterSize(input, boardThickness);
+    if (GradeProduced(result)) {
+        estimate.ChosenGrade = result.Grade;
+    }
+    const TGradeRange range = GradeRangeOf(input.BoardType);
+    for (std::size_t k = range.First; k < range.First + range.Count; ++k) {
+        const std::optional<double> strength =
+            McKeeStrength(GradeCatalogue[k].EdgeCrush, boardThickness, input);
+        estimate.Grades.push_back({k, strength,
+                                   result.Produced >= step::CompressionForce
+                                       ? StrengthMargin(strength, result.CompressionForce)
+                                       : std::nullopt});
+    }
+    if (pallet) {
+        estimate.PalletGiven = pallet;
+        estimate.Pallet = PlanPallet(input, boardThickness, *pallet);
+    }
+    return estimate;
 }
 
 } // namespace tarnel

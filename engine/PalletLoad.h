@@ -3,6 +3,7 @@
 #include "BoardTypes.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -111,5 +112,30 @@ std::optional<double> McKeeStrength(double edgeCrush, double boardThickness, con
 // The strength over the compression force the box must resist; nothing unless that force is
 // above zero.
 std::optional<double> StrengthMargin(std::optional<double> strength, double compressionForce);
+
+// McKee's strength and margin for one grade of the chosen board type.
+struct TGradeStrength {
+    std::size_t Grade = 0; // in GradeCatalogue
+    std::optional<double> Strength;
+    std::optional<double> Margin;
+
+    bool operator==(const TGradeStrength&) const = default;
+};
+
+// What a calculation says of the box beyond the standard: its outer size, McKee's estimate for
+// each grade of its board type, and, when a pallet was given, the pallet's plan.
+struct TBoxEstimate {
+    double BoardThickness = 0; // mm
+    TOuterSize Outer;
+    std::vector<TGradeStrength> Grades;     // in catalogue order, weakest first
+    std::optional<std::size_t> ChosenGrade; // the calculation's, once produced
+    std::optional<TPalletInput> PalletGiven;
+    std::optional<TPalletPlan> Pallet;
+
+    // The figures of one grade of the board type; none for another grade or none at all.
+    const TGradeStrength* Of(std::optional<std::size_t> grade) const;
+};
+TBoxEstimate EstimateBox(const TBoxInput& input, const TBoardResult& result, double boardThickness,
+                         const std::optional<TPalletInput>& pallet);
 
 } // namespace tarnel

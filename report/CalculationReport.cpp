@@ -2,16 +2,19 @@
 #include "Version.h"
 
 #include "ChoiceTexts.h"
+#include "EstimateReport.h"
 #include "FormTexts.h"
 #include "GradeCatalogue.h"
 #include "NoticeTexts.h"
 #include "NumberText.h"
+#include "PalletTexts.h"
 #include "Quantities.h"
 #include "RequirementTables.h"
 #include "RussianPlural.h"
 #include "TextExcerpt.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace tarnel::report {
@@ -54,6 +57,20 @@ TGradeCell StackCell(const TStackLimit& limit, std::int32_t required) {
     return {below ? Concat({text, u" ", BelowSign}) : text, below};
 }
 
+// McKee's strength of a grade and, in brackets, its margin; marked below when the margin is under 1.
+TGradeCell StrengthCell(const TBoxEstimate& estimate, std::size_t grade, char16_t separator) {
+    const TGradeStrength* strength = estimate.Of(grade);
+    if (strength == nullptr) {
+        return {u"—"};
+    }
+    std::u16string text = StrengthText(strength->Strength, separator);
+    if (strength->Margin) {
+        text += Concat({u" (", MarginText(strength->Margin, separator), u")"});
+    }
+    const bool below = strength->Margin && *strength->Margin < 1;
+    return {below ? Concat({text, u" ", BelowSign}) : text, below};
+}
+
 // The text of a choice, as its list shows it; empty for an index outside the list.
 template <std::size_t N>
 std::u16string ChoiceText(const std::array<std::u16string_view, N>& texts, auto choice) {
@@ -90,6 +107,9 @@ std::vector<std::u16string> NoticeLines(const TCalculationRecord& record) {
         lines.emplace_back(notice);
     }
     lines.insert(lines.end(), record.OwnNotices.begin(), record.OwnNotices.end());
+    if (std::u16string margin = MarginNotice(record); !margin.empty()) {
+        lines.push_back(std::move(margin));
+    }
     return lines;
 }
 
@@ -118,7 +138,7 @@ std::u16string StackCountRejected(std::u16string_view typed, TStackCountRefusal 
 
 TLabelledValues TCalculationItems::All() const {
     TLabelledValues all{Method};
-    for (const TLabelledValues* part : {&Inputs, &Results, &Notes}) {
+    for (const TLabelledValues* part : {&Inputs, &Results, &Estimate, &Notes}) {
         all.insert(all.end(), part->begin(), part->end());
     }
     return all;
@@ -159,6 +179,7 @@ TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t se
             item(TQuantity::CreaseTear, number(r.CreaseTear)),
             item(TQuantity::Grade, std::u16string(GradeName(r.Grade))),
         },
+        EstimateItems(record, separator),
         NoteItems(record),
     };
 }
@@ -213,13 +234,17 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
         return Concat({texts::Quantity(quantity).Short, u" (", texts::Quantity(quantity).Unit, u")"});
     };
     table.Header = {std::u16string(texts::Quantity(texts::TQuantity::Grade).Short),
-                    property(texts::TQuantity::Burst), property(texts::TQuantity::CreaseTear),
-                    property(texts::TQuantity::EdgeCrush), u"Наибольшее число ящиков в штабеле"};
+                    property(texts::TQuantity::Burst),
+                    property(texts::TQuantity::CreaseTear),
+                    property(texts::TQuantity::EdgeCrush),
+                    u"Наибольшее число ящиков в штабеле",
+                    std::u16string(texts::StrengthColumn)};
     table.Rows.push_back(TGradeRow{{{u"Требуется"},
                                     {FormatGeneral(r.Burst, separator)},
                                     {FormatGeneral(r.CreaseTear, separator)},
                                     {FormatGeneral(r.EdgeCrush, separator)},
-                                    {Integer(record.Input.StackCount)}},
+                                    {Integer(record.Input.StackCount)},
+                                    {FormatGeneral(r.CompressionForce, separator)}},
                                    false});
     for (const TGradeCheck& check : record.Explanation.Grades) {
         const auto property = [&](double value, bool meets) {
@@ -230,7 +255,8 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
                                         property(check.Grade.Burst, check.BurstMeets),
                                         property(check.Grade.CreaseTear, check.CreaseTearMeets),
                                         property(check.Grade.EdgeCrush, check.EdgeCrushMeets),
-                                        StackCell(check.LargestStack, record.Input.StackCount)},
+                                        StackCell(check.LargestStack, record.Input.StackCount),
+                                        StrengthCell(record.Estimate, check.Index, separator)},
                                        r.Grade == check.Index});
     }
     return table;
@@ -305,6 +331,9 @@ std::vector<std::u16string> DetailsSummary(const TCalculationRecord& record, cha
         lines.push_back(std::move(line));
     }
     lines.push_back(OtherTypeLine(record));
+    for (const TLabelledValue& item : items.Estimate) {
+        lines.push_back(Concat({item.Label, u": ", item.Value}));
+    }
     for (const TLabelledValue& note : items.Notes) {
         lines.push_back(Concat({note.Label, u": ", note.Value}));
     }
@@ -348,9 +377,9 @@ std::u16string VerdictText(const TCalculationRecord& record, char16_t separator)
 namespace {
 
 std::u16string GradeTableHtml(const TGradeTable& table) {
-    std::u16string html = u"<table border='1' cellspacing='0' cellpadding='3' width='100%'><tr>";
+    std::u16string html = u"<table border='1' cellspacing='0' cellpadding='2' width='100%'><tr>";
     // Each column as wide as its header's longest word needs, the rest to the stack's words.
-    constexpr std::array<std::u16string_view, 5> widths{u"11%", u"19%", u"20%", u"19%", u"31%"};
+    constexpr std::array<std::u16string_view, 6> widths{u"10%", u"19%", u"17%", u"15%", u"23%", u"16%"};
     for (std::size_t column = 0; column < table.Header.size(); ++column) {
         html += Concat({u"<th width='", column < widths.size() ? widths[column] : u"", u"'>",
                         HtmlEscaped(table.Header[column]), u"</th>"});
@@ -364,7 +393,7 @@ std::u16string GradeTableHtml(const TGradeTable& table) {
             const TGradeCell& cell = row.Cells[column];
             // A figure and its mark stay on one line; the stack's words ("5 (предел таблицы) ↓") may
             // wrap, so that they do not squeeze the headers into breaking inside a word.
-            const bool last = column + 1 == row.Cells.size();
+            const bool last = column == 4;
             html += Concat({u"<td align='center'", last ? u"" : u" style='white-space:nowrap'"});
             html += cell.BelowRequirement ? Concat({u" bgcolor='", BelowColour, u"' class='below'>"}) : u">";
             html += Concat({HtmlEscaped(cell.Text), u"</td>"});
@@ -386,6 +415,23 @@ std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, s
         Concat({u"<h2>", HtmlEscaped(MethodTitle), u"</h2><p>Дата расчёта: ", HtmlEscaped(date), u"</p>"});
     html += Concat({u"<h3>Исходные данные</h3>", ItemsAsHtml(items.Inputs, TTableStyle::Sheet)});
     html += Concat({u"<h3>Результаты</h3>", ItemsAsHtml(items.Results, TTableStyle::Sheet)});
+    // Beyond the standard, in one paragraph, so that the longest sheet stays on one page; with a
+    // pallet, its layer beside it. The picture comes from the view, which draws the layer its own
+    // way (LayerPictureName).
+    if (!record.Estimate.Grades.empty()) {
+        const std::u16string paragraph =
+            Concat({u"<p><b>Вне ГОСТ 9142-90:</b> ",
+                    HtmlEscaped(EstimateSentence(record.Estimate, separator)), u"</p>"});
+        if (record.Estimate.Pallet && record.Estimate.PalletGiven) {
+            const TPalletSize deck = record.Estimate.PalletGiven->Pallet;
+            const int height = static_cast<int>(std::lround(240 * deck.Width / deck.Length));
+            html += Concat({u"<table cellspacing='0' cellpadding='0'><tr><td>", paragraph,
+                            u"</td><td style='padding-left:8px'><img src='", LayerPictureName,
+                            u"' width='240' height='", Integer(height), u"'></td></tr></table>"});
+        } else {
+            html += paragraph;
+        }
+    }
     for (const TLabelledValue& note : items.Notes) {
         html += Concat({u"<p><b>", HtmlEscaped(note.Label), u":</b> ", HtmlEscaped(note.Value), u"</p>"});
     }

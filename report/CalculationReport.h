@@ -2,6 +2,7 @@
 
 #include "BoardTypes.h"
 #include "ExplainBoard.h"
+#include "PalletLoad.h"
 
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ struct TCalculationRecord {
     // Set when the record is shown while the inputs differ from the ones it was made from.
     bool InputsChangedSince = false;
     TInputsPlace InputsPlace = TInputsPlace::Window;
+    // The outer size, McKee's estimate and the pallet's plan: beyond the standard, beside it.
+    TBoxEstimate Estimate;
 };
 
 // Every notice of the calculation in order: the engine's, then the front end's own.
@@ -55,8 +58,9 @@ using TLabelledValues = std::vector<TLabelledValue>;
 // format.
 struct TCalculationItems {
     TLabelledValue Method;
-    TLabelledValues Inputs;  // length, width, height, net mass, storage term, board type, stack
-    TLabelledValues Results; // in the order they are produced
+    TLabelledValues Inputs;   // length, width, height, net mass, storage term, board type, stack
+    TLabelledValues Results;  // in the order they are produced
+    TLabelledValues Estimate; // the outer size, McKee's figures and the pallet's
     // A "Замечание" item for each notice, then "Внимание" when the inputs changed since.
     TLabelledValues Notes;
     // All of them in that order, one item each.

@@ -2,16 +2,19 @@
 
 #include "CalculateBoard.h"
 #include "ErrorLines.h"
+#include "EstimateReport.h"
 #include "ExplainBoard.h"
 #include "FormTexts.h"
 #include "GradeCatalogue.h"
 #include "Messages.h"
 #include "NumberStatusMessage.h"
 #include "NumberText.h"
+#include "PalletLoad.h"
 #include "Utf16Text.h"
 
 #include <algorithm>
 #include <utility>
+#include <variant>
 
 namespace tarnel::session {
 
@@ -49,6 +52,7 @@ void TCalculatorSession::SetBoardType(TBoardType type) {
 void TCalculatorSession::SetStackCountText(std::u16string text) {
     if (m_form.StackCount.Text() != text) {
         m_form.StackCount.SetText(std::move(text));
+        StackCountTyped();
         FormChanged();
     }
 }
@@ -65,6 +69,7 @@ void TCalculatorSession::StepStackCount(int steps) {
     const TStackCount before = m_form.StackCount;
     m_form.StackCount.Step(steps);
     if (!(m_form.StackCount == before)) {
+        StackCountTyped();
         FormChanged();
     }
 }
@@ -73,8 +78,56 @@ void TCalculatorSession::SetStackCount(int count) {
     const TStackCount before = m_form.StackCount;
     m_form.StackCount.Set(count);
     if (!(m_form.StackCount == before)) {
+        StackCountTyped();
         FormChanged();
     }
+}
+
+void TCalculatorSession::SetPalletEntry(TPalletEntry entry, std::u16string text) {
+    TPalletForm& pallet = m_form.Pallet;
+    std::u16string& held = pallet.Entries[static_cast<std::size_t>(entry)];
+    if (held == text) {
+        return;
+    }
+    held = std::move(text);
+    if (pallet.Choice < OtherPalletChoice &&
+        (entry == TPalletEntry::PalletLength || entry == TPalletEntry::PalletWidth)) {
+        const TPalletSize standard = StandardPallets[pallet.Choice].Size;
+        const bool same =
+            pallet.Entry(TPalletEntry::PalletLength) == FormatGeneral(standard.Length, m_separator) &&
+            pallet.Entry(TPalletEntry::PalletWidth) == FormatGeneral(standard.Width, m_separator);
+        if (!same) {
+            pallet.Choice = OtherPalletChoice;
+        }
+    }
+    FormChanged();
+}
+
+void TCalculatorSession::SetPalletChoice(std::size_t choice) {
+    const TFormState before = m_form;
+    TPalletForm& pallet = m_form.Pallet;
+    pallet.Choice = std::min(choice, OtherPalletChoice);
+    if (pallet.Choice < OtherPalletChoice) {
+        const TPalletSize size = StandardPallets[pallet.Choice].Size;
+        pallet.Entries[static_cast<std::size_t>(TPalletEntry::PalletLength)] =
+            FormatGeneral(size.Length, m_separator);
+        pallet.Entries[static_cast<std::size_t>(TPalletEntry::PalletWidth)] =
+            FormatGeneral(size.Width, m_separator);
+    }
+    if (!(m_form == before)) {
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::SetStackFromPallet(bool fromPallet) {
+    if (m_form.Pallet.StackFromPallet != fromPallet) {
+        m_form.Pallet.StackFromPallet = fromPallet;
+        FormChanged();
+    }
+}
+
+void TCalculatorSession::StackCountTyped() {
+    m_form.Pallet.StackFromPallet = false;
 }
 
 TCalculateOutcome TCalculatorSession::ShowKept(const TBoxInput& input) {
@@ -84,12 +137,13 @@ TCalculateOutcome TCalculatorSession::ShowKept(const TBoxInput& input) {
     }
     m_form.StorageTerm = input.StorageTerm;
     m_form.StackCount.Set(input.StackCount);
+    m_form.Pallet.StackFromPallet = false; // the count kept is the one shown
     m_form.BoardType = input.BoardType;
     return CalculateForm(true);
 }
 
 void TCalculatorSession::ChangeDecimalSeparator(char16_t separator) {
-    const auto rewrite = [from = m_separator, separator](std::array<std::u16string, EntryCount>& entries) {
+    const auto rewrite = [from = m_separator, separator](auto& entries) {
         for (std::u16string& text : entries) {
             // Such a text holds no other mark: the old one is the only character to change.
             if (ParseLocaleNumber(text, from).Status != TNumberStatus::NotANumber) {
@@ -101,8 +155,10 @@ void TCalculatorSession::ChangeDecimalSeparator(char16_t separator) {
         return;
     }
     rewrite(m_form.Entries);
+    rewrite(m_form.Pallet.Entries);
     if (m_last) {
         rewrite(m_last->Form.Entries);
+        rewrite(m_last->Form.Pallet.Entries);
     }
     m_separator = separator;
     // "1.5" typed where the comma was the mark, after a calculation of "1,5", now means the same.
@@ -131,15 +187,33 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready) {
                                                                            messages::FloatingPointValue)),
                                 EntryErrorLine(entry, number.Status, m_separator)},
                     {},
-                    {}};
+                    {},
+                    std::nullopt};
         }
         *numbers[k] = number.Value;
     }
     input.StorageTerm = m_form.StorageTerm;
-    input.StackCount = m_form.StackCount.Count();
     input.BoardType = m_form.BoardType;
-
+    std::variant<TPalletReading, TPalletEntryError> pallet =
+        ReadPalletForm(m_form.Pallet, input.BoardType, m_separator);
+    if (auto* error = std::get_if<TPalletEntryError>(&pallet)) {
+        return {std::nullopt, {}, {}, std::move(*error)};
+    }
+    const TPalletReading& reading = std::get<TPalletReading>(pallet);
     std::vector<std::u16string> ownNotices;
+    if (reading.Pallet) {
+        // Worked out before the form's count is read, so that the count shown is the one used.
+        const TPalletPlan plan = PlanPallet(input, reading.BoardThickness, *reading.Pallet);
+        const bool taken =
+            plan.StackCount >= std::max(StackCountMinimum, 1) && plan.StackCount <= StackCountMaximum;
+        if (taken) {
+            m_form.StackCount.Set(static_cast<int>(plan.StackCount));
+        }
+        ownNotices.push_back(report::PalletStackNotice(plan, reading.Pallet->PalletsStacked, taken,
+                                                       StackCountMaximum, m_separator));
+    }
+    input.StackCount = m_form.StackCount.Count();
+
     const bool stackCountRefused = m_form.StackCount.Rejected().has_value();
     if (const std::optional<std::u16string>& rejected = m_form.StackCount.Rejected()) {
         const report::TStackCountRefusal why = TypedAFraction(*rejected, m_separator)
@@ -163,14 +237,16 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready) {
     }
     const TFault fault = explanation.Result.Fault;
     std::u16string faultLine = FaultLine(input, explanation.Result);
-    report::TCalculationRecord record{input, std::move(explanation), std::move(ownNotices)};
+    TBoxEstimate estimate = EstimateBox(input, explanation.Result, reading.BoardThickness, reading.Pallet);
+    report::TCalculationRecord record{input, std::move(explanation),       std::move(ownNotices),
+                                      false, report::TInputsPlace::Window, std::move(estimate)};
     std::u16string status = report::StatusLine(record);
     m_last = TLastCalculation{m_form, std::move(record), status, kept, stackCountRefused};
     m_outOfDate = false;
     m_status = std::move(status);
     return {std::nullopt,
             fault != TFault::None ? messages::WithFullStop(std::string(FaultMessage(fault))) : std::string(),
-            std::move(faultLine)};
+            std::move(faultLine), std::nullopt};
 }
 
 TPasteOutcome TCalculatorSession::Paste(std::u16string_view text, TPasteTarget target) {

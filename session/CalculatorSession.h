@@ -2,6 +2,7 @@
 
 #include "BoardTypes.h"
 #include "CalculationReport.h"
+#include "PalletForm.h"
 #include "PasteReading.h"
 #include "StackCount.h"
 
@@ -28,6 +29,7 @@ struct TFormState {
     TStorageTerm StorageTerm = DefaultStorageTerm;
     TStackCount StackCount;
     TBoardType BoardType = DefaultBoardType;
+    TPalletForm Pallet;
 
     bool operator==(const TFormState&) const = default;
 };
@@ -47,6 +49,8 @@ struct TCalculateOutcome {
     std::string Fault;
     // The Russian line shown above the fault: the inputs that cause it.
     std::u16string FaultLine;
+    // Set when an entry of the pallet group was not one it takes; nothing shown changed then.
+    std::optional<TPalletEntryError> PalletError;
 };
 
 struct TPasteOutcome {
@@ -80,6 +84,11 @@ public:
     // The user chose the other mark: each entry that reads as a number in the old one is written in
     // the new one, in the form and in the last calculation's, so that current results stay current.
     void ChangeDecimalSeparator(char16_t separator);
+    // The pallet group: an entry, a pallet from the list (its size put into the entries; another
+    // size typed makes it "other"), and whether the stack count is worked out of the pallet.
+    void SetPalletEntry(TPalletEntry entry, std::u16string text);
+    void SetPalletChoice(std::size_t choice);
+    void SetStackFromPallet(bool fromPallet);
     // An earlier calculation, as the journal keeps it, shown again: its inputs put into the form,
     // each number in digits that read back as the same double, and calculated, which gives its
     // results bit for bit. Shown as current, and not kept a second time.
@@ -109,10 +118,14 @@ public:
     std::optional<report::TCalculationRecord> Described() const;
     // Whether there is one, without copying it: the views ask on every edit.
     bool HasDescribed() const { return m_last && GradeProduced(m_last->Record.Explanation.Result); }
+    // The last calculation's outer size, McKee's estimate and pallet plan, when it ran.
+    const TBoxEstimate* Estimate() const { return m_last ? &m_last->Record.Estimate : nullptr; }
 
 private:
     void FormChanged();
     TCalculateOutcome CalculateForm(bool keptAlready);
+    // A stack count typed or stepped: the pallet no longer gives it.
+    void StackCountTyped();
 
     struct TLastCalculation {
         TFormState Form; // as it was calculated

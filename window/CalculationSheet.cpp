@@ -1,12 +1,15 @@
 #include "CalculationSheet.h"
 #include "Version.h"
 
+#include "EstimateReport.h"
+#include "LayerPicture.h"
 #include "QtText.h"
 #include "print/SheetPage.h"
 
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
+#include <QUrl>
 
 namespace tarnel::window {
 
@@ -23,6 +26,11 @@ std::unique_ptr<QTextDocument> CalculationSheet(const report::TCalculationRecord
     // grades, both tables' notices) stays on one page.
     sheet->setDefaultStyleSheet(QStringLiteral("p { margin-top: 3px; margin-bottom: 3px; } "
                                                "h3 { margin-top: 8px; margin-bottom: 3px; }"));
+    // The layer's picture, drawn as the window draws it, at print resolution.
+    const QImage layer = LayerImage(record.Estimate, 320, 4);
+    if (!layer.isNull()) {
+        sheet->addResource(QTextDocument::ImageResource, QUrl(ToQString(report::LayerPictureName)), layer);
+    }
     sheet->setHtml(html);
     return sheet;
 }

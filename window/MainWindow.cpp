@@ -9,8 +9,11 @@
 #include "DesignFont.h"
 #include "DetailsDialog.h"
 #include "ErrorDisplay.h"
+#include "EstimateReport.h"
 #include "JournalDialog.h"
 #include "LatinMnemonics.h"
+#include "LayerPicture.h"
+#include "PalletTexts.h"
 #include "PrintModule.h"
 #include "QtText.h"
 #include "RadioGroup.h"
@@ -21,6 +24,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -29,6 +33,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -182,6 +187,20 @@ void MainWindow::CreateControls() {
             placed[k]->setAccessibleName(c.Caption(place.NamedBy)->text());
         }
     }
+    // Beside the stack count, in the free space before the results.
+    c.PalletButton = new QPushButton(ToQString(texts::ByPallet), area);
+    c.PalletButton->setObjectName(QStringLiteral("PalletButton"));
+    c.PalletButton->setCheckable(true);
+    c.PalletButton->setGeometry(240, 224, 90, 21);
+    c.PalletButton->setToolTip(QStringLiteral("Число ящиков в штабеле по поддону и высоте пакета"));
+
+    c.EstimateLine = new QLabel(this);
+    c.EstimateLine->setObjectName(QStringLiteral("EstimateLine"));
+    c.EstimateLine->setWordWrap(true);
+    c.EstimateLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    c.EstimateLine->setContentsMargins(8, 0, 8, 2);
+    c.EstimateLine->hide();
+    c.Pallet = MakePalletPanel(this, form::ClientWidth);
 }
 
 void MainWindow::CreateStatusBar() {
@@ -201,19 +220,38 @@ void MainWindow::CreateStatusBar() {
 void MainWindow::ShowStatus(const QString& text) {
     TMainWindowControls& c = m_controls;
     c.StatusText->setText(text);
-    // The laid-out area keeps its size and places; the window grows by the lines the text takes.
+    Relayout();
+    // Screen readers hear the new notices as the label's new name.
+    QAccessibleEvent changed(c.StatusText, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
+}
+
+void MainWindow::Relayout() {
+    TMainWindowControls& c = m_controls;
+    if (c.StatusBar == nullptr) {
+        return;
+    }
+    const int top = c.MenuBar->sizeHint().height();
+    c.MenuBar->setGeometry(0, 0, form::ClientWidth, top);
+    c.ClientArea->move(0, top);
+    int y = top + form::ClientHeight;
+    if (!c.EstimateLine->isHidden()) {
+        const int height = c.EstimateLine->heightForWidth(form::ClientWidth);
+        c.EstimateLine->setGeometry(0, y, form::ClientWidth, height);
+        y += height;
+    }
+    if (!c.Pallet.Group->isHidden()) {
+        const int height = c.Pallet.Group->sizeHint().height();
+        c.Pallet.Group->setGeometry(0, y, form::ClientWidth, height);
+        y += height;
+    }
+    // The status bar grows by the lines its text takes.
     const QMargins margins = c.StatusBar->contentsMargins();
     const int textWidth = form::ClientWidth - margins.left() - margins.right() - 8;
     const int lines = std::max(c.StatusText->heightForWidth(textWidth), c.StatusText->fontMetrics().height());
     const int height = lines + margins.top() + margins.bottom() + 6;
-    const int top = c.MenuBar->sizeHint().height();
-    c.MenuBar->setGeometry(0, 0, form::ClientWidth, top);
-    c.ClientArea->move(0, top);
-    c.StatusBar->setGeometry(0, top + form::ClientHeight, form::ClientWidth, height);
-    setFixedSize(form::ClientWidth, top + form::ClientHeight + height);
-    // Screen readers hear the new notices as the label's new name.
-    QAccessibleEvent changed(c.StatusText, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&changed);
+    c.StatusBar->setGeometry(0, y, form::ClientWidth, height);
+    setFixedSize(form::ClientWidth, y + height);
 }
 
 void MainWindow::CreateMenu() {
@@ -280,10 +318,19 @@ void MainWindow::SetTabOrder() {
                               c.NetMassEntry,
                               c.StorageTermList,
                               c.StackCountEntry,
+                              c.PalletButton,
                               c.CalculateButton,
                               c.CloseButton,
                               c.BoardTypeGroup->Item(0),
-                              c.BoardTypeGroup->Item(1)};
+                              c.BoardTypeGroup->Item(1),
+                              c.Pallet.Entry(session::TPalletEntry::BoardThickness),
+                              c.Pallet.PalletList,
+                              c.Pallet.Entry(session::TPalletEntry::PalletLength),
+                              c.Pallet.Entry(session::TPalletEntry::PalletWidth),
+                              c.Pallet.Entry(session::TPalletEntry::PalletHeight),
+                              c.Pallet.Entry(session::TPalletEntry::LoadHeight),
+                              c.Pallet.Entry(session::TPalletEntry::PalletsStacked),
+                              c.Pallet.StackFromPallet};
     for (std::size_t k = 1; k < std::size(order); ++k) {
         setTabOrder(order[k - 1], order[k]);
     }
@@ -344,6 +391,27 @@ void MainWindow::ConnectCommands() {
         m_session.SetStackCount(position);
         ShowForm();
     });
+    // The pallet group: opened beside the stack count, its edits to the session as the others.
+    connect(c.PalletButton, &QPushButton::toggled, this, [this](bool open) {
+        m_controls.Pallet.Group->setVisible(open);
+        Relayout();
+    });
+    for (std::size_t k = 0; k < session::PalletEntryCount; ++k) {
+        connect(c.Pallet.Entries[k], &QLineEdit::textChanged, this, [this, k](const QString& text) {
+            m_session.SetPalletEntry(static_cast<session::TPalletEntry>(k), text.toStdU16String());
+            ShowResults();
+        });
+    }
+    connect(c.Pallet.PalletList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) {
+            m_session.SetPalletChoice(static_cast<std::size_t>(index));
+            ShowForm();
+        }
+    });
+    connect(c.Pallet.StackFromPallet, &QCheckBox::toggled, this, [this](bool checked) {
+        m_session.SetStackFromPallet(checked);
+        ShowResults();
+    });
     // Calculate from anywhere in the window (F9 is the menu's); Enter alone still does nothing.
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
@@ -374,6 +442,10 @@ void MainWindow::ShowForm(TEntryWrite write) {
     c.StorageTermList->setCurrentIndex(static_cast<int>(form.StorageTerm));
     show(c.StackCountEntry, form.StackCount.Text(), write);
     c.BoardTypeGroup->SetItemIndex(static_cast<int>(form.BoardType));
+    for (std::size_t k = 0; k < session::PalletEntryCount; ++k) {
+        show(c.Pallet.Entries[k], form.Pallet.Entries[k], write);
+    }
+    c.Pallet.PalletList->setCurrentIndex(static_cast<int>(form.Pallet.Choice));
     ShowResults();
 }
 
@@ -387,6 +459,7 @@ void MainWindow::ShowResults() {
         }
         c.ResultValues[k]->setEnabled(!m_session.OutOfDate()); // the disabled colour; the texts stay
     }
+    ShowPallet();
     const QString status = QString::fromStdU16String(m_session.Status());
     if (c.StatusText->text() != status) {
         ShowStatus(status);
@@ -394,6 +467,28 @@ void MainWindow::ShowResults() {
     const bool described = m_session.HasDescribed();
     for (QAction* action : {c.CopyResultsAction, c.DetailsAction, c.SavePdfAction, c.PrintAction}) {
         action->setEnabled(described);
+    }
+}
+
+void MainWindow::ShowPallet() {
+    const TMainWindowControls& c = m_controls;
+    const session::TPalletForm& form = m_session.Form().Pallet;
+    c.Pallet.StackFromPallet->setChecked(form.StackFromPallet); // a count typed clears it
+    c.Pallet.Entry(session::TPalletEntry::BoardThickness)
+        ->setPlaceholderText(
+            FormatNumber(DefaultBoardThickness(m_session.Form().BoardType), DecimalSeparator()));
+    const TBoxEstimate* estimate = m_session.Estimate();
+    const QString line =
+        estimate != nullptr ? ToQString(report::EstimateLine(*estimate, DecimalSeparator())) : QString();
+    const bool relayout = c.EstimateLine->text() != line || c.EstimateLine->isHidden() == !line.isEmpty();
+    c.EstimateLine->setText(line);
+    c.EstimateLine->setVisible(!line.isEmpty());
+    c.EstimateLine->setEnabled(!m_session.OutOfDate());
+    c.Pallet.Layer->Show(estimate);
+    c.Pallet.LayerCounts->setText(estimate != nullptr ? ToQString(report::PalletCountsLine(*estimate))
+                                                      : QString());
+    if (relayout) {
+        Relayout();
     }
 }
 
@@ -410,6 +505,16 @@ void MainWindow::ShowCalculated(const session::TCalculateOutcome& outcome, TEntr
         const TMainWindowControls& c = m_controls;
         QLineEdit* const entries[] = {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry};
         QLineEdit* entry = entries[static_cast<std::size_t>(outcome.EntryError->Entry)];
+        activateWindow();
+        entry->setFocus(Qt::OtherFocusReason);
+        entry->selectAll();
+    } else if (outcome.PalletError) {
+        // The group opened at the entry it did not take.
+        TMainWindowControls& c = m_controls;
+        c.PalletButton->setChecked(true);
+        ShowError(QString::fromStdU16String(outcome.PalletError->Line) + u'\n' +
+                  QString::fromStdString(outcome.PalletError->Message));
+        QLineEdit* entry = c.Pallet.Entry(outcome.PalletError->Entry);
         activateWindow();
         entry->setFocus(Qt::OtherFocusReason);
         entry->selectAll();

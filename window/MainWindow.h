@@ -3,6 +3,7 @@
 #include "CalculationReport.h"
 #include "CalculatorSession.h"
 #include "Journal.h"
+#include "PalletPanel.h"
 #include "WindowLayout.h"
 
 #include <QWidget>
@@ -45,6 +46,7 @@ struct TMainWindowControls {
     QPushButton* CalculateButton = nullptr;
     QPushButton* CloseButton = nullptr;
     TRadioGroup* BoardTypeGroup = nullptr;
+    QPushButton* PalletButton = nullptr; // «По поддону…»: opens and closes the pallet group
     // The six results, in the order they are produced.
     std::array<QLabel*, form::Results.size()> ResultValues{};
     QLabel* ForceValue() const { return ResultValues[0]; }
@@ -55,7 +57,11 @@ struct TMainWindowControls {
     QLabel* GradeValue() const { return ResultValues[5]; }
     QLabel* Caption(form::TCaptionId id) const { return Captions[static_cast<std::size_t>(id)]; }
 
-    // Under the laid-out area: the notices of the last calculation, or that the inputs changed since.
+    // Under the laid-out area: the outer size and McKee's estimate of the last calculation, then the
+    // pallet group when it is open.
+    QLabel* EstimateLine = nullptr;
+    TPalletPanel Pallet;
+    // Under them: the notices of the last calculation, or that the inputs changed since.
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusText = nullptr;
 
@@ -139,6 +145,10 @@ private:
     void ShowCalculated(const session::TCalculateOutcome& outcome, TEntryWrite write);
     void ShowResults();
     void ShowStatus(const QString& text);
+    // The laid-out area keeps its size and places; the lines and the group under it, and the window,
+    // take the height they need.
+    void Relayout();
+    void ShowPallet();
     // The last calculation as the result commands describe it: saying whether the inputs changed.
     report::TCalculationRecord DescribedCalculation() const { return *m_session.Described(); }
     // Keeps a calculation in the journal, if the window has one; why it was not kept, or nothing.

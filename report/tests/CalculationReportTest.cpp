@@ -1,5 +1,6 @@
 #include "CalculationReport.h"
 
+#include "EstimateReport.h"
 #include "ExplainBoard.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,13 @@ namespace {
 
 constexpr auto kOutOfRange = TStackCountRefusal::OutOfRange;
 
-TCalculationRecord Record(TBoxInput input, std::vector<std::u16string> ownNotices = {}) {
-    return {input, ExplainBoard(input), std::move(ownNotices)};
+TCalculationRecord Record(TBoxInput input, std::vector<std::u16string> ownNotices = {},
+                          std::optional<TPalletInput> pallet = std::nullopt) {
+    TBoardExplanation explanation = ExplainBoard(input);
+    TBoxEstimate estimate =
+        EstimateBox(input, explanation.Result, DefaultBoardThickness(input.BoardType), pallet);
+    return {input, std::move(explanation), std::move(ownNotices),
+            false, TInputsPlace::Window,   std::move(estimate)};
 }
 
 const TBoxInput kBox{400, 300, 250, 3, TStorageTerm::NotSpecified, 8, TBoardType::ThreeLayer};
@@ -26,7 +32,11 @@ TEST(CalculationReport, ItemsAsTheClipboardTakesThem) {
               u"Сопротивление торцевому сжатию гофрокартона вдоль гофра, кН/м\t2,2\n"
               u"Сопротивление продавливанию, МПа\t0,7\n"
               u"Удельное сопротивление разрыву по линии рилевки в поперечном направлении кН/м\t4\n"
-              u"Марка гофрокартона\tТ-21\n");
+              u"Марка гофрокартона\tТ-21\n"
+              u"Толщина картона, мм\t4\n"
+              u"Наружные размеры ящика, мм\t408 × 308 × 266\n"
+              u"Прочность ящика при сжатии, Н (оценка по формуле Мак-Ки)\t966\n"
+              u"Запас прочности (оценка по формуле Мак-Ки)\t2,54\n");
 }
 
 TEST(CalculationReport, NotesComeAfterTheResultsAndTheInputsChangedLineLast) {
@@ -132,8 +142,71 @@ TEST(CalculationReport, NoSuitableGradeIsExplainedAndTheOtherTypeOffered) {
 
     heavy.BoardType = TBoardType::FiveLayer;
     EXPECT_TRUE(VerdictText(Record(heavy), u',').starts_with(u"Марка — самая слабая марка"));
-    EXPECT_EQ(StatusLine(Record(heavy)), force);
-    EXPECT_EQ(CalculationItems(Record(heavy), u',').Notes.back().Value, force);
+    // McKee's П-34 holds 5.87 · 10 · √(7 · 1400) ≈ 5811 N of the 8493 N: its notice follows.
+    const std::u16string weak =
+        u"Запас прочности марки П-34 меньше 1: ящик может не выдержать штабель (оценка по "
+        u"формуле Мак-Ки, вне ГОСТ 9142-90).";
+    EXPECT_EQ(StatusLine(Record(heavy)), force + u" " + weak);
+    EXPECT_EQ(CalculationItems(Record(heavy), u',').Notes.back().Value, weak);
+}
+
+TEST(EstimateReport, APalletAddsItsLayerAndCounts) {
+    TPalletInput pallet;
+    pallet.PalletsStacked = 2;
+    const TCalculationRecord record = Record(kBox, {}, pallet);
+    const TLabelledValues items = CalculationItems(record, u',').Estimate;
+    ASSERT_EQ(items.size(), 8u);
+    EXPECT_EQ(items[4].Label + u": " + items[4].Value, u"Поддон, мм: 1200 × 800");
+    EXPECT_EQ(items[5].Value, u"6 (пять блоков «мельницей»)");
+    EXPECT_EQ(items[6].Value, u"6");
+    EXPECT_EQ(items[7].Value, u"36");
+    // The picture: the deck and one rectangle and one line for each box.
+    const std::u16string svg = LayerSvg(record.Estimate, 302);
+    EXPECT_TRUE(svg.starts_with(u"<svg xmlns='http://www.w3.org/2000/svg' width='302' height='202'"));
+    std::size_t rects = 0;
+    for (std::size_t at = svg.find(u"<rect"); at != std::u16string::npos; at = svg.find(u"<rect", at + 1)) {
+        ++rects;
+    }
+    EXPECT_EQ(rects, 7u);
+    EXPECT_TRUE(SheetHtml(record, u',', u"01.01.2027")
+                    .find(u"<img src='pallet-layer.png' width='240' height='160'>") != std::u16string::npos);
+    EXPECT_TRUE(LayerSvg(Record(kBox).Estimate, 302).empty());
+}
+
+TEST(EstimateReport, TheGradeTableGivesEveryGradesStrengthAndMarksAMarginBelowOne) {
+    const TGradeTable table = GradeTable(Record(kBox), u',');
+    ASSERT_EQ(table.Header.size(), 6u);
+    EXPECT_EQ(table.Header[5], u"Прочность (Н), оценка по формуле Мак-Ки");
+    EXPECT_EQ(table.Rows[0].Cells[5].Text, u"381,1185"); // the force it must resist
+    EXPECT_EQ(table.Rows[1].Cells[5].Text, u"966 (2,54)");
+    EXPECT_FALSE(table.Rows[1].Cells[5].BelowRequirement);
+    // Forty boxes of 12 kg: 8493 N, beyond even Т-27's 3075 N.
+    const TGradeTable heavy =
+        GradeTable(Record({400, 300, 250, 12, TStorageTerm::NotSpecified, 40, TBoardType::ThreeLayer}), u',');
+    EXPECT_EQ(heavy.Rows[7].Cells[5].Text, u"3075 (0,36) ↓");
+    EXPECT_TRUE(heavy.Rows[7].Cells[5].BelowRequirement);
+}
+
+TEST(EstimateReport, SaysWhereTheStackCountCameFrom) {
+    TPalletPlan plan;
+    plan.Outer = {408, 308, 266};
+    plan.Layers = 6;
+    plan.StackCount = 12;
+    EXPECT_EQ(
+        PalletStackNotice(plan, 2, true, 100, u','),
+        u"Число ящиков в штабеле по поддону: 12 (6 слоёв × 2 поддона); собственная масса верхних поддонов "
+        u"в формуле ГОСТ 9142-90 не учтена.");
+    plan.Layers = 21;
+    plan.StackCount = 105;
+    EXPECT_EQ(PalletStackNotice(plan, 5, false, 100, u','),
+              u"Число ящиков по поддону 105 (21 слой × 5 поддонов) больше 100: число ящиков в штабеле не "
+              u"изменено.");
+    plan.Outer.Height = 1700.5;
+    plan.Layers = 0;
+    plan.StackCount = 0;
+    EXPECT_EQ(PalletStackNotice(plan, 1, false, 100, u','),
+              u"Ящик наружной высотой 1700,5 мм не помещается в высоту пакета: число ящиков в штабеле не "
+              u"изменено.");
 }
 
 } // namespace

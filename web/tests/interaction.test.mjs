@@ -236,7 +236,8 @@ test("Копировать результаты puts text and HTML on the clipbo
   const copied = await page.evaluate(() => window.copied);
   assert.ok(copied.text.startsWith("Метод\tГОСТ 9142-90\nДлина, мм\t400\n"), copied.text);
   assert.ok(copied.text.includes("Усилие сопротивления сжатию ящика, Н\t381,1185\n"));
-  assert.ok(copied.text.endsWith("Марка гофрокартона\tТ-21\n"));
+  assert.ok(copied.text.includes("Марка гофрокартона\tТ-21\n"));
+  assert.ok(copied.text.endsWith("Запас прочности (оценка по формуле Мак-Ки)\t2,54\n"), copied.text);
   assert.ok(copied.html.startsWith("<table><tr><td>Метод</td><td>ГОСТ 9142-90</td></tr>"), copied.html);
   // The shortcut the button announces does the same, from anywhere on the page.
   await page.evaluate(() => { window.copied = null; });
@@ -272,8 +273,9 @@ test("Обоснование марки shows the grade table in a dialog, and a
   });
   assert.equal(details.open, true);
   assert.deepEqual(details.header, ["Марка", "Продавливание (МПа)", "Разрыв по линии рилевки (кН/м)",
-                                    "Торцевое сжатие (кН/м)", "Наибольшее число ящиков в штабеле"]);
-  assert.deepEqual(details.required, ["Требуется", "0,7", "4", "2,2", "8"]);
+                                    "Торцевое сжатие (кН/м)", "Наибольшее число ящиков в штабеле",
+                                    "Прочность (Н), оценка по формуле Мак-Ки"]);
+  assert.deepEqual(details.required, ["Требуется", "0,7", "4", "2,2", "8", "381,1185"]);
   assert.deepEqual(details.chosen, ["Т-21 (выбранная марка)"]);
   assert.ok(details.summary.includes("Пятислойный картон: П-31"));
   assert.match(details.verdict, /^Марка — самая слабая марка выбранного типа/);

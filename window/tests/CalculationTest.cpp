@@ -142,7 +142,9 @@ private slots:
         QTest::newRow("force beyond the table")
             << QStringList{"600", "400", "400", "15"} << 40
             << "Усилие сжатия больше 5000 Н — за пределами таблицы; требование к торцевому сжатию взято из "
-               "последней строки.";
+               "последней строки."
+               " Запас прочности марки Т-27 меньше 1: ящик может не выдержать штабель (оценка по формуле "
+               "Мак-Ки, вне ГОСТ 9142-90).";
         QTest::newRow("mass beyond the table")
             << QStringList{"600", "400", "400", "60"} << 1
             << "Масса нетто больше 40 кг — за пределами таблицы; требования к продавливанию и разрыву взяты "
@@ -151,7 +153,9 @@ private slots:
             << QStringList{"600", "400", "400", "60"} << 30
             << "Усилие сжатия больше 5000 Н — за пределами таблицы; требование к торцевому сжатию взято из "
                "последней строки. Масса нетто больше 40 кг — за пределами таблицы; требования к "
-               "продавливанию и разрыву взяты из последней строки.";
+               "продавливанию и разрыву взяты из последней строки."
+               " Запас прочности марки Т-27 меньше 1: ящик может не выдержать штабель (оценка по формуле "
+               "Мак-Ки, вне ГОСТ 9142-90).";
         QTest::newRow("negative width")
             << QStringList{"600", "-300", "400", "3"} << 8 << "Размеры ящика должны быть больше нуля.";
         QTest::newRow("negative mass")
@@ -175,7 +179,11 @@ private slots:
         // The window grows to show it whole, and the laid-out area stays where it was.
         QVERIFY(w.Controls().StatusText->height() >=
                 w.Controls().StatusText->heightForWidth(w.Controls().StatusText->width()));
-        QCOMPARE(w.height(), w.Controls().MenuBar->height() + 351 + w.Controls().StatusBar->height());
+        // Under it, the estimate's line, then the status bar.
+        const QLabel* estimate = w.Controls().EstimateLine;
+        QCOMPARE(w.height(), w.Controls().MenuBar->height() + 351 +
+                                 (estimate->isVisible() ? estimate->height() : 0) +
+                                 w.Controls().StatusBar->height());
         QCOMPARE(w.Controls().CalculateButton->geometry(), QRect(480, 152, 75, 25));
     }
 

@@ -1,6 +1,7 @@
 // The window as laid out: defaults, places, labels, tab order, accessible names, closing.
 #include "DesignFont.h"
 #include "DetailsDialog.h"
+#include "LayerPicture.h"
 #include "WindowFixture.h"
 
 #include "RadioGroup.h"
@@ -8,8 +9,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -151,7 +154,7 @@ private slots:
         const auto check = [&] {
             const QList<QWidget*> controls =
                 area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-            QCOMPARE(controls.size(), 19 + 11); // every label, the picture and the ten other controls
+            QCOMPARE(controls.size(), 19 + 12); // every label, the picture and the eleven other controls
             for (const QWidget* control : controls) {
                 const QByteArray name = control->objectName().toUtf8();
                 QVERIFY2(control->isVisible(), name.constData());
@@ -180,15 +183,16 @@ private slots:
         w.Controls().LengthEntry->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Controls().LengthEntry));
         QStringList order;
-        for (int k = 0; k < 9; ++k) {
+        for (int k = 0; k < 10; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             const QWidget* focus = QApplication::focusWidget();
             const auto* radio = qobject_cast<const QRadioButton*>(focus);
             order << (radio != nullptr ? radio->text() : focus->objectName());
         }
         // Only the checked radio button takes part, then the cycle starts again.
-        QCOMPARE(order, (QStringList{"Edit2", "Edit3", "Edit4", "ComboBox1", "Edit5", "Button1", "Button2",
-                                     "Пятислойный", "Edit1"}));
+        // The pallet group's controls are hidden until it opens.
+        QCOMPARE(order, (QStringList{"Edit2", "Edit3", "Edit4", "ComboBox1", "Edit5", "PalletButton",
+                                     "Button1", "Button2", "Пятислойный", "Edit1"}));
     }
 
     void accessibleNamesFollowTheLabels() {
@@ -223,6 +227,52 @@ private slots:
             QStringLiteral("tarnel-window-%1.png").arg(m_separator == u',' ? "comma" : "point"));
         QVERIFY(w.grab().save(path));
         qInfo("screenshot: %s", qPrintable(path));
+    }
+
+    // «По поддону…» opens the group in this window, under the laid-out area; the stack count comes
+    // from the pallet, and the layer is drawn.
+    void palletGroupOpensInTheWindow() {
+        MainWindow& w = m_fixture.Window();
+        const TMainWindowControls& c = w.Controls();
+        const int closedHeight = w.height();
+        QVERIFY(c.Pallet.Group->isHidden());
+        QTest::mouseClick(c.PalletButton, Qt::LeftButton);
+        QVERIFY(c.Pallet.Group->isVisible());
+        QCOMPARE(c.Pallet.Group->parentWidget(), static_cast<QWidget*>(&w));
+        QVERIFY(c.Pallet.Group->geometry().top() >= c.ClientArea->geometry().bottom());
+        QVERIFY(c.StatusBar->geometry().top() >= c.Pallet.Group->geometry().bottom());
+        QVERIFY(w.height() > closedHeight);
+        QCOMPARE(c.CalculateButton->geometry(), QRect(480, 152, 75, 25));
+        Enter("400", "300", "250", "3");
+        c.Pallet.StackFromPallet->setChecked(true);
+        c.Pallet.Entry(tarnel::session::TPalletEntry::PalletsStacked)->setText(QStringLiteral("2"));
+        QVERIFY(Calculate().isEmpty());
+        QCOMPARE(c.StackCountEntry->text(), QStringLiteral("12"));
+        QVERIFY(c.StatusText->text().startsWith(QStringLiteral("Число ящиков в штабеле по поддону: 12")));
+        QVERIFY(c.Pallet.Layer->HasLayer());
+        QCOMPARE(c.Pallet.LayerCounts->text(),
+                 QStringLiteral("Ящиков в слое: 6 (пять блоков «мельницей»); слоёв: 6; на поддоне: 36"));
+        QVERIFY(
+            c.EstimateLine->text().startsWith(QStringLiteral("Оценка по формуле Мак-Ки: прочность 966 Н")));
+        // Every control of the group within it, none over another.
+        const QList<QWidget*> inside =
+            c.Pallet.Group->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (const QWidget* control : inside) {
+            QVERIFY2(c.Pallet.Group->rect().contains(control->geometry()), qPrintable(control->objectName()));
+            for (const QWidget* other : inside) {
+                QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
+                         qPrintable(control->objectName() + " overlaps " + other->objectName()));
+            }
+        }
+        const QString path = QDir::current().absoluteFilePath(
+            QStringLiteral("tarnel-window-pallet-%1.png").arg(m_separator == u',' ? "comma" : "point"));
+        QVERIFY(w.grab().save(path));
+        qInfo("screenshot: %s", qPrintable(path));
+        // A count typed takes over; the group closes as it opened.
+        c.StackCountEntry->setText(QStringLiteral("9"));
+        QVERIFY(!c.Pallet.StackFromPallet->isChecked());
+        QTest::mouseClick(c.PalletButton, Qt::LeftButton);
+        QVERIFY(c.Pallet.Group->isHidden());
     }
 
     void closeEndsTheEventLoop() {

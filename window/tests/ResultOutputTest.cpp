@@ -10,6 +10,7 @@
 #include "print/PrintInterface.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -118,8 +119,9 @@ private slots:
         };
         for (const bool edited : {false, true}) {
             const auto [text, html] = copied();
-            QVERIFY2(text.contains(QStringLiteral("Марка гофрокартона\tТ-27\nЗамечание\t") + force +
-                                   QStringLiteral("\nЗамечание\t") + mass + u'\n'),
+            QVERIFY2(text.contains(QStringLiteral("Марка гофрокартона\tТ-27\n")), qPrintable(text));
+            QVERIFY2(text.contains(QStringLiteral("\nЗамечание\t") + force + QStringLiteral("\nЗамечание\t") +
+                                   mass + u'\n'),
                      qPrintable(text));
             QVERIFY2(html.contains(QStringLiteral("<td>Замечание</td><td>") + mass.toHtmlEscaped()),
                      qPrintable(html));
@@ -164,7 +166,11 @@ private slots:
             {"Сопротивление торцевому сжатию гофрокартона вдоль гофра, кН/м", "2,2"},
             {"Сопротивление продавливанию, МПа", "0,7"},
             {"Удельное сопротивление разрыву по линии рилевки в поперечном направлении кН/м", "4"},
-            {"Марка гофрокартона", "Т-21"}};
+            {"Марка гофрокартона", "Т-21"},
+            {"Толщина картона, мм", "4"},
+            {"Наружные размеры ящика, мм", "408 × 308 × 266"},
+            {"Прочность ящика при сжатии, Н (оценка по формуле Мак-Ки)", "966"},
+            {"Запас прочности (оценка по формуле Мак-Ки)", "2,54"}};
         QString expected;
         for (const auto& [label, value] : lines) {
             expected +=
@@ -213,7 +219,7 @@ private slots:
         QVERIFY(dialog->Summary()->text().contains(QStringLiteral("Пятислойный картон: П-")));
         const QTableWidget* table = dialog->Grades();
         QCOMPARE(table->rowCount(), 8);
-        QCOMPARE(table->columnCount(), 5);
+        QCOMPARE(table->columnCount(), 6);
         QCOMPARE(table->horizontalHeaderItem(4)->text().replace(u'\n', u' '),
                  QStringLiteral("Наибольшее число ящиков в штабеле"));
         const auto row = [table](int r) {
@@ -223,9 +229,9 @@ private slots:
             }
             return cells;
         };
-        QCOMPARE(row(0), (QStringList{"Требуется", Local("1,3", m_separator), "10", Local("6,7", m_separator),
-                                      "12"}));
-        QCOMPARE(row(5),
+        QCOMPARE(row(0).mid(0, 5), (QStringList{"Требуется", Local("1,3", m_separator), "10",
+                                                Local("6,7", m_separator), "12"}));
+        QCOMPARE(row(5).mid(0, 5),
                  (QStringList{"Т-25", Local("1,3", m_separator), "9 ↓", Local("5,4 ↓", m_separator), "0 ↓"}));
         QCOMPARE(row(7).first(), QStringLiteral("Т-27"));
         QVERIFY(table->item(7, 0)->font().bold()); // the chosen grade
@@ -277,6 +283,31 @@ private slots:
     }
 
     // The longest sheet: five-layer grades, both tables' notices, and the other type's line.
+    // With a pallet, the sheet carries its counts and the layer's picture, and stays one page.
+    void theSheetDrawsThePalletsLayer() {
+        MainWindow& w = m_fixture.Window();
+        Enter("400", "300", "250", "3");
+        w.Controls().Pallet.StackFromPallet->setChecked(true);
+        QVERIFY(Calculate().isEmpty());
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("pallet.pdf"));
+        QVERIFY(w.SaveSheetTo(path));
+        Run("pdftoppm",
+            {"-png", "-r", "60", "-singlefile", path,
+             QDir::current().absoluteFilePath(
+                 QStringLiteral("tarnel-sheet-pallet-%1").arg(m_separator == u',' ? "comma" : "point"))});
+        const QString text = Run("pdftotext", {path, "-"}).simplified();
+        for (const QString& needed :
+             {QStringLiteral("Ящиков в слое: 6 (пять блоков «мельницей»); слоёв: 6; на поддоне: 36"),
+              QStringLiteral("Оценка по формуле Мак-Ки: прочность 966 Н"),
+              QStringLiteral("Поддон 1200 × 800 мм")}) {
+            QVERIFY2(text.contains(needed), qPrintable(needed + " not in:\n" + text));
+        }
+        // One picture: the layer (pdfimages lists two lines of header first).
+        QCOMPARE(Run("pdfimages", {"-list", path}).split(u'\n', Qt::SkipEmptyParts).size(), 3);
+        QVERIFY(Run("pdfinfo", {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+    }
+
     void aLongSheetStaysOnePage() {
         MainWindow& w = m_fixture.Window();
         Enter("1200", "1000", "900", "60");
@@ -285,6 +316,10 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("long.pdf"));
         QVERIFY(w.SaveSheetTo(path));
+        Run("pdftoppm",
+            {"-png", "-r", "60", "-singlefile", path,
+             QDir::current().absoluteFilePath(
+                 QStringLiteral("tarnel-sheet-long-%1").arg(m_separator == u',' ? "comma" : "point"))});
         const QString info = Run("pdfinfo", {path});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     }

@@ -1,0 +1,83 @@
+#include "PalletForm.h"
+
+#include "Messages.h"
+#include "NumberStatusMessage.h"
+#include "NumberText.h"
+#include "PalletTexts.h"
+#include "Utf16Text.h"
+#include "WholeNumber.h"
+
+namespace tarnel::session {
+
+namespace {
+
+TPalletEntryError EntryError(TPalletEntry entry, std::string message, char16_t separator) {
+    const texts::TPalletEntryTexts& words = texts::PalletEntries[static_cast<std::size_t>(entry)];
+    std::u16string line(words.Short);
+    if (entry == TPalletEntry::PalletsStacked) {
+        line.append(u": введите целое число от 1, например ").append(words.Example).append(u".");
+    } else {
+        const bool zeroTaken = entry == TPalletEntry::BoardThickness || entry == TPalletEntry::PalletHeight;
+        line.append(zeroTaken ? u": введите число миллиметров не меньше нуля, например "
+                              : u": введите число миллиметров больше нуля, например ");
+        line.append(words.Example).append(u" или ").append(words.Example).append(1, separator).append(u"5.");
+    }
+    return {entry, messages::WithFullStop(std::move(message)), std::move(line)};
+}
+
+} // namespace
+
+std::variant<TPalletReading, TPalletEntryError> ReadPalletForm(const TPalletForm& form, TBoardType boardType,
+                                                               char16_t separator) {
+    // A number of millimetres: above zero, or at least zero where a zero means something.
+    const auto millimetres = [&](TPalletEntry entry, bool zeroTaken,
+                                 double& value) -> std::optional<TPalletEntryError> {
+        const std::u16string& text = form.Entry(entry);
+        const TParsedNumber number = ParseLocaleNumber(text, separator);
+        if (number.Status != TNumberStatus::Ok) {
+            return EntryError(entry,
+                              NumberStatusMessage(number.Status, ToUtf8(text), messages::FloatingPointValue),
+                              separator);
+        }
+        if (!(zeroTaken ? number.Value >= 0 : number.Value > 0)) {
+            return EntryError(entry, messages::NotValid(ToUtf8(text), "size"), separator);
+        }
+        value = number.Value;
+        return std::nullopt;
+    };
+
+    TPalletReading reading;
+    reading.BoardThickness = DefaultBoardThickness(boardType);
+    if (!form.Entry(TPalletEntry::BoardThickness).empty()) {
+        if (auto error = millimetres(TPalletEntry::BoardThickness, true, reading.BoardThickness)) {
+            return *std::move(error);
+        }
+    }
+    if (!form.StackFromPallet) {
+        return reading;
+    }
+    TPalletInput pallet;
+    if (auto error = millimetres(TPalletEntry::PalletLength, false, pallet.Pallet.Length)) {
+        return *std::move(error);
+    }
+    if (auto error = millimetres(TPalletEntry::PalletWidth, false, pallet.Pallet.Width)) {
+        return *std::move(error);
+    }
+    if (auto error = millimetres(TPalletEntry::PalletHeight, true, pallet.PalletHeight)) {
+        return *std::move(error);
+    }
+    if (auto error = millimetres(TPalletEntry::LoadHeight, false, pallet.LoadHeight)) {
+        return *std::move(error);
+    }
+    const std::u16string& stacked = form.Entry(TPalletEntry::PalletsStacked);
+    const std::optional<std::int32_t> count = ReadWholeNumber(std::u16string_view(stacked));
+    if (!count || *count < 1) {
+        return EntryError(TPalletEntry::PalletsStacked,
+                          messages::NotValid(ToUtf8(stacked), messages::IntegerValue), separator);
+    }
+    pallet.PalletsStacked = *count;
+    reading.Pallet = pallet;
+    return reading;
+}
+
+} // namespace tarnel::session
