@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #ifdef __linux__
@@ -83,9 +84,10 @@ private:
 class JournalStore : public testing::Test {
 protected:
     void SetUp() override {
-        m_folder =
-            fs::temp_directory_path() /
-            ("tarnel-journal-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        // A folder of this run's own: the suite may run in several trees at once on one machine.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        m_folder = fs::temp_directory_path() /
+                   ("tarnel-journal-" + test + "-" + std::to_string(std::random_device{}()));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
     }
