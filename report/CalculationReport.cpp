@@ -409,7 +409,8 @@ std::u16string Paragraph(std::u16string_view text) {
 
 } // namespace
 
-std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, std::u16string_view date) {
+std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, std::u16string_view date,
+                         TLayerPicture picture) {
     const TCalculationItems items = CalculationItems(record, separator);
     std::u16string html =
         Concat({u"<h2>", HtmlEscaped(MethodTitle), u"</h2><p>Дата расчёта: ", HtmlEscaped(date), u"</p>"});
@@ -425,9 +426,12 @@ std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, s
         if (record.Estimate.Pallet && record.Estimate.PalletGiven) {
             const TPalletSize deck = record.Estimate.PalletGiven->Pallet;
             const int height = static_cast<int>(std::lround(240 * deck.Width / deck.Length));
+            const std::u16string image = picture == TLayerPicture::InlineSvg
+                                             ? LayerSvg(record.Estimate, 240)
+                                             : Concat({u"<img src='", LayerPictureName,
+                                                       u"' width='240' height='", Integer(height), u"'>"});
             html += Concat({u"<table cellspacing='0' cellpadding='0'><tr><td>", paragraph,
-                            u"</td><td style='padding-left:8px'><img src='", LayerPictureName,
-                            u"' width='240' height='", Integer(height), u"'></td></tr></table>"});
+                            u"</td><td style='padding-left:8px'>", image, u"</td></tr></table>"});
         } else {
             html += paragraph;
         }

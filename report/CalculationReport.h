@@ -121,8 +121,10 @@ inline constexpr std::u16string_view ChosenColour = u"#d8e8ff";
 // The calculation sheet's body as HTML, for one A4 portrait page: the title, the date (as the
 // caller writes it), the inputs, the six results, the notes, the reasoning, the grade table, the
 // grade rule, and the program's name and version.
+// The layer's picture: named, for the view to supply (LayerPictureName), or drawn inline as SVG.
+enum class TLayerPicture { Named, InlineSvg };
 std::u16string SheetHtml(const TCalculationRecord& record, char16_t decimalSeparator,
-                         std::u16string_view date);
+                         std::u16string_view date, TLayerPicture picture = TLayerPicture::Named);
 
 // The texts joined with a separator between them.
 std::u16string Joined(const std::vector<std::u16string>& texts, std::u16string_view separator);

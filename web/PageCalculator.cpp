@@ -1,9 +1,11 @@
 #include "PageCalculator.h"
 
 #include "ChoiceTexts.h"
+#include "EstimateReport.h"
 #include "FormTexts.h"
 #include "JsonWriter.h"
 #include "NumberText.h"
+#include "PalletTexts.h"
 #include "Quantities.h"
 
 #include <array>
@@ -15,6 +17,10 @@ namespace {
 
 constexpr std::array<std::string_view, session::EntryCount> kEntryFields{"length", "width", "height",
                                                                          "netMass"};
+
+// The pallet group's entries by the names the page gives them, in the order of TPalletEntry.
+constexpr std::array<std::string_view, session::PalletEntryCount> kPalletFields{
+    "boardThickness", "palletLength", "palletWidth", "palletHeight", "loadHeight", "palletsStacked"};
 
 void WriteTexts(TJsonWriter& json, std::string_view key, const auto& texts) {
     json.Key(key).BeginArray();
@@ -35,6 +41,23 @@ void WriteView(TJsonWriter& json, const session::TCalculatorSession& session) {
     json.Key("status").String(session.Status());
     json.Key("stackCountRefused").Boolean(session.StackCountRefused());
     json.Key("described").Boolean(session.HasDescribed());
+    json.Key("pallet").BeginObject();
+    WriteTexts(json, "entries", form.Pallet.Entries);
+    json.Key("choice").Integer(static_cast<int>(form.Pallet.Choice));
+    json.Key("fromPallet").Boolean(form.Pallet.StackFromPallet);
+    json.Key("thickness")
+        .String(FormatGeneral(DefaultBoardThickness(form.BoardType), session.DecimalSeparator()));
+    json.EndObject();
+    json.Key("estimate");
+    if (const TBoxEstimate* estimate = session.Estimate()) {
+        json.BeginObject();
+        json.Key("line").String(report::EstimateLine(*estimate, session.DecimalSeparator()));
+        json.Key("counts").String(report::PalletCountsLine(*estimate));
+        json.Key("svg").String(report::LayerSvg(*estimate, 300));
+        json.EndObject();
+    } else {
+        json.Null();
+    }
 }
 
 std::string_view PasteKindName(session::TPasteKind kind) {
@@ -101,6 +124,25 @@ std::string TPageCalculator::SetDecimalSeparator(char16_t separator) {
     return View();
 }
 
+std::string TPageCalculator::SetPalletEntry(int entry, std::u16string text) {
+    if (entry >= 0 && static_cast<std::size_t>(entry) < session::PalletEntryCount) {
+        m_session.SetPalletEntry(static_cast<session::TPalletEntry>(entry), std::move(text));
+    }
+    return View();
+}
+
+std::string TPageCalculator::SetPalletChoice(int choice) {
+    if (choice >= 0 && static_cast<std::size_t>(choice) <= session::OtherPalletChoice) {
+        m_session.SetPalletChoice(static_cast<std::size_t>(choice));
+    }
+    return View();
+}
+
+std::string TPageCalculator::SetStackFromPallet(bool fromPallet) {
+    m_session.SetStackFromPallet(fromPallet);
+    return View();
+}
+
 std::string TPageCalculator::Calculate() {
     const session::TCalculateOutcome outcome = m_session.Calculate();
     TJsonWriter json;
@@ -109,6 +151,11 @@ std::string TPageCalculator::Calculate() {
         json.Key("error").Utf8String(outcome.EntryError->Message);
         json.Key("errorLine").String(outcome.EntryError->Line);
         json.Key("errorField").Utf8String(kEntryFields[static_cast<std::size_t>(outcome.EntryError->Entry)]);
+    } else if (outcome.PalletError) {
+        json.Key("error").Utf8String(outcome.PalletError->Message);
+        json.Key("errorLine").String(outcome.PalletError->Line);
+        json.Key("errorField")
+            .Utf8String(kPalletFields[static_cast<std::size_t>(outcome.PalletError->Entry)]);
     } else {
         json.Key("error").Utf8String(outcome.Fault);
         json.Key("errorLine").String(outcome.FaultLine);
@@ -159,7 +206,7 @@ std::string TPageCalculator::Describe(std::u16string_view date) const {
     }
     json.EndArray();
     json.Key("verdict").String(report::VerdictText(*record, separator));
-    json.Key("sheet").String(report::SheetHtml(*record, separator, date));
+    json.Key("sheet").String(report::SheetHtml(*record, separator, date, report::TLayerPicture::InlineSvg));
     return json.EndObject().Text();
 }
 
@@ -210,6 +257,24 @@ std::string FormTextsJson() {
     for (const auto& [key, quantity] : quantities) {
         json.Key(key).String(texts::Quantity(quantity).Label);
     }
+    const std::pair<std::string_view, std::u16string_view> palletTexts[] = {
+        {"byPallet", texts::ByPallet},
+        {"palletGroup", texts::PalletGroup},
+        {"stackFromPallet", texts::StackFromPallet},
+        {"palletChoice", texts::PalletChoice},
+    };
+    for (const auto& [key, text] : palletTexts) {
+        json.Key(key).String(text);
+    }
+    for (std::size_t k = 0; k < session::PalletEntryCount; ++k) {
+        json.Key(kPalletFields[k]).String(texts::PalletEntries[k].Label);
+    }
+    json.Key("pallets").BeginArray();
+    for (const TStandardPallet& pallet : StandardPallets) {
+        json.String(pallet.Name);
+    }
+    json.String(texts::OtherPallet);
+    json.EndArray();
     WriteTexts(json, "storageTerms", StorageTermTexts);
     WriteTexts(json, "boardTypes", BoardTypeTexts);
     json.Key("stackCountMinimum").Integer(session::StackCountMinimum);

@@ -13,10 +13,11 @@ namespace tarnel::web {
 //   {"entries": [length, width, height, net mass], "storageTerm": 0-2, "stackCount": its text,
 //    "boardType": 0-1, "results": six texts, "outOfDate", "status", "stackCountRefused" (the status
 //    line says the count typed was not taken), "described" (whether Copy, the explanation and
-//    printing have a calculation to describe)},
+//    printing have a calculation to describe), "pallet" {"entries": six texts, "choice",
+//    "fromPallet", "thickness": the board type's own}, "estimate" {"line", "counts", "svg"} or null},
 // with a command's own members before it: Calculate's "error" (with its full stop, or "") and
-// "errorField" ("length", "width", "height", "netMass" or ""), Paste's "paste" ("fill", "typed",
-// "hint" or "error") and "message".
+// "errorField" ("length", "width", "height", "netMass", a pallet entry's name or ""), Paste's "paste"
+// ("fill", "typed", "hint" or "error") and "message".
 class TPageCalculator {
 public:
     explicit TPageCalculator(char16_t decimalSeparator) : m_session(decimalSeparator) {}
@@ -29,6 +30,10 @@ public:
     std::string FinishStackCountEdit();
     std::string StepStackCount(int steps);
     std::string SetDecimalSeparator(char16_t separator);
+    // The pallet group: `entry` 0-5 as session::TPalletEntry; a listed pallet or the last, "other".
+    std::string SetPalletEntry(int entry, std::u16string text);
+    std::string SetPalletChoice(int choice);
+    std::string SetStackFromPallet(bool fromPallet);
     std::string Calculate();
     std::string Paste(std::u16string_view text, bool intoEntry);
     std::string View() const;

@@ -62,6 +62,18 @@ EMSCRIPTEN_KEEPALIVE const char* tarnel_set_separator(int separator) {
     return Answer(Calculator().SetDecimalSeparator(separator == ',' ? u',' : u'.'));
 }
 
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_pallet_entry(int entry, const char* text, int count) {
+    return Answer(Calculator().SetPalletEntry(entry, Text(text, count)));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_pallet_choice(int choice) {
+    return Answer(Calculator().SetPalletChoice(choice));
+}
+
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_stack_from_pallet(int fromPallet) {
+    return Answer(Calculator().SetStackFromPallet(fromPallet != 0));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tarnel_calculate() {
     return Answer(Calculator().Calculate());
 }

@@ -60,6 +60,12 @@ const storage = {
   const errorBox = $("error");
   const statusLine = $("status");
   const describedButtons = ["copy", "details", "print"].map($);
+  // The pallet group, in the order of the session's pallet entries.
+  const palletEntries = ["boardThickness", "palletLength", "palletWidth", "palletHeight", "loadHeight",
+    "palletsStacked"].map($);
+  const palletChoice = $("palletChoice");
+  const fromPallet = $("fromPallet");
+  const palletGroup = $("pallet");
 
   // --- The form's texts, from the same table as the window's.
   for (const element of document.querySelectorAll("[data-text]")) {
@@ -79,6 +85,12 @@ const storage = {
     label.append(radio, " " + text);
     $("boardTypes").append(label);
   });
+  texts.pallets.forEach((text, index) => palletChoice.add(new Option(text, String(index))));
+  const openPallet = (open) => {
+    palletGroup.hidden = !open;
+    $("byPallet").setAttribute("aria-expanded", String(open));
+  };
+  $("byPallet").addEventListener("click", () => openPallet(palletGroup.hidden));
   stackEntry.setAttribute("aria-valuemin", String(texts.stackCountMinimum));
   stackEntry.setAttribute("aria-valuemax", String(texts.stackCountMaximum));
 
@@ -125,6 +137,21 @@ const storage = {
       if (resultValues[index].textContent !== text) resultValues[index].textContent = text;
     });
     $("results").classList.toggle("stale", answer.outOfDate);
+    palletEntries.forEach((entry, index) => {
+      if (entry.value !== answer.pallet.entries[index]) entry.value = answer.pallet.entries[index];
+    });
+    palletEntries[0].placeholder = answer.pallet.thickness;
+    if (palletChoice.value !== String(answer.pallet.choice)) palletChoice.value = String(answer.pallet.choice);
+    fromPallet.checked = answer.pallet.fromPallet; // a count typed clears it
+    if (answer.pallet.fromPallet && palletGroup.hidden) openPallet(true);
+    // The estimate and the layer, beside the results and stale with them. The module writes the
+    // picture from numbers alone.
+    $("estimate").textContent = answer.estimate ? answer.estimate.line : "";
+    $("palletCounts").textContent = answer.estimate ? answer.estimate.counts : "";
+    const svg = answer.estimate ? answer.estimate.svg : "";
+    if ($("layer").innerHTML !== svg) $("layer").innerHTML = svg;
+    $("layer").hidden = svg === "";
+    for (const id of ["estimate", "palletCounts", "layer"]) $(id).classList.toggle("stale", answer.outOfDate);
     if (notice) {
       statusLine.replaceChildren(notice.text);
       if (notice.link) statusLine.append(Object.assign(document.createElement("a"), { href: notice.link, textContent: notice.link }));
@@ -183,6 +210,33 @@ const storage = {
       fromLink: (value, control) => (whole.test(value) && Number(value) < choices(control).length ? Number(value) : null),
       toLink: (control) => String(kinds.choice.get(control)),
     },
+    // An entry that may stay empty (the board's own thickness then): left out of a link.
+    optionalNumber: {
+      get: (control) => control.value,
+      set: (control, text) => { control.value = text; },
+      fromLink: (value) => kinds.number.fromLink(value),
+      toLink: (control) => (control.value.trim() === "" ? "" : kinds.number.toLink(control)),
+    },
+    // The pallet's figures: in a link only when the stack count comes from them.
+    palletNumber: {
+      get: (control) => control.value,
+      set: (control, text) => { control.value = text; },
+      fromLink: (value) => kinds.number.fromLink(value),
+      toLink: (control) => (fromPallet.checked ? kinds.number.toLink(control) : ""),
+    },
+    palletCount: {
+      get: (control) => control.value,
+      set: (control, text) => { control.value = text; },
+      fromLink: (value) => (whole.test(value) && Number(value) >= 1 ? String(Number(value)) : null),
+      toLink: (control) => (fromPallet.checked ? kinds.palletCount.fromLink(control.value.trim()) : ""),
+    },
+    // A check box: "1" when checked; left out of a link when not.
+    flag: {
+      get: (control) => (control.checked ? "1" : ""),
+      set: (control, text) => { control.checked = text === "1"; },
+      fromLink: (value) => (value === "1" || value === "0" ? value : null),
+      toLink: (control) => (control.checked ? "1" : ""),
+    },
     // The stack count: a whole number in its range.
     count: {
       get: (control) => control.value,
@@ -200,6 +254,13 @@ const storage = {
     { name: "term", control: storageTerm, kind: kinds.choice },
     { name: "count", control: stackEntry, kind: kinds.count },
     { name: "board", control: $("boardTypes"), kind: kinds.choice },
+    { name: "thickness", control: palletEntries[0], kind: kinds.optionalNumber },
+    { name: "fromPallet", control: fromPallet, kind: kinds.flag },
+    { name: "palletLength", control: palletEntries[1], kind: kinds.palletNumber },
+    { name: "palletWidth", control: palletEntries[2], kind: kinds.palletNumber },
+    { name: "palletHeight", control: palletEntries[3], kind: kinds.palletNumber },
+    { name: "loadHeight", control: palletEntries[4], kind: kinds.palletNumber },
+    { name: "pallets", control: palletEntries[5], kind: kinds.palletCount },
   ];
   const fieldLabel = (field) => (field.control.labels?.[0] ?? field.control.closest("fieldset").querySelector("legend"))
     .textContent;
@@ -269,7 +330,7 @@ const storage = {
         field.control.focus();
         return;
       }
-      link.searchParams.set(field.name, value);
+      if (value !== "") link.searchParams.set(field.name, value);
     }
     history.replaceState(history.state, "", link.href);
     addressIsLink = true;
@@ -329,6 +390,14 @@ const storage = {
     live(() => edit("tarnel_set_storage_term", ["number"], [Number(storageTerm.value)])));
   $("boardTypes").addEventListener("change", (event) =>
     live(() => edit("tarnel_set_board_type", ["number"], [Number(event.target.value)])));
+  palletEntries.forEach((entry, index) => {
+    entry.addEventListener("input", () =>
+      live(() => edit("tarnel_set_pallet_entry", ["number", ...textTypes], [index, ...textArgs(entry.value)])));
+  });
+  palletChoice.addEventListener("input", () =>
+    live(() => edit("tarnel_set_pallet_choice", ["number"], [Number(palletChoice.value)])));
+  fromPallet.addEventListener("change", () =>
+    live(() => edit("tarnel_set_stack_from_pallet", ["number"], [fromPallet.checked ? 1 : 0])));
   // The stack count: a whole number from 0 to 100 when the field is left, else the count in use.
   stackEntry.addEventListener("input", () =>
     live(() => edit("tarnel_set_stack_count_text", textTypes, textArgs(stackEntry.value))));
@@ -356,6 +425,11 @@ const storage = {
     call("tarnel_set_board_type", ["number"], [kinds.choice.get($("boardTypes"))]);
     call("tarnel_set_stack_count_text", textTypes, textArgs(stackEntry.value));
     if (document.activeElement !== stackEntry) call("tarnel_finish_stack_count_edit", [], []);
+    // The list first: a listed pallet writes its size, which the entries then give as they hold it.
+    call("tarnel_set_pallet_choice", ["number"], [Number(palletChoice.value)]);
+    palletEntries.forEach((entry, index) =>
+      call("tarnel_set_pallet_entry", ["number", ...textTypes], [index, ...textArgs(entry.value)]));
+    call("tarnel_set_stack_from_pallet", ["number"], [fromPallet.checked ? 1 : 0]);
     show(json("tarnel_set_separator", ["number"], [separator.charCodeAt(0)]));
   };
 
@@ -369,7 +443,7 @@ const storage = {
       part.textContent = text;
       return part;
     }));
-    for (const each of entries) each.removeAttribute("aria-describedby");
+    for (const each of [...entries, ...palletEntries]) each.removeAttribute("aria-describedby");
     if (entry) {
       entry.setAttribute("aria-describedby", "error");
       (entry.closest("fieldset") ?? entry.closest(".field")).after(errorBox);
@@ -379,12 +453,13 @@ const storage = {
   };
   const calculate = () => {
     showError("", "");
-    for (const entry of entries) entry.removeAttribute("aria-invalid");
+    for (const entry of [...entries, ...palletEntries]) entry.removeAttribute("aria-invalid");
     sheetKey = ""; // a new calculation, even with the same figures
     const answer = edit("tarnel_calculate", [], []);
     if (answer.errorField) {
       // Back to the entry that was not a number, ready to be typed over, its message beside it.
       const entry = $(answer.errorField);
+      if (palletEntries.includes(entry)) openPallet(true);
       showError(answer.errorLine, answer.error, entry);
       entry.setAttribute("aria-invalid", "true");
       entry.focus();

@@ -24,7 +24,9 @@ TEST(PageCalculator, AnswersEachEditWithTheView) {
     EXPECT_EQ(calculator.View(),
               R"({"entries":["","","","3"],"storageTerm":2,"stackCount":"8","boardType":0,)"
               R"("results":["0","0","0","0","0","-"],"outOfDate":false,"status":"",)"
-              R"("stackCountRefused":false,"described":false})");
+              R"("stackCountRefused":false,"described":false,)"
+              R"("pallet":{"entries":["","1200","800","144","1800","1"],"choice":0,"fromPallet":false,)"
+              R"("thickness":"4"},"estimate":null})");
     EXPECT_TRUE(Contains(calculator.SetEntry(1, u"3\"0\n"), R"("entries":["","3\"0\n","","3"])"));
     EXPECT_TRUE(Contains(calculator.SetStorageTerm(0), R"("storageTerm":0)"));
     EXPECT_TRUE(Contains(calculator.SetBoardType(1), R"("boardType":1)"));
@@ -113,6 +115,23 @@ TEST(PageCalculator, ALinksNumberIsTheEntrysReadingInTheFewestDigitsWithTheFullS
         const TPageCalculator calculator(c.Separator);
         EXPECT_EQ(calculator.LinkNumber(c.Entry), c.Link) << c.Link;
     }
+}
+
+TEST(PageCalculator, ThePalletGroupWorksTheStackCountOutAndDrawsTheLayer) {
+    TPageCalculator calculator = Typed(u"400", u"300", u"250");
+    EXPECT_TRUE(Contains(calculator.SetPalletChoice(1),
+                         R"("entries":["","1200","1000","144","1800","1"],"choice":1)"));
+    calculator.SetPalletEntry(5, u"2");
+    EXPECT_TRUE(Contains(calculator.SetStackFromPallet(true), R"("fromPallet":true)"));
+    const std::string answer = calculator.Calculate();
+    // 1200 × 1000 takes eight 408 × 308 boxes, six layers of them, on two pallets.
+    EXPECT_TRUE(Contains(answer, R"("stackCount":"12")")) << answer;
+    EXPECT_TRUE(Contains(answer, R"("counts":"Ящиков в слое: 8)")) << answer;
+    EXPECT_TRUE(Contains(answer, R"("svg":"<svg xmlns='http://www.w3.org/2000/svg' width='300')")) << answer;
+    EXPECT_TRUE(Contains(calculator.Describe(u"01.01.2027"), "<svg xmlns=")) << "the sheet draws it inline";
+    // A pallet entry it does not take is named as the entries are.
+    calculator.SetPalletEntry(4, u"высоко");
+    EXPECT_TRUE(Contains(calculator.Calculate(), R"("errorField":"loadHeight")"));
 }
 
 } // namespace

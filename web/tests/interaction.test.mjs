@@ -32,7 +32,8 @@ test("the form starts as the window does", async () => {
     entries: ["", "", "", "3", "8"], term: "не оговорен", type: "Трехслойный", separator: ",",
     results: ["0", "0", "0", "0", "0", "-"],
     labels: ["Длина", "Ширина", "Высота", "Предельная масса нетто, кг.", "Срок хранения продукции",
-             "Число ящиков в штабеле, шт"],
+             "Число ящиков в штабеле, шт", "Толщина картона, мм", "Поддон, мм", "Длина поддона, мм",
+             "Ширина поддона, мм", "Высота поддона, мм", "Высота пакета с поддоном, мм", "Поддонов в штабеле, шт"],
     disabled: [true, true, true],
   });
   assert.deepEqual(blocked, []);
@@ -55,6 +56,55 @@ test("the form starts as the window does", async () => {
   await chosen.page.close();
   assert.equal(await separatorFor("en-US"), ",");
   await profile.close();
+});
+
+test("По поддону… works the stack count out, draws the layer, and the link carries the pallet", async () => {
+  const { page } = await freshPage();
+  await fillForm(page, box);
+  assert.equal(await page.$eval("#pallet", (group) => group.hidden), true);
+  await page.click("#byPallet");
+  assert.equal(await page.$eval("#byPallet", (button) => button.getAttribute("aria-expanded")), "true");
+  await page.select("#palletChoice", "1"); // 1200 × 1000
+  await page.evaluate(() => {
+    const stacked = document.getElementById("palletsStacked");
+    stacked.value = "2";
+    stacked.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+  await page.click("#fromPallet");
+  await page.click("#calculate");
+  const seen = await page.evaluate(() => ({
+    count: document.getElementById("stackCount").value,
+    length: document.getElementById("palletWidth").value,
+    counts: document.getElementById("palletCounts").textContent,
+    boxes: document.querySelectorAll("#layer svg rect").length,
+    estimate: document.getElementById("estimate").textContent,
+    status: document.getElementById("status").textContent,
+  }));
+  assert.deepEqual(seen, {
+    count: "12", length: "1000", counts: "Ящиков в слое: 8 (блоками вдоль и поперёк); слоёв: 6; на поддоне: 48",
+    boxes: 9, estimate: "Оценка по формуле Мак-Ки: прочность 966 Н, запас 1,61; наружные размеры 408 × 308 × 266 мм",
+    status: "Число ящиков в штабеле по поддону: 12 (6 слоёв × 2 поддона); собственная масса верхних поддонов в " +
+      "формуле ГОСТ 9142-90 не учтена.",
+  });
+  // The link opens the same calculation, the pallet's group open.
+  await page.click("#link");
+  const address = await page.evaluate(() => location.href);
+  assert.ok(address.includes("fromPallet=1") && address.includes("palletWidth=1000") && address.includes("pallets=2"), address);
+  await page.close();
+  const linked = await openPage(browser, { address });
+  assert.deepEqual(await linked.page.evaluate(() => ({
+    count: document.getElementById("stackCount").value,
+    open: !document.getElementById("pallet").hidden,
+    boxes: document.querySelectorAll("#layer svg rect").length,
+  })), { count: "12", open: true, boxes: 9 });
+  // A count typed takes over from the pallet.
+  await linked.page.evaluate(() => {
+    const count = document.getElementById("stackCount");
+    count.value = "9";
+    count.dispatchEvent(new Event("input", { bubbles: true }));
+  });
+  assert.equal(await linked.page.$eval("#fromPallet", (box) => box.checked), false);
+  await linked.page.close();
 });
 
 test("Enter in any entry, F9 and Ctrl+Enter calculate", async () => {

@@ -38,6 +38,9 @@ for (const { name, width, scale } of [
     await setSeparator(page, ",");
     await fillForm(page, longest);
     await page.click("#calculate");
+    await page.click("#byPallet"); // the pallet group open, its layer drawn
+    await page.click("#fromPallet");
+    await page.click("#calculate");
     await page.click("#link"); // the longest status line: the link, unbroken
     const layout = await page.evaluate(() => {
       const top = (selector) => document.querySelector(selector).getBoundingClientRect().top;
