@@ -55,11 +55,11 @@ constexpr bool Meets(double property, double requirement) {
     return property >= requirement;
 }
 
-// Whether `grade` meets all three requirements; each is tested, with no branch between them.
+// Whether `grade` meets all three requirements.
 constexpr bool MeetsAll(const TBoardGrade& grade, double burstRequired, double tearRequired,
                         double edgeCrushRequired) {
-    return (unsigned{Meets(grade.Burst, burstRequired)} & unsigned{Meets(grade.CreaseTear, tearRequired)} &
-            unsigned{Meets(grade.EdgeCrush, edgeCrushRequired)}) != 0;
+    return Meets(grade.Burst, burstRequired) && Meets(grade.CreaseTear, tearRequired) &&
+           Meets(grade.EdgeCrush, edgeCrushRequired);
 }
 
 // Named when no grade of the chosen board type meets every requirement.

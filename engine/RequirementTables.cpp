@@ -97,9 +97,8 @@ TClassBounds FindBounds(TScale scale, double low, double high, std::size_t count
     return bounds;
 }
 
-// Every scale's bounds, found once on the first lookup. Apart from the lookups, which read them:
-// inlined there, finding them made each save and restore every register it might need.
-[[gnu::noinline, gnu::cold]] std::array<TClassBounds, 4> FindAllBounds() {
+// Every scale's bounds, found once on the first lookup.
+std::array<TClassBounds, 4> FindAllBounds() {
     // A class's least key from the second class on, and the last bound past every key.
     constexpr std::size_t kMostClasses = std::tuple_size_v<decltype(TClassBounds::Least)>;
     static_assert(EdgeCrushTable.size() <= kMostClasses && EdgeCrushTable[0].size() <= kMostClasses &&
@@ -121,7 +120,7 @@ const TClassBounds& Bounds(TScale scale) {
     return all[static_cast<std::size_t>(scale)];
 }
 
-[[gnu::always_inline]] inline std::size_t ClassOf(TScale scale, double value) {
+std::size_t ClassOf(TScale scale, double value) {
     const TClassBounds& b = Bounds(scale);
     const std::int64_t key = OrderKey(value);
     if (IsNaN(value) || key <= b.Low) {
@@ -130,12 +129,11 @@ const TClassBounds& Bounds(TScale scale) {
     if (key > b.High) {
         return b.Count;
     }
-    // The bounds at or below the key, counted by a bisection without branches (the classes of
-    // varied boxes follow no pattern): the last bound is past every key.
+    // One class more than the bounds at or below the key, counted by bisection: the last bound is
+    // past every key.
     std::size_t below = 0;
     for (std::size_t step = b.Least.size() / 2; step > 0; step /= 2) {
-        // A mask, not `? step : 0`, which the compiler made a branch.
-        below += step & (0 - static_cast<std::size_t>(b.Least[below + step - 1] <= key));
+        below += b.Least[below + step - 1] <= key ? step : 0;
     }
     return 1 + below;
 }
@@ -158,15 +156,13 @@ std::size_t BurstTearColumn(double smallestDimension) {
     return ClassOf(TScale::BurstTearColumn, smallestDimension);
 }
 
-// The lookups read their classes here, each inlined, not called.
 double LookupEdgeCrush(double force, double shapeFactor) {
-    return EdgeCrushTable[ClassOf(TScale::EdgeCrushRow, force) - 1]
-                         [ClassOf(TScale::EdgeCrushColumn, shapeFactor) - 1];
+    return EdgeCrushTable[EdgeCrushRow(force) - 1][EdgeCrushColumn(shapeFactor) - 1];
 }
 
 TBurstAndCreaseTear LookupBurstAndCreaseTear(double netMass, double smallestDimension) {
-    const std::size_t row = ClassOf(TScale::BurstTearRow, netMass) - 1;
-    const std::size_t column = ClassOf(TScale::BurstTearColumn, smallestDimension) - 1;
+    const std::size_t row = BurstTearRow(netMass) - 1;
+    const std::size_t column = BurstTearColumn(smallestDimension) - 1;
     return {BurstTable[row][column], CreaseTearTable[row][column]};
 }
 

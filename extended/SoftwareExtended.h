@@ -7,21 +7,14 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
-#include <type_traits>
 #include <utility>
-
-// x86-64's DIV, where the compiler takes the assembly that calls it; not in the portable build.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(TARNEL_PORTABLE_UINT128)
-#define TARNEL_HARDWARE_DIVIDE 1
-#include <cpuid.h>
-#endif
 
 namespace tarnel {
 
 // Unsigned 128-bit arithmetic for the extended type: two 64-bit halves for shifts, sums and
 // comparisons; products and quotients through the compiler's 128-bit type where it has one, else
-// through 32-bit limbs (MSVC has no __int128). TARNEL_PORTABLE_UINT128 forces the limbs, and the
-// division by a reciprocal where x86-64 has its DIV, so that they are tested on x86 too.
+// through 32-bit limbs (MSVC has no __int128). TARNEL_PORTABLE_UINT128 forces the limbs, so that
+// they are tested on x86 too.
 struct TUint128 {
     std::uint64_t Hi = 0;
     std::uint64_t Lo = 0;
@@ -105,7 +98,8 @@ inline constexpr std::uint64_t Reciprocal64(std::uint64_t d) {
 }
 
 // (high:low) / d, where d's top bit is set and high < d, through d's reciprocal (the same paper,
-// algorithm 4): two multiplications, for a d whose reciprocal is found once and divides many times.
+// algorithm 4): two multiplications, and the same bits on every processor, where the hardware's
+// 128-by-64-bit division is an instruction on some and a library call on others.
 inline constexpr TQuotient64 DivideByReciprocal(std::uint64_t high, std::uint64_t low, std::uint64_t d,
                                                 std::uint64_t reciprocal) {
     const TUint128 estimate = Multiply64(reciprocal, high) + TUint128{high, low};
@@ -121,31 +115,8 @@ inline constexpr TQuotient64 DivideByReciprocal(std::uint64_t high, std::uint64_
     }
     return {q, r};
 }
-#ifdef TARNEL_HARDWARE_DIVIDE
-// Whether x86-64's DIV, which takes 128 bits by 64, is faster here than the reciprocal: 10-20
-// cycles on Ice Lake, Zen 3 and later, against some 50 for finding a reciprocal and multiplying,
-// but 40-90 on the processors before them. Those later processors are the ones with VAES, which
-// CPUID tells once, as the program starts; a hypervisor that hides it leaves the reciprocal, and so
-// does a division in another variable's initialisation before this one's, with the same result.
-inline const bool kHardwareDivideIsFast = [] {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    return __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) != 0 && (ecx & bit_VAES) != 0;
-}();
-#endif
-
-// The same for a d that divides once, by the processor's DIV where that is faster: the same
-// quotient and remainder, and no floating-point state touched. At compile time, and in the
-// portable build, the reciprocal.
+// The same for a d that divides once.
 inline constexpr TQuotient64 DivideNormalised(std::uint64_t high, std::uint64_t low, std::uint64_t d) {
-#ifdef TARNEL_HARDWARE_DIVIDE
-    if (!std::is_constant_evaluated() && kHardwareDivideIsFast) {
-        std::uint64_t quotient = 0;
-        std::uint64_t remainder = 0;
-        // high < d, so the quotient fits and DIV cannot fault.
-        asm("divq %4" : "=a"(quotient), "=d"(remainder) : "a"(low), "d"(high), "rm"(d) : "cc");
-        return {quotient, remainder};
-    }
-#endif
     return DivideByReciprocal(high, low, d, Reciprocal64(d));
 }
 
@@ -310,10 +281,8 @@ public:
         if (a.IsNormal() && b.IsNormal()) [[likely]] {
             const TUint128 product = detail::Multiply64(a.m_significand, b.m_significand);
             // The product of two significands in [2^63, 2^64) has its leading one at bit 127 or 126.
-            // Shifted by 1 - carry without a branch, which the data decides.
             const int carry = static_cast<int>(product.Hi >> 63);
-            const std::uint64_t shift = 1 - static_cast<std::uint64_t>(carry);
-            const TUint128 m{(product.Hi << shift) | ((product.Lo >> 63) & shift), product.Lo << shift};
+            const TUint128 m = carry != 0 ? product : product << 1;
             const TExtended r =
                 NormalRounded(a.m_negative != b.m_negative, a.m_exponent + b.m_exponent - Bias + carry, m.Hi,
                               m.Lo >> 63, (m.Lo << 1) != 0);
@@ -411,11 +380,12 @@ public:
             std::uint64_t kept = m_significand >> 11;
             const std::uint64_t dropped = m_significand & 0x7FF;
             std::int64_t biased = exponent + detail::DoubleFormat.Bias;
-            // Added, not branched on, as in NormalRounded.
-            kept += std::uint64_t{dropped > 0x400} | (std::uint64_t{dropped == 0x400} & kept & 1);
-            if (kept == std::uint64_t{1} << 53) [[unlikely]] { // up to the next power of two
-                kept >>= 1;
-                ++biased;
+            if (dropped > 0x400 || (dropped == 0x400 && (kept & 1) != 0)) {
+                ++kept;
+                if (kept == std::uint64_t{1} << 53) { // up to the next power of two
+                    kept >>= 1;
+                    ++biased;
+                }
             }
             const std::uint64_t fraction = kept & ((std::uint64_t{1} << 52) - 1);
             return BitCast<double>(sign | (static_cast<std::uint64_t>(biased) << 52) | fraction);
@@ -439,12 +409,12 @@ private:
         if (exponent < 1) {
             return Zero(); // subnormal: rounded at another place
         }
-        // Up or not is a coin's toss for varied operands: added, not branched on, as a branch
-        // there would be mispredicted half the time.
-        significand += next & (std::uint64_t{sticky} | significand) & 1;
-        if (significand == 0) [[unlikely]] { // up to the next power of two
-            significand = std::uint64_t{1} << 63;
-            ++exponent;
+        if (next != 0 && (sticky || (significand & 1) != 0)) {
+            ++significand;
+            if (significand == 0) { // up to the next power of two
+                significand = std::uint64_t{1} << 63;
+                ++exponent;
+            }
         }
         if (exponent >= InfiniteExponent) {
             return Zero();
