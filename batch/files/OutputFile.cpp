@@ -197,15 +197,6 @@ public:
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
     }
     int Error() const { return m_error; }
-    // Gives back the blocks reserved past the bytes written; false, with errno set, if it cannot.
-    bool Trim() {
-#ifdef __linux__
-        if (m_reserved > m_written) {
-            return ::ftruncate(m_descriptor, m_written) == 0;
-        }
-#endif
-        return true;
-    }
 
 protected:
     int_type overflow(int_type c) override {
@@ -218,9 +209,7 @@ protected:
         }
         return traits_type::not_eof(c);
     }
-    int sync() override {
-        return Flush() ? 0 : -1;
-    }
+    int sync() override { return Flush() ? 0 : -1; }
 
     // A block as large as the buffer goes to the file as it is, without a copy into the buffer.
     std::streamsize xsputn(const char* data, std::streamsize count) override {
@@ -245,7 +234,6 @@ private:
     }
 
     bool WriteAll(const char* data, std::size_t size) {
-        ReserveAhead(size);
         while (m_error == 0 && size > 0) {
             const ssize_t written = ::write(m_descriptor, data, size);
             if (written < 0) {
@@ -266,25 +254,6 @@ private:
     static constexpr off_t kWriteBackStep = off_t{8} << 20;
 #endif
 
-    // Once the file is past the first step of write-back, reserves its blocks tens of megabytes
-    // ahead: allocated one at a time as they are written, they cost the kernel a quarter more. The
-    // size stays the bytes written, and Trim gives back what is left over. Only a hint: where the
-    // filesystem cannot, or the disk has not the room, the file is written as before, and a full
-    // disk is told by the write.
-    void ReserveAhead(std::size_t size) {
-#ifdef __linux__
-        constexpr off_t kAhead = off_t{32} << 20;
-        const off_t end = m_written + static_cast<off_t>(size);
-        if (m_syncedAtTheEnd && m_reserving && m_written >= kWriteBackStep && end > m_reserved) {
-            const off_t from = std::max(m_reserved, m_written);
-            m_reserving = ::fallocate(m_descriptor, FALLOC_FL_KEEP_SIZE, from, end + kAhead - from) == 0;
-            m_reserved = end + kAhead; // trimmed even after a failure, which may have reserved some
-        }
-#else
-        static_cast<void>(size);
-#endif
-    }
-
     // Hands what is written to the disk every few megabytes without waiting for it, so that the
     // sync at the end waits for the last few alone.
     void StartWriteBack() {
@@ -300,8 +269,6 @@ private:
     bool m_syncedAtTheEnd;
     off_t m_written = 0;
     off_t m_handedOn = 0; // where the write-back not yet started begins
-    off_t m_reserved = 0; // the end of the blocks reserved
-    bool m_reserving = true;
     std::vector<char> m_buffer;
     int m_error = 0;
 };
@@ -413,9 +380,6 @@ std::string TOutputFile::Commit() {
         return fail(state.Buffer && state.Buffer->Error() != 0 ? state.Buffer->Error() : EIO);
     }
     if (!state.Temporary.empty()) {
-        if (state.Buffer && !state.Buffer->Trim()) {
-            return fail(errno);
-        }
         if (state.Replaced) {
             // The replaced file's owner and group where the process may give them; its set-user and
             // set-group bits only to a file that kept them.
