@@ -1,6 +1,4 @@
 #include "BatchRun.h"
-#include "HeldRows.h"
-#include "RowPipeline.h"
 #include "RowWriter.h"
 #include "Version.h"
 
@@ -13,7 +11,6 @@
 #include "SystemMessage.h"
 #include "TextEncoding.h"
 #include "TextExcerpt.h"
-#include "UsableCores.h"
 #include "Utf16Text.h"
 #include "WholeNumber.h"
 #include "WorkbookWriter.h"
@@ -290,16 +287,22 @@ std::string Joined(const std::vector<std::string>& fields) {
     return text;
 }
 
-// Processes the inputs in turn into one output, whose separator, decimal mark, language and
-// encoding follow the first input.
-class TBatch {
-public:
-    TBatch(const TOptions& options, const TParallelism& parallelism, std::ostream& output,
-           std::ostream& errors)
-        : m_options(options), m_parallelism(parallelism), m_output(output), m_errors(errors),
-          m_toStandardOutput(!options.OutputPath) {}
+// A record whose quote is left open, as the calculation's error.
+spreadsheet::TRowResult UnclosedRow(std::size_t line) {
+    spreadsheet::TRowResult result;
+    result.Fields[spreadsheet::ErrorColumn] = UnclosedError(line);
+    result.Failed = true;
+    return result;
+}
 
-    ~TBatch() {
+// Where a run's rows go: CSV lines in the output's encoding, held back and written a mebibyte at a
+// time (fewer and larger writes cost the kernel nearly half what writes of 64 KiB did), or a
+// workbook's rows. Throws TWriteFailure when the output fails.
+class TRowOutput {
+public:
+    explicit TRowOutput(std::ostream& output) : m_output(output) {}
+
+    ~TRowOutput() {
         if (m_encoded) {
             m_encoded->flush();
         }
@@ -308,38 +311,120 @@ public:
         }
     }
 
-    // False after reporting an input or output error. The rows read before an error are written.
-    bool Process(std::istream& input, const std::string& name) {
-        const bool read = Read(input, name);
-        return WriteHeldRows() && read;
+    // CSV in `encoding`; UTF-8 keeps the input's byte-order mark, and made from Windows-1251 gets
+    // one, which Excel needs to read UTF-8.
+    void StartCsv(char delimiter, spreadsheet::TEncoding encoding, bool byteOrderMark) {
+        m_encoder =
+            std::make_unique<spreadsheet::TEncodingBuffer>(*m_output.rdbuf(), encoding, byteOrderMark);
+        m_encoded = std::make_unique<std::ostream>(m_encoder.get());
+        m_writer.emplace(delimiter, encoding);
     }
+    void StartWorkbook() { m_workbook = std::make_unique<spreadsheet::TWorkbookWriter>(); }
+    bool IsWorkbook() const { return m_workbook != nullptr; }
 
-    // Writes the rows held back; false after reporting a write error.
-    bool WriteHeldRows() {
-        try {
-            WriteRows();
-        } catch (const TWriteFailure& failure) {
-            m_errors << "tarnel-batch: write error: " << SystemMessage(failure.Error) << "\n";
-            return false;
+    // The header line; empty on success, else why the workbook cannot be made.
+    std::string WriteHeader(const std::vector<std::string>& header, std::size_t line) {
+        if (m_workbook) {
+            std::string failure = m_workbook->Start(header);
+            if (failure.empty()) {
+                // A signal that ends the run takes the workbook's folder with it.
+                m_workbookFolderGuarded = RemoveFolderOnEndingSignals(m_workbook->WorkingFolder(),
+                                                                      spreadsheet::TWorkbookWriter::BookName);
+            }
+            return failure;
         }
-        return true;
+        m_writer->AppendLine(m_held, {header.begin(), header.end()}, line);
+        WriteIfMany();
+        return {};
     }
 
-    // Ends the output; false after reporting a write error.
-    bool Finish() {
+    // A CSV line; throws TUnencodable with nothing of it written.
+    void WriteCsvRow(const std::vector<std::string_view>& record, std::string_view asRead,
+                     const spreadsheet::TRowResult& result, std::size_t line) {
+        m_writer->AppendRow(m_held, record, asRead, result, line);
+        WriteIfMany();
+    }
+
+    // A row of the workbook: the inputs that are numbers and the numeric results as numbers.
+    void WriteCells(const std::vector<std::string_view>& record, const spreadsheet::TRowResult& result) {
+        std::vector<spreadsheet::TCell> cells;
+        for (const std::string_view field : record) {
+            cells.push_back({std::string(field), spreadsheet::FieldNumber(field)});
+        }
+        for (std::size_t k = 0; k < result.Fields.size(); ++k) {
+            cells.push_back({result.Fields[k], k < result.Numbers.size() ? result.Numbers[k] : std::nullopt});
+        }
+        if (!m_workbook->Row(cells)) {
+            throw TWriteFailure{EIO};
+        }
+    }
+
+    // Writes the lines held back.
+    void WriteHeld() {
+        if (m_held.empty()) {
+            return;
+        }
+        errno = 0;
+        m_encoded->write(m_held.data(), static_cast<std::streamsize>(m_held.size()));
+        m_held.clear();
+        if (!*m_encoded || !m_output) {
+            throw TWriteFailure{errno != 0 ? errno : EIO};
+        }
+    }
+
+    // Ends the output; empty on success, else what failed.
+    std::string Finish() {
         errno = 0;
         if (m_workbook) {
-            const std::string failure = m_workbook->Finish(m_output);
-            if (!failure.empty()) {
-                m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";
-                return false;
+            if (const std::string failure = m_workbook->Finish(m_output); !failure.empty()) {
+                return "cannot write the workbook: " + failure;
             }
         } else if (m_encoded) {
             m_encoded->flush();
         }
         m_output.flush();
         if (!m_output || (m_encoded && !*m_encoded)) {
-            m_errors << "tarnel-batch: write error: " << SystemMessage(errno != 0 ? errno : EIO) << "\n";
+            return "write error: " + SystemMessage(errno != 0 ? errno : EIO);
+        }
+        return {};
+    }
+
+private:
+    void WriteIfMany() {
+        if (m_held.size() >= kHeldBytes) {
+            WriteHeld();
+        }
+    }
+
+    static constexpr std::size_t kHeldBytes = 1 << 20;
+    std::ostream& m_output;
+    std::unique_ptr<spreadsheet::TEncodingBuffer> m_encoder;
+    std::unique_ptr<std::ostream> m_encoded;
+    std::optional<TRowWriter> m_writer;
+    std::string m_held; // lines not yet written
+    std::unique_ptr<spreadsheet::TWorkbookWriter> m_workbook;
+    bool m_workbookFolderGuarded = false;
+};
+
+// Calculates the inputs in turn into one output, whose separator, decimal mark, language and
+// encoding follow the first input.
+class TBatch {
+public:
+    TBatch(const TOptions& options, std::ostream& output, std::ostream& errors)
+        : m_options(options), m_output(output), m_errors(errors), m_toStandardOutput(!options.OutputPath) {}
+
+    // Calculates one input's rows into the output; false after reporting an input or output error.
+    // The rows read before an error are written.
+    bool CalculateInput(std::istream& input, const std::string& name) {
+        const bool read = ReportFailures(name, [&] { CalculateRecords(input, name); });
+        m_reader.reset();
+        return ReportFailures(name, [&] { m_output.WriteHeld(); }) && read;
+    }
+
+    // Ends the output; false after reporting a write error.
+    bool Finish() {
+        if (const std::string failure = m_output.Finish(); !failure.empty()) {
+            m_errors << "tarnel-batch: " << failure << "\n";
             return false;
         }
         return true;
@@ -358,19 +443,15 @@ public:
     bool AnyFailed() const { return m_failedRows != 0; }
 
 private:
-    // Reads one input into the output; false after reporting an input or output error.
-    bool Read(std::istream& input, const std::string& name) {
-        std::optional<spreadsheet::TCsvReader> reader;
+    // An input that stops the run, reported: a record past the limit, a failed read or write.
+    struct TStopped {};
+
+    // Runs `work`; false after reporting what stopped it.
+    template <class Work> bool ReportFailures(const std::string& name, const Work& work) {
         try {
-            spreadsheet::TDecodingBuffer decoder(*input.rdbuf(), m_options.Encoding);
-            std::istream decoded(&decoder);
-            if (!m_started) {
-                Start(decoder);
-            }
-            reader.emplace(decoded, m_delimiter, m_options.MaxRecordBytes);
-            if (!Copy(*reader, name)) {
-                return false;
-            }
+            work();
+        } catch (const TStopped&) {
+            return false;
         } catch (const spreadsheet::TCsvError& error) {
             m_errors << "tarnel-batch: " << name << ": " << error.what() << "\n";
             return false;
@@ -379,8 +460,8 @@ private:
             return false;
         } catch (const std::ios_base::failure& failure) {
             m_errors << "tarnel-batch: " << name << ": ";
-            if (reader) {
-                m_errors << "line " << reader->Line() << ": ";
+            if (m_reader) {
+                m_errors << "line " << m_reader->Line() << ": ";
             }
             m_errors << "read error: " << ReadFailureMessage(failure);
             if (m_toStandardOutput) {
@@ -406,33 +487,59 @@ private:
         return true;
     }
 
+    void CalculateRecords(std::istream& input, const std::string& name) {
+        spreadsheet::TDecodingBuffer decoder(*input.rdbuf(), m_options.Encoding);
+        std::istream decoded(&decoder);
+        if (!m_started) {
+            StartOutput(decoder);
+        }
+        m_reader.emplace(decoded, m_delimiter, m_options.MaxRecordBytes);
+        std::vector<std::string> header;
+        if (!m_reader->Next(header)) {
+            m_errors << "tarnel-batch: " << name << ": no header row\n";
+            throw TStopped{};
+        }
+        TakeHeader(header, name, m_reader->RecordLine());
+        // The first rows are read ahead once, to choose the decimal mark from them.
+        std::vector<TPendingRecord> ahead;
+        constexpr std::size_t kRowsLookedAt = 100;
+        std::vector<std::string_view> fields;
+        if (!m_style) {
+            while (ahead.size() < kRowsLookedAt && m_reader->NextViews(fields)) {
+                ahead.push_back(
+                    {{fields.begin(), fields.end()}, m_reader->RecordLine(), m_reader->Unclosed()});
+            }
+            ChooseDecimalMark(ahead);
+        }
+        for (const TPendingRecord& row : ahead) {
+            fields.assign(row.Fields.begin(), row.Fields.end());
+            CalculateRecord(fields, {}, row.Line, row.Unclosed, name);
+        }
+        while (m_reader->NextViews(fields)) {
+            CalculateRecord(fields, m_reader->InPlaceText(), m_reader->RecordLine(), m_reader->Unclosed(),
+                            name);
+        }
+    }
+
     // The first input sets the separator, the decimal mark and the output's encoding.
-    void Start(const spreadsheet::TDecodingBuffer& decoder) {
+    void StartOutput(const spreadsheet::TDecodingBuffer& decoder) {
         m_started = true;
         m_delimiter = m_options.Separator.value_or(DetectSeparator(decoder.FirstLine()));
         if (*m_options.Workbook) {
-            m_workbook = std::make_unique<spreadsheet::TWorkbookWriter>();
+            m_output.StartWorkbook();
             return;
         }
-        m_encoding = m_options.OutputEncoding.value_or(decoder.Encoding());
-        // UTF-8 keeps the input's byte-order mark; made from Windows-1251 it gets one, which Excel
-        // needs to read UTF-8.
-        const bool byteOrderMark =
-            m_encoding == spreadsheet::TEncoding::Utf8 &&
-            (decoder.ByteOrderMark() || decoder.Encoding() == spreadsheet::TEncoding::Cp1251);
-        m_encoder =
-            std::make_unique<spreadsheet::TEncodingBuffer>(*m_output.rdbuf(), m_encoding, byteOrderMark);
-        m_encoded = std::make_unique<std::ostream>(m_encoder.get());
-        m_writer.emplace(m_delimiter, m_encoding);
+        const spreadsheet::TEncoding encoding = m_options.OutputEncoding.value_or(decoder.Encoding());
+        m_output.StartCsv(
+            m_delimiter, encoding,
+            encoding == spreadsheet::TEncoding::Utf8 &&
+                (decoder.ByteOrderMark() || decoder.Encoding() == spreadsheet::TEncoding::Cp1251));
     }
 
     // The decimal mark of the results, once: as named, the comma in a ';' file (Russian Excel's
     // habit), else the comma if a number field of the first 100 rows has one between two digits.
     // Only records that read whole count: an unclosed quote's field runs over the rows after it.
     void ChooseDecimalMark(const std::vector<TPendingRecord>& firstRows) {
-        if (m_style) {
-            return;
-        }
         char16_t mark = m_options.DecimalMark.value_or(m_delimiter == ';' ? u',' : u'.');
         if (!m_options.DecimalMark && mark == u'.') {
             for (const TPendingRecord& row : firstRows) {
@@ -448,180 +555,55 @@ private:
             }
         }
         m_style = spreadsheet::TNumberStyle{mark};
-        if (m_writer) {
-            m_writer->SetStyle(*m_style);
-        }
     }
 
-    // Copies the rows with their results; false after reporting an input error.
-    bool Copy(spreadsheet::TCsvReader& reader, const std::string& name) {
-        std::vector<std::string> header;
-        if (!reader.Next(header)) {
-            m_errors << "tarnel-batch: " << name << ": no header row\n";
-            return false;
-        }
-        if (!TakeHeader(header, name, reader.RecordLine())) {
-            return false;
-        }
-        // The first rows are read ahead once, to choose the decimal mark from them.
-        std::vector<TPendingRecord> ahead;
-        constexpr std::size_t kRowsLookedAt = 100;
-        std::vector<std::string_view> fields;
-        if (!m_style) {
-            while (ahead.size() < kRowsLookedAt && reader.NextViews(fields)) {
-                ahead.push_back({{fields.begin(), fields.end()}, reader.RecordLine(), reader.Unclosed()});
-            }
-            ChooseDecimalMark(ahead);
-        }
-        try {
-            for (const TPendingRecord& row : ahead) {
-                fields.assign(row.Fields.begin(), row.Fields.end());
-                if (!Row(fields, {}, row.Line, row.Unclosed, name)) {
-                    return false;
-                }
-            }
-            while (reader.NextViews(fields)) {
-                if (!Row(fields, reader.InPlaceText(), reader.RecordLine(), reader.Unclosed(), name)) {
-                    return false;
-                }
-            }
-        } catch (...) {
-            FinishParallelRows(); // the rows before the failure, and first an error of theirs
-            throw;
-        }
-        FinishParallelRows();
-        return true;
-    }
-
-    // One record with its results; false after reporting an input error. The fields are the
-    // reader's views, cleared where they cannot be written.
-    bool Row(std::vector<std::string_view>& record, std::string_view asRead, std::size_t line, bool unclosed,
-             const std::string& name) {
+    // One record calculated and written, the fields cleared where they cannot be written; `asRead`
+    // is its text where the reader viewed it in place.
+    void CalculateRecord(std::vector<std::string_view>& record, std::string_view asRead, std::size_t line,
+                         bool unclosed, const std::string& name) {
         if (!unclosed && AllEmpty(record)) {
             ++m_emptyRows; // how spreadsheets export blank rows
-            return true;
+            return;
         }
         if (!unclosed && record.size() != m_header.size()) {
-            FinishParallelRows(); // the rows before it, and first an error of theirs
             m_errors << "tarnel-batch: " << name << ": line " << line
                      << ": malformed CSV line: " << record.size() << " fields where the header has "
                      << m_header.size() << "\n";
-            return false;
+            throw TStopped{};
         }
         if (unclosed) {
             record.resize(m_header.size());
         }
-        if (m_workbook) {
-            WorkbookRow(record, line, unclosed);
-            return true;
-        }
-        if (!m_parallelRows && !m_parallelTried && m_rows >= m_parallelism.SerialRows) {
-            StartParallelRows();
-        }
-        ++m_rows;
-        if (m_parallelRows) {
-            m_parallelRows->Add(record, asRead, line, unclosed);
-            return true;
-        }
-        m_failedRows += m_writer->AppendRow(m_rowsHeld, record, asRead, line, unclosed, m_columns) ? 1U : 0U;
-        WriteRowsIfMany();
-        return true;
-    }
-
-    // A large input's further rows go to other cores, after the rows held so far.
-    void StartParallelRows() {
-        m_parallelTried = true;
-        if (m_parallelism.Workers == 0) {
-            return;
-        }
-        WriteRows();
-        // The workers write the lines themselves, one at a time in their order.
-        m_parallelRows =
-            TRowPipeline::Start(m_parallelism.Workers, m_parallelism.ChunkRows, *m_writer, m_columns,
-                                [this](std::string_view lines) { WriteBytes(lines); });
-    }
-
-    // Writes every row handed to other cores; throws what writing one of them threw.
-    void FinishParallelRows() {
-        if (m_parallelRows) {
-            m_failedRows += m_parallelRows->Finish();
-        }
-    }
-
-    // A record whose quote is left open, as the calculation's error.
-    static spreadsheet::TRowResult UnclosedRow(std::size_t line) {
-        spreadsheet::TRowResult result;
-        result.Fields[spreadsheet::ErrorColumn] = UnclosedError(line);
-        result.Failed = true;
-        return result;
-    }
-
-    void WorkbookRow(std::vector<std::string_view>& record, std::size_t line, bool unclosed) {
-        if (m_rows == spreadsheet::WorkbookDataRows) {
+        if (m_output.IsWorkbook() && m_rows == spreadsheet::WorkbookDataRows) {
             throw TWorkbookFull{line};
         }
         spreadsheet::TRowResult result =
             unclosed ? UnclosedRow(line) : spreadsheet::CalculateRow(record, m_columns, *m_style);
-        // A field no cell can hold whole makes the row an error, written without it.
-        for (std::string_view& field : record) {
-            if (std::string problem = spreadsheet::WorkbookCellProblem(std::string(field));
-                !problem.empty()) {
-                field = {};
-                result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": " + problem;
-                result.Failed = true;
+        if (m_output.IsWorkbook()) {
+            // A field no cell can hold whole makes the row an error, written without it.
+            for (std::string_view& field : record) {
+                if (std::string problem = spreadsheet::WorkbookCellProblem(std::string(field));
+                    !problem.empty()) {
+                    field = {};
+                    result.Fields[spreadsheet::ErrorColumn] = "line " + std::to_string(line) + ": " + problem;
+                    result.Failed = true;
+                }
             }
+            m_output.WriteCells(record, result);
+        } else {
+            m_output.WriteCsvRow(record, asRead, result, line);
         }
         ++m_rows;
         m_failedRows += result.Failed ? 1 : 0;
-        WriteCells(record, result);
     }
 
-    // A row of the workbook: the inputs that are numbers and the numeric results as numbers.
-    void WriteCells(const std::vector<std::string_view>& record, const spreadsheet::TRowResult& result) {
-        std::vector<spreadsheet::TCell> cells;
-        for (const std::string_view field : record) {
-            cells.push_back({std::string(field), spreadsheet::FieldNumber(field)});
-        }
-        for (std::size_t k = 0; k < result.Fields.size(); ++k) {
-            cells.push_back({result.Fields[k], k < result.Numbers.size() ? result.Numbers[k] : std::nullopt});
-        }
-        if (!m_workbook->Row(cells)) {
-            throw TWriteFailure{EIO};
-        }
-    }
-
-    // Rows are held back in a block and written a block at a time; a failed write stops the run
-    // within a block and the stream's buffer of rows.
-    void WriteRowsIfMany() {
-        if (m_rowsHeld.Size() >= kHeldBytes) {
-            WriteRows();
-        }
-    }
-
-    // Writes the rows held back; throws TWriteFailure.
-    void WriteRows() {
-        WriteBytes({m_rowsHeld.Data(), m_rowsHeld.Size()});
-        m_rowsHeld.Clear();
-    }
-
-    void WriteBytes(std::string_view bytes) {
-        if (bytes.empty()) {
-            return;
-        }
-        errno = 0;
-        m_encoded->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!*m_encoded || !m_output) {
-            throw TWriteFailure{errno != 0 ? errno : EIO};
-        }
-    }
-
-    bool TakeHeader(const std::vector<std::string>& header, const std::string& name, std::size_t line) {
+    void TakeHeader(const std::vector<std::string>& header, const std::string& name, std::size_t line) {
         if (!m_header.empty()) {
             if (header != m_header) {
                 m_errors << "tarnel-batch: " << name << ": the header differs from the first input's\n";
-                return false;
+                throw TStopped{};
             }
-            return true;
+            return;
         }
         m_columns = spreadsheet::MapColumns(header);
         if (m_columns.Missing || m_columns.Duplicate) {
@@ -630,7 +612,7 @@ private:
                                            : "column named twice: " + *m_columns.Duplicate)
                      << " (fields separated by '" << m_delimiter << "'; the header has " << header.size()
                      << (header.size() == 1 ? " column: " : " columns: ") << Joined(header) << ")\n";
-            return false;
+            throw TStopped{};
         }
         m_header = header;
         std::vector<std::string> outputHeader = header;
@@ -638,54 +620,29 @@ private:
             outputHeader.emplace_back(m_columns.Russian ? spreadsheet::RussianResultColumns[k]
                                                         : spreadsheet::ResultColumns[k]);
         }
-        if (m_workbook) {
-            const std::string failure = m_workbook->Start(outputHeader);
-            if (!failure.empty()) {
-                m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";
-                return false;
-            }
-            // A signal that ends the run takes the workbook's folder with it.
-            m_workbookFolderGuarded = RemoveFolderOnEndingSignals(m_workbook->WorkingFolder(),
-                                                                  spreadsheet::TWorkbookWriter::BookName);
-        } else {
-            m_writer->AppendLine(m_rowsHeld, {outputHeader.begin(), outputHeader.end()}, line);
-            WriteRowsIfMany();
+        if (const std::string failure = m_output.WriteHeader(outputHeader, line); !failure.empty()) {
+            m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";
+            throw TStopped{};
         }
-        return true;
     }
 
     const TOptions& m_options;
-    const TParallelism& m_parallelism;
-    std::ostream& m_output;
+    TRowOutput m_output;
     std::ostream& m_errors;
     bool m_toStandardOutput;
-    char m_delimiter = ',';
-    spreadsheet::TEncoding m_encoding = spreadsheet::TEncoding::Utf8;
-    std::optional<spreadsheet::TNumberStyle> m_style; // chosen from the first input's first rows
-    std::optional<TRowWriter> m_writer;               // a list's lines, once the output is known
-    std::unique_ptr<spreadsheet::TEncodingBuffer> m_encoder;
     bool m_started = false; // the first input has set the separator and the output
-    std::unique_ptr<std::ostream> m_encoded;
-    std::unique_ptr<spreadsheet::TWorkbookWriter> m_workbook;
-    bool m_workbookFolderGuarded = false;
+    char m_delimiter = ',';
+    std::optional<spreadsheet::TNumberStyle> m_style; // chosen from the first input's first rows
+    std::optional<spreadsheet::TCsvReader> m_reader;  // of the input being read
     std::vector<std::string> m_header;
     spreadsheet::TColumnMap m_columns;
     std::size_t m_rows = 0;
     std::size_t m_failedRows = 0;
     std::size_t m_emptyRows = 0;
-    // A mebibyte a write: fewer and larger writes cost the kernel nearly half what writes of
-    // 64 KiB did.
-    static constexpr std::size_t kHeldBytes = 1 << 20;
-    THeldRows m_rowsHeld; // rows written and not yet passed to the output
-    bool m_parallelTried = false;
-    std::unique_ptr<TRowPipeline> m_parallelRows; // the rows after the first few thousand, where started
-    const TRowPipeline::TPassOn m_writeLines = [this](std::string_view lines) {
-        WriteBytes(lines);
-    };
 };
 
 int Run(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-        std::ostream& errors, const TStandardFiles& standardFiles, const TParallelism& parallelism) {
+        std::ostream& errors, const TStandardFiles& standardFiles) {
     const std::optional<TFileIdentity>& standardInputFile = standardFiles.Input;
     const std::optional<TOptions> options = ParseArguments(arguments, errors);
     if (!options) {
@@ -735,17 +692,17 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
     std::ostream& out = options->OutputPath ? outputFile.Stream() : output;
 
     {
-        TBatch batch(*options, parallelism, out, errors);
+        TBatch batch(*options, out, errors);
         for (const std::string& name : options->Inputs) {
             bool processed = false;
             if (name == "-") {
-                processed = batch.Process(input, "standard input");
+                processed = batch.CalculateInput(input, "standard input");
             } else {
                 std::ifstream file(name, std::ios::binary);
                 if (!file) {
                     errors << "tarnel-batch: " << name << ": read error: " << SystemMessage(errno) << "\n";
                 } else {
-                    processed = batch.Process(file, name);
+                    processed = batch.CalculateInput(file, name);
                 }
             }
             if (!processed) {
@@ -770,18 +727,10 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
 
 } // namespace
 
-TParallelism DefaultParallelism() {
-    TParallelism parallelism;
-    // Past three workers the reading thread, which also writes, is the bound.
-    const std::size_t cores = UsableCores();
-    parallelism.Workers = cores >= 2 ? std::min<std::size_t>(cores, 3) : 0;
-    return parallelism;
-}
-
 int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-             std::ostream& errors, TStandardFiles standardFiles, const TParallelism& parallelism) {
+             std::ostream& errors, TStandardFiles standardFiles) {
     try {
-        return Run(arguments, input, output, errors, standardFiles, parallelism);
+        return Run(arguments, input, output, errors, standardFiles);
     } catch (const std::bad_alloc&) {
         // Whatever was being read or written; a named output stays as it was.
         errors << "tarnel-batch: out of memory\n";

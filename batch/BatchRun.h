@@ -2,7 +2,6 @@
 
 #include "FileIdentity.h"
 
-#include <cstddef>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -23,18 +22,6 @@ struct TStandardFiles {
     std::optional<TFileIdentity> Output;
 };
 
-// How a run shares a large input among cores: the first `SerialRows` rows are calculated as they
-// are read, the rest by `Workers` threads (none: as they are read too), `ChunkRows` at a time and
-// written in their order, while the reading thread goes on. The output is the same bytes either way.
-struct TParallelism {
-    std::size_t Workers = 0;
-    std::size_t SerialRows = 8192;
-    std::size_t ChunkRows = 2048;
-};
-// Workers where the process may run on two cores or more, so that they are all used: one for each
-// core, up to three.
-TParallelism DefaultParallelism();
-
 // Runs tarnel-batch with its command-line arguments (without the program name). `input` stands
 // for standard input ("-" or no file named), `output` for standard output unless -o names a file;
 // messages go to `errors`. `standardFiles` name the files behind the standard streams, so that
@@ -46,7 +33,6 @@ TParallelism DefaultParallelism();
 // record longer than the limit (--max-record, 1 MiB by default) and running out of memory. The
 // summary line comes only once the output is in place. Nothing is thrown.
 int RunBatch(const std::vector<std::string>& arguments, std::istream& input, std::ostream& output,
-             std::ostream& errors, TStandardFiles standardFiles = {},
-             const TParallelism& parallelism = DefaultParallelism());
+             std::ostream& errors, TStandardFiles standardFiles = {});
 
 } // namespace tarnel::batch

@@ -29,11 +29,6 @@ struct TNumberSyntax;
 TParsedNumber ParseNumberText(std::u16string_view text, const TNumberSyntax& syntax);
 // The same for ASCII text, such as a list's field, without widening it.
 TParsedNumber ParseNumberText(std::string_view asciiText, const TNumberSyntax& syntax);
-// The same for the common plain decimal alone, in any text: spaces, digits with at most one mark
-// between two of them, at most 19 significant ones, an exponent of up to three digits, spaces; the
-// value is what ParseNumberText gives. Nothing for any other text (tabs, a sign, a group, any byte
-// beyond ASCII), which ParseNumberText must read instead.
-std::optional<TParsedNumber> ParsePlainNumberText(std::string_view text, const TNumberSyntax& syntax);
 
 // The general format with 15 significant digits: the value's 18 correctly rounded digits, rounded
 // half up to 15, then fixed notation for 0.0001 <= |v| < 1e15 and scientific otherwise

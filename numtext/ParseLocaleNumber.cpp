@@ -140,8 +140,4 @@ TParsedNumber ParseNumberText(std::string_view asciiText, const TNumberSyntax& s
     return ParseWholeText(asciiText, syntax);
 }
 
-std::optional<TParsedNumber> ParsePlainNumberText(std::string_view text, const TNumberSyntax& syntax) {
-    return ParsePlainDecimal(text, syntax);
-}
-
 } // namespace tarnel

@@ -1,6 +1,5 @@
 #include "CalculationRow.h"
 
-#include "BitCast.h"
 #include "CalculateBoard.h"
 #include "ChoiceTexts.h"
 #include "GradeCatalogue.h"
@@ -14,7 +13,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <stdexcept>
 
 namespace tarnel::spreadsheet {
@@ -77,18 +75,15 @@ template <std::size_t N>
 std::optional<std::int32_t> ReadChoice(std::string_view field,
                                        const std::array<std::u16string_view, N>& texts,
                                        std::string_view numbers) {
-    // Most fields are the one character, with nothing to trim.
-    const std::string_view text = field.size() == 1 ? field : Trimmed(field);
+    const std::string_view text = Trimmed(field);
     if (text.size() == 1) {
-        // The least index that the character is, or names: both found without a branch on which
-        // choice it is, which varies from row to row.
-        const auto digit = static_cast<std::size_t>(static_cast<unsigned char>(text[0]) - '0');
-        std::size_t named = N;
-        for (std::size_t k = N; k-- > 0;) {
-            named = text[0] == numbers[k] ? k : named;
+        const char c = text[0];
+        if (c >= '0' && c < static_cast<char>('0' + N)) {
+            return static_cast<std::int32_t>(c - '0');
         }
-        const std::size_t index = std::min(digit, named);
-        return index < N ? std::optional(static_cast<std::int32_t>(index)) : std::nullopt;
+        const std::size_t named = numbers.find(c);
+        return named != std::string_view::npos ? std::optional(static_cast<std::int32_t>(named))
+                                               : std::nullopt;
     }
     const std::string key = ChoiceKey(text);
     for (std::size_t k = 0; k < N; ++k) {
@@ -101,10 +96,6 @@ std::optional<std::int32_t> ReadChoice(std::string_view field,
 
 // A whole number, also written as a whole-valued decimal ("8,0", "8.0").
 std::int32_t ReadStackCount(std::string_view text) {
-    // Most counts are whole numbers as they stand; a decimal mark is no digit, so fails here.
-    if (const std::optional<std::int32_t> count = ReadWholeNumber(text)) {
-        return *count;
-    }
     std::string_view whole = Trimmed(text);
     const std::size_t mark = std::min(whole.find_first_of(".,"), whole.size());
     if (mark + 1 < whole.size() && whole.find_first_not_of('0', mark + 1) == std::string_view::npos) {
@@ -117,8 +108,7 @@ std::int32_t ReadStackCount(std::string_view text) {
     return *count;
 }
 
-// The notices joined by a space, each set of them encoded and joined once: most rows of a heavy
-// list have some.
+// The notices joined by a space, each set of them encoded and joined once.
 const std::string& JoinedNotices(TNotices notices) {
     static_assert(NoticeCount <= 8, "a set of notices indexes a table of every set");
     static const std::array<std::string, std::size_t{1} << NoticeCount> joined = [] {
@@ -148,21 +138,14 @@ const std::string& GradeNameUtf8(std::optional<std::size_t> grade) {
     return names[grade.value_or(GradeCatalogue.size())];
 }
 
-// A field's number as the window's reader takes it: a plain decimal, as nearly every number is, at
-// once; another ASCII field read as it stands, any other in UTF-16. The rare readings out of line,
-// so that the common one costs no call of its own.
-[[gnu::noinline]] TParsedNumber ParsedOtherField(std::string_view field) {
+// A field's number as the window's reader takes it: an ASCII field as it stands, any other in
+// UTF-16.
+TParsedNumber ParsedField(std::string_view field) {
     const std::string_view text = Trimmed(field);
     const bool ascii =
         std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     return ascii ? ParseNumberText(text, BatchFieldSyntax())
                  : ParseNumberText(ToUtf16(text), BatchFieldSyntax());
-}
-inline TParsedNumber ParsedField(std::string_view field) {
-    if (const std::optional<TParsedNumber> plain = ParsePlainNumberText(field, BatchFieldSyntax())) {
-        return *plain;
-    }
-    return ParsedOtherField(field);
 }
 
 } // namespace
@@ -268,133 +251,75 @@ TColumnMap MapColumns(const std::vector<std::string>& header) {
     return map;
 }
 
-TRowCalculation CalculateRowInputs(std::span<const std::string_view> row, const TColumnMap& columns) {
-    TRowCalculation out;
-    const auto field = [&](std::size_t column) {
-        if (columns.Index[column] >= row.size()) {
-            throw std::out_of_range("row shorter than its header");
-        }
-        return row[columns.Index[column]];
+std::string_view Trimmed(std::string_view field) {
+    const auto blank = [](char c) {
+        return c == ' ' || c == '\t';
     };
-    try {
-        TBoxInput input;
-        double* const numbers[] = {&input.Length, &input.Width, &input.Height, &input.NetMass};
-        for (std::size_t k = 0; k < 4; ++k) {
-            *numbers[k] = ReadNumber(field(k));
-        }
-        const std::optional<std::int32_t> term = ReadChoice(field(4), StorageTermTexts, "012");
-        if (!term) {
-            throw NotValid(field(4), messages::StorageTerm);
-        }
-        input.StorageTerm = static_cast<TStorageTerm>(*term);
-        input.StackCount = ReadStackCount(field(5));
-        const std::optional<std::int32_t> type = ReadChoice(field(6), BoardTypeTexts, "35");
-        if (!type) {
-            throw NotValid(field(6), messages::BoardType);
-        }
-        input.BoardType = static_cast<TBoardType>(*type);
-        out.Result = CalculateBoard(input);
-    } catch (const std::exception& error) {
-        out.Result = {};
-        out.InputError = error.what();
+    while (!field.empty() && blank(field.front())) {
+        field.remove_prefix(1);
     }
-    return out;
-}
-
-template <class Write>
-void TResultTexts::WriteNumbers(const TProducedNumbers& numbers, char delimiter, const Write& write) {
-    static_assert(kNumberChars >= FormatGeneralMaxChars);
-    char* const first = m_numbers.data();
-    char* out = first;
-    for (std::size_t k = 0; k < kNumbers; ++k) {
-        *out++ = delimiter;
-        m_numberStarts[k] = static_cast<std::uint8_t>(out - first);
-        if (k < numbers.Count) {
-            out = write(out, numbers.Values[k], k);
-        }
-        m_numberLengths[k] = static_cast<std::uint8_t>(out - first - m_numberStarts[k]);
+    while (!field.empty() && blank(field.back())) {
+        field.remove_suffix(1);
     }
-    m_numbersSize = static_cast<std::size_t>(out - first);
-}
-
-void TResultTexts::WriteWords(const TBoardResult& result) {
-    static_assert(GradeColumn == 5 && ErrorColumn == 6 && NoticeColumn == 7, "the columns in order");
-    m_words = {GradeProduced(result) ? std::string_view(GradeNameUtf8(result.Grade)) : std::string_view(),
-               result.Fault != TFault::None ? FaultMessage(result.Fault) : std::string_view(),
-               JoinedNotices(result.Notices)};
-}
-
-TResultTexts ResultTexts(const TBoardResult& result, TNumberStyle style, char delimiter) {
-    TResultTexts texts;
-    const auto separator = static_cast<char>(style.DecimalSeparator);
-    texts.WriteNumbers(ProducedNumbers(result), delimiter, [separator](char* out, double value, std::size_t) {
-        return WriteFormatGeneral(out, value, separator);
-    });
-    texts.WriteWords(result);
-    return texts;
-}
-
-char* TNumberTexts::Write(char* out, double value, std::size_t column) {
-    static_assert(TResultTexts::kNumberChars >= FormatGeneralMaxChars);
-    constexpr std::size_t kFirstTableColumn = step::EdgeCrush - 1;
-    if (column < kFirstTableColumn) {
-        return WriteFormatGeneral(out, value, m_separator);
-    }
-    const auto bits = BitCast<std::uint64_t>(value);
-    static_assert(std::tuple_size_v<decltype(m_kept)> == 256);
-    TKept& kept = m_kept[(bits * 0x9E37'79B9'7F4A'7C15U) >> 56]; // Fibonacci hashing into 256 places
-    if (!kept.Written || kept.Bits != bits) {
-        kept.Length = static_cast<std::uint8_t>(WriteFormatGeneral(kept.Text.data(), value, m_separator) -
-                                                kept.Text.data());
-        kept.Bits = bits;
-        kept.Written = true;
-    }
-    // All of the kept room at once, a few moves: `out` has as much.
-    std::memcpy(out, kept.Text.data(), kept.Text.size());
-    return out + kept.Length;
-}
-
-TResultTexts ResultTexts(const TRowCalculation& calculation, TNumberTexts& numbers, char delimiter) {
-    const auto write = [&numbers](char* out, double value, std::size_t column) {
-        return numbers.Write(out, value, column);
-    };
-    TResultTexts texts;
-    if (!calculation.InputError.empty()) {
-        texts.WriteNumbers({}, delimiter, write);
-        texts.m_words = {std::string_view(), calculation.InputError, std::string_view()};
-        return texts;
-    }
-    texts.WriteNumbers(ProducedNumbers(calculation.Result), delimiter, write);
-    texts.WriteWords(calculation.Result);
-    return texts;
-}
-
-bool Failed(const TRowCalculation& calculation) {
-    return !calculation.InputError.empty() || calculation.Result.Fault != TFault::None;
-}
-
-TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns,
-                        TNumberStyle style) {
-    const TRowCalculation calculation = CalculateRowInputs(row, columns);
-    if (!calculation.InputError.empty()) {
-        TRowResult out;
-        out.Fields[ErrorColumn] = calculation.InputError;
-        out.Failed = true;
-        return out;
-    }
-    return ResultFields(calculation.Result, style);
+    return field;
 }
 
 TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
     TRowResult out;
-    const TResultTexts texts = ResultTexts(result, style);
-    for (std::size_t k = 0; k < out.Fields.size(); ++k) {
-        out.Fields[k] = texts[k];
-    }
     const TProducedNumbers numbers = ProducedNumbers(result);
-    std::copy_n(numbers.Values.begin(), numbers.Count, out.Numbers.begin());
+    for (std::size_t k = 0; k < numbers.Count; ++k) {
+        char text[FormatGeneralMaxChars];
+        out.Fields[k].assign(
+            text, WriteFormatGeneral(text, numbers.Values[k], static_cast<char>(style.DecimalSeparator)));
+        out.Numbers[k] = numbers.Values[k];
+    }
+    if (GradeProduced(result)) {
+        out.Fields[GradeColumn] = GradeNameUtf8(result.Grade);
+    }
+    if (result.Fault != TFault::None) {
+        out.Fields[ErrorColumn] = FaultMessage(result.Fault);
+    }
+    out.Fields[NoticeColumn] = JoinedNotices(result.Notices);
     out.Failed = result.Fault != TFault::None;
     return out;
+}
+
+TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns,
+                        TNumberStyle style) {
+    const auto field = [&](texts::TQuantity quantity) {
+        const std::size_t index = columns.Index[static_cast<std::size_t>(quantity)];
+        if (index >= row.size()) {
+            throw std::out_of_range("row shorter than its header");
+        }
+        return row[index];
+    };
+    using texts::TQuantity;
+    TBoxInput input;
+    try {
+        input.Length = ReadNumber(field(TQuantity::Length));
+        input.Width = ReadNumber(field(TQuantity::Width));
+        input.Height = ReadNumber(field(TQuantity::Height));
+        input.NetMass = ReadNumber(field(TQuantity::NetMass));
+        const std::optional<std::int32_t> term =
+            ReadChoice(field(TQuantity::StorageTerm), StorageTermTexts, "012");
+        if (!term) {
+            throw NotValid(field(TQuantity::StorageTerm), messages::StorageTerm);
+        }
+        input.StorageTerm = static_cast<TStorageTerm>(*term);
+        input.StackCount = ReadStackCount(field(TQuantity::StackCount));
+        const std::optional<std::int32_t> type =
+            ReadChoice(field(TQuantity::BoardType), BoardTypeTexts, "35");
+        if (!type) {
+            throw NotValid(field(TQuantity::BoardType), messages::BoardType);
+        }
+        input.BoardType = static_cast<TBoardType>(*type);
+    } catch (const std::exception& error) {
+        TRowResult out;
+        out.Fields[ErrorColumn] = error.what();
+        out.Failed = true;
+        return out;
+    }
+    return ResultFields(CalculateBoard(input), style);
 }
 
 } // namespace tarnel::spreadsheet

@@ -1,5 +1,4 @@
 #include "CsvReader.h"
-#include "SixteenBytes.h"
 
 #include <algorithm>
 #include <bit>
@@ -78,7 +77,7 @@ const char* TCsvReader::RunEnd(const char* from, char stop) const {
     return from;
 }
 
-[[gnu::always_inline]] inline void TCsvReader::TakeRun(std::string& field, bool quoted) {
+void TCsvReader::TakeRun(std::string& field, bool quoted) {
     const char* const run = RunEnd(m_next, quoted ? '"' : m_delimiter);
     Count(static_cast<std::size_t>(run - m_next));
     field.append(m_next, run);
@@ -156,19 +155,6 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
     }
 }
 
-namespace {
-
-constexpr std::size_t kSixteen = sizeof(detail::TSixteenBytes);
-
-// Bit k is set where the k-th byte at `from` is the delimiter, a CR or an LF.
-std::uint32_t StopBits(const char* from, char delimiter) {
-    using detail::Equal;
-    const detail::TSixteenBytes bytes = detail::LoadSixteen(from);
-    return detail::MatchBits(Equal(bytes, delimiter) | Equal(bytes, '\r') | Equal(bytes, '\n'));
-}
-
-} // namespace
-
 bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     const char* const start = m_next;
     if (start == m_end || *start == '"' || *start == '\r' || *start == '\n') {
@@ -176,24 +162,7 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     }
     const char* field = start;
     const char* stop = nullptr; // the line break that ends the record
-    // Whole blocks of sixteen bytes, each delimiter or line break in turn.
-    const char* block = start;
-    for (; stop == nullptr && m_end - block >= static_cast<std::ptrdiff_t>(kSixteen); block += kSixteen) {
-        for (std::uint32_t bits = StopBits(block, m_delimiter); bits != 0; bits &= bits - 1) {
-            const char* const c = block + std::countr_zero(bits);
-            fields.emplace_back(field, static_cast<std::size_t>(c - field));
-            if (*c != m_delimiter) {
-                stop = c;
-                break;
-            }
-            if (c + 1 == m_end || c[1] == '"') {
-                return false;
-            }
-            field = c + 1;
-        }
-    }
-    // The rest, shorter than a block, a byte at a time.
-    for (const char* c = block; stop == nullptr;) {
+    for (const char* c = start; stop == nullptr;) {
         c = RunEnd(c, m_delimiter);
         if (c == m_end) {
             return false;
@@ -210,7 +179,7 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
         field = c;
     }
     const char* c = stop;
-    // A CR at the block's end may have its LF in the next one.
+    // A CR at the block's end may have its LF in the next block.
     if (*c++ == '\r') {
         if (c == m_end) {
             return false;

@@ -1,7 +1,6 @@
 #include "CsvWriter.h"
 
 #include "CalculationRow.h"
-#include "SixteenBytes.h"
 
 #include <algorithm>
 #include <string_view>
@@ -9,29 +8,6 @@
 namespace tarnel::spreadsheet {
 
 namespace detail {
-
-namespace {
-
-// Where `bytes` hold a byte that quotes any field.
-TSixteenBytes QuotingBytes(TSixteenBytes bytes) {
-    return Equal(bytes, ',') | Equal(bytes, ';') | Equal(bytes, '\t') | Equal(bytes, '"') |
-           Equal(bytes, '\r') | Equal(bytes, '\n');
-}
-
-} // namespace
-
-bool LongFieldNeedsQuotes(std::string_view field, char delimiter) {
-    // The notices' texts run to a hundred and more bytes a row.
-    std::size_t k = 0;
-    for (; k + sizeof(TSixteenBytes) <= field.size(); k += sizeof(TSixteenBytes)) {
-        const TSixteenBytes bytes = LoadSixteen(field.data() + k);
-        if (MatchBits(QuotingBytes(bytes) | Equal(bytes, delimiter)) != 0) {
-            return true;
-        }
-    }
-    return std::any_of(field.begin() + static_cast<std::ptrdiff_t>(k), field.end(),
-                       [delimiter](char c) { return QuotesItsField(c, delimiter); });
-}
 
 void AppendQuoted(std::string& line, std::string_view field) {
     line += '"';
@@ -47,15 +23,7 @@ void AppendQuoted(std::string& line, std::string_view field) {
 } // namespace detail
 
 bool QuotesAFieldOf(std::string_view record, char delimiter) {
-    using namespace detail;
-    std::size_t k = 0;
-    for (; k + sizeof(TSixteenBytes) <= record.size(); k += sizeof(TSixteenBytes)) {
-        const TSixteenBytes bytes = LoadSixteen(record.data() + k);
-        if (MatchBits(QuotingBytes(bytes) & ~Equal(bytes, delimiter)) != 0) {
-            return true;
-        }
-    }
-    return std::any_of(record.begin() + static_cast<std::ptrdiff_t>(k), record.end(),
+    return std::any_of(record.begin(), record.end(),
                        [delimiter](char c) { return c != delimiter && QuotesAnyField(c); });
 }
 

@@ -25,11 +25,6 @@ constexpr bool QuotesItsField(char c, char delimiter) {
 }
 
 namespace detail {
-// Below this many bytes a field is tested a byte at a time, quicker than setting up the test of a
-// long one.
-inline constexpr std::size_t ShortFieldBytes = 16;
-// Whether a field of ShortFieldBytes or more holds such a byte, sixteen bytes at a time.
-bool LongFieldNeedsQuotes(std::string_view field, char delimiter);
 void AppendQuoted(std::string& line, std::string_view field);
 } // namespace detail
 
@@ -39,10 +34,8 @@ bool QuotesAFieldOf(std::string_view record, char delimiter);
 
 // Whether a field is quoted as above.
 inline bool NeedsQuotes(std::string_view field, char delimiter) {
-    return field.size() < detail::ShortFieldBytes
-               ? std::any_of(field.begin(), field.end(),
-                             [delimiter](char c) { return QuotesItsField(c, delimiter); })
-               : detail::LongFieldNeedsQuotes(field, delimiter);
+    return std::any_of(field.begin(), field.end(),
+                       [delimiter](char c) { return QuotesItsField(c, delimiter); });
 }
 
 // One field of a record appended to `line`, quoted or not as told; the caller writes the delimiters
@@ -55,7 +48,7 @@ inline void AppendCsvFieldQuotedIf(std::string& line, std::string_view field, bo
     }
 }
 
-// The same quoted as it needs. Inline: a row's short fields are most of what tarnel-batch writes.
+// The same quoted as it needs.
 inline void AppendCsvField(std::string& line, std::string_view field, char delimiter) {
     AppendCsvFieldQuotedIf(line, field, NeedsQuotes(field, delimiter));
 }

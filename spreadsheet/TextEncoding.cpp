@@ -1,6 +1,5 @@
 #include "TextEncoding.h"
 
-#include "SixteenBytes.h"
 #include "TextExcerpt.h"
 #include "Utf16Text.h"
 
@@ -15,30 +14,8 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
-// The line feeds in `text`, sixteen bytes at a time: std::count takes a byte at a time, three
-// instructions each, over every byte read. Each byte of `lanes` counts the line feeds in its place.
 std::size_t LineFeeds(std::string_view text) {
-    using namespace detail;
-    // The sum of eight places, each less than 32, gathered into the top byte.
-    const auto sum = [](TSixteenBytes lanes) {
-        std::uint64_t halves[2];
-        std::memcpy(halves, &lanes, sizeof halves);
-        constexpr std::uint64_t kOnes = 0x0101'0101'0101'0101U;
-        return static_cast<std::size_t>((halves[0] * kOnes) >> 56) +
-               static_cast<std::size_t>((halves[1] * kOnes) >> 56);
-    };
-    std::size_t count = 0;
-    std::size_t k = 0;
-    while (k + sizeof(TSixteenBytes) <= text.size()) {
-        TSixteenBytes lanes{};
-        for (int blocks = 0; blocks < 31 && k + sizeof(TSixteenBytes) <= text.size(); ++blocks) {
-            lanes -= Equal(LoadSixteen(text.data() + k), '\n'); // a match is 0xFF: one more
-            k += sizeof(TSixteenBytes);
-        }
-        count += sum(lanes);
-    }
-    return count + static_cast<std::size_t>(
-                       std::count(text.begin() + static_cast<std::ptrdiff_t>(k), text.end(), '\n'));
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 // Windows-1251 bytes 0x80 to 0xFF as Unicode; 0 where the code page defines nothing (0x98).
@@ -149,15 +126,6 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
     m_raw.append(raw);
     std::size_t i = 0;
     while (i < m_raw.size()) {
-        // ASCII runs are the common case: sixteen bytes at a time while none has its top bit set.
-        for (; i + sizeof(detail::TSixteenBytes) <= m_raw.size(); i += sizeof(detail::TSixteenBytes)) {
-            if (detail::MatchBits(detail::LoadSixteen(m_raw.data() + i)) != 0) {
-                break;
-            }
-        }
-        if (i == m_raw.size()) {
-            break;
-        }
         if (static_cast<unsigned char>(m_raw[i]) < 0x80) {
             ++i;
             continue;

@@ -360,9 +360,9 @@ TEST(RunBatch, AWriteErrorStopsTheRunAtOnce) {
     std::ostringstream err;
     EXPECT_EQ(RunBatch({"-o", "/dev/full"}, in, out, err), UsageOrInputError);
     EXPECT_NE(err.str().find("write error: No space left on device"), std::string::npos) << err.str();
-    // Input goes in chunks of 64 KiB and output in blocks of 1 MiB, ten times as many bytes as the
-    // rows read: the run stops within a few chunks.
-    EXPECT_LE(buffer.Consumed(), 4u * 64 * 1024) << "of " << input.size();
+    // Input goes in chunks of 64 KiB and output in blocks of 1 MiB, here three times as many bytes
+    // as the rows read: the run stops at its first block, within seven chunks.
+    EXPECT_LE(buffer.Consumed(), 7u * 64 * 1024) << "of " << input.size();
 #else
     GTEST_SKIP() << "needs /dev/full";
 #endif
@@ -752,19 +752,6 @@ TEST(OutputFile, ANewFileTakesTheUmask) {
         ASSERT_EQ(::stat(output.c_str(), &status), 0);
         EXPECT_EQ(status.st_mode & 0777, 0666 & ~mask) << mask;
     }
-}
-
-// A large output is written into blocks reserved ahead of it; what is left over goes back.
-TEST(OutputFile, ALargeFileHoldsNoBlocksPastItsBytes) {
-    const TTempDir folder;
-    const std::string output = folder / "large.csv";
-    const TRun run = RunTool({"-o", output, "-"}, ManyRows(200000));
-    ASSERT_EQ(run.Status, AllRowsCalculated) << run.Errors;
-    struct stat status {};
-    ASSERT_EQ(::stat(output.c_str(), &status), 0);
-    ASSERT_GT(status.st_size, 9 << 20); // past the first 8 MiB, after which blocks are reserved
-    EXPECT_LT(status.st_blocks * 512, status.st_size + (1 << 20));
-    EXPECT_EQ(ReadFile(output), RunTool({}, ManyRows(200000)).Output);
 }
 
 TEST(OutputFile, AReplacedFileKeepsItsOwnerWhereTheProcessMay) {
