@@ -17,7 +17,7 @@ function(tarnel_warnings target)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
     return() # the flags below are GCC's and Clang's
   endif()
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
   if(ARG_CONVERSION)
     target_compile_options(${target} PRIVATE -Wconversion -Wsign-conversion)
   endif()
@@ -80,7 +80,9 @@ function(tarnel_add_gtest name)
     add_test(NAME ${name} COMMAND ${name})
   else()
     include(GoogleTest)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST)
+    # A parameterised case is named by its index, not its value: some values are long texts, and
+    # the failure's message prints the value anyway.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES)
   endif()
 endfunction()
 

@@ -230,13 +230,13 @@ std::u16string ItemsAsHtml(const TLabelledValues& items, TTableStyle style) {
 TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
     const TBoardResult& r = record.Explanation.Result;
     TGradeTable table;
-    const auto property = [](texts::TQuantity quantity) {
+    const auto heading = [](texts::TQuantity quantity) {
         return Concat({texts::Quantity(quantity).Short, u" (", texts::Quantity(quantity).Unit, u")"});
     };
     table.Header = {std::u16string(texts::Quantity(texts::TQuantity::Grade).Short),
-                    property(texts::TQuantity::Burst),
-                    property(texts::TQuantity::CreaseTear),
-                    property(texts::TQuantity::EdgeCrush),
+                    heading(texts::TQuantity::Burst),
+                    heading(texts::TQuantity::CreaseTear),
+                    heading(texts::TQuantity::EdgeCrush),
                     u"Наибольшее число ящиков в штабеле",
                     std::u16string(texts::StrengthColumn)};
     table.Rows.push_back(TGradeRow{{{u"Требуется"},

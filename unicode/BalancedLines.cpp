@@ -27,18 +27,18 @@ std::u16string BalancedLines(std::u16string_view text, std::size_t lines) {
         if (count > lines) {
             continue;
         }
-        std::u16string text(words[0]);
+        std::u16string broken(words[0]);
         std::size_t width = 0;
         std::size_t line = words[0].size();
         for (std::size_t k = 1; k < words.size(); ++k) {
-            const bool broken = (breaks >> (k - 1)) & 1U;
-            width = broken ? std::max(width, line) : width;
-            line = broken ? words[k].size() : line + 1 + words[k].size();
-            text.append(1, broken ? u'\n' : u' ').append(words[k]);
+            const bool breaksHere = (breaks >> (k - 1)) & 1U;
+            width = breaksHere ? std::max(width, line) : width;
+            line = breaksHere ? words[k].size() : line + 1 + words[k].size();
+            broken.append(1, breaksHere ? u'\n' : u' ').append(words[k]);
         }
         width = std::max(width, line);
         if (width < bestWidth || (width == bestWidth && count < bestLines)) {
-            best = std::move(text);
+            best = std::move(broken);
             bestWidth = width;
             bestLines = count;
         }

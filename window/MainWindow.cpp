@@ -587,10 +587,10 @@ void MainWindow::CopyResults() {
         return;
     }
     const report::TLabelledValues items = CalculationItems(DescribedCalculation(), DecimalSeparator()).All();
-    auto* data = new QMimeData;
-    data->setText(ToQString(report::ItemsAsText(items)));
-    data->setHtml(ToQString(report::ItemsAsHtml(items)));
-    QGuiApplication::clipboard()->setMimeData(data);
+    auto* copied = new QMimeData;
+    copied->setText(ToQString(report::ItemsAsText(items)));
+    copied->setHtml(ToQString(report::ItemsAsHtml(items)));
+    QGuiApplication::clipboard()->setMimeData(copied);
 }
 
 void MainWindow::ShowDetails() {

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
             "DoubleGradeDiffers",
             Box(192.20438100254569, 1042.1828405494043, 248.03557964336471, 30.305022772068149, 0, 79, 1),
             0x1.21dc26c4b727bp+15, 0x1.7c4bd8c08dfedp+11, 7.6, 1.1, 8, u"П-33"}),
-    [](const testing::TestParamInfo<TExample>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TExample>& each) { return std::string(each.param.Name); });
 
 TEST(CalculateBoard, SmallestDimensionIsTheSameWhicheverEqualSideIsTaken) {
     // D = 150 (column 3) through each branch of the comparison.
@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         TFaultCase{"UnknownStorageTerm", Box(400, 300, 250, 3, 3, 8, 0), TFault::InvalidOperation, 0},
         TFaultCase{"NegativeStorageTerm", Box(400, 300, 250, 3, -1, 8, 0), TFault::InvalidOperation, 0},
         TFaultCase{"UnknownBoardType", Box(400, 300, 250, 3, 2, 8, 2), TFault::InvalidOperation, 0}),
-    [](const testing::TestParamInfo<TFaultCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TFaultCase>& each) { return std::string(each.param.Name); });
 
 TEST(CalculateBoard, ExtendedIntermediatesDoNotOverflow) {
     // Length x Width = 1e400 only exists in extended precision; the shape factor itself fits a double.

@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         TGradeCase{"BeyondFiveLayer", kFive, 3, 22, 18, u"нет подходящей"},
         TGradeCase{"OneRequirementBeyond", kThree, 0.1, 12, 0.1, u"нет подходящей"},
         TGradeCase{"UnknownType", static_cast<TBoardType>(7), 0, 0, 0, u"нет подходящей"}),
-    [](const testing::TestParamInfo<TGradeCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<TGradeCase>& each) { return std::string(each.param.Name); });
 
 TEST(GradeCatalogue, EachTypeIsInAscendingStrength) {
     for (std::size_t i = 1; i < GradeCatalogue.size(); ++i) {
