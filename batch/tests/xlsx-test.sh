@@ -113,7 +113,11 @@ awk 'BEGIN { print "length,width,height,net_mass,storage_term,stack_count,board_
              for (k = 0; k < 200000; ++k) print "400,300,250,3,2,8,0" }' >"$folder/long.csv"
 TMPDIR="$folder/tmp" "$batch" "$folder/long.csv" -o "$folder/long.xlsx" &
 pid=$!
-sleep 0.5
+# Once its working folder is there, the run is writing the workbook.
+for _ in $(seq 200); do
+    [ -n "$(ls -A "$folder/tmp")" ] && break
+    sleep 0.01
+done
 kill -TERM "$pid" 2>/dev/null || true
 status=0
 wait "$pid" || status=$?

@@ -233,25 +233,26 @@ test("leaving a field unedited keeps the results current, and the status line mo
 
 test("Вставить ящик reads the clipboard where allowed, and otherwise says how to paste", async () => {
   const { page } = await freshPage();
-  const pressWith = async (clipboard) => {
+  // Each press waits for what it shows: the clipboard is read asynchronously.
+  const pressWith = async (clipboard, shows) => {
     await copyToClipboard(page, clipboard);
     await page.click("#pasteBox");
-    await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+    await page.waitForFunction(shows);
   };
-  await pressWith("ГОСТ 9142-90, ящик 380х290х210 мм");
+  await pressWith("ГОСТ 9142-90, ящик 380х290х210 мм", () => document.getElementById("height").value === "210");
   assert.deepEqual(await page.evaluate(() => ["length", "width", "height"].map((id) => document.getElementById(id).value)),
                    ["380", "290", "210"]);
-  await pressWith("600 на 400");
+  await pressWith("600 на 400", () => document.getElementById("status").textContent.startsWith("Для вставки"));
   assert.equal((await shown(page)).status,
                "Для вставки размеров ящика в буфере должен быть текст формата: длина х ширина х высота");
-  await pressWith("1e999 x 1 x 1");
+  await pressWith("1e999 x 1 x 1", () => (document.querySelector("#error p:last-child")?.textContent ?? "") !== "");
   assert.equal((await shown(page)).error, "Floating point overflow.");
   // A browser that keeps the clipboard to itself.
   await page.evaluate(() => {
     navigator.clipboard.readText = () => Promise.reject(new DOMException("denied", "NotAllowedError"));
   });
   await page.click("#pasteBox");
-  await page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+  await page.waitForFunction(() => document.getElementById("status").textContent.includes("вставьте ящик прямо"));
   assert.match((await shown(page)).status, /вставьте ящик прямо в поле «Длина» \(Ctrl\+V\)/);
   await page.close();
 });

@@ -43,7 +43,8 @@ MainWindow& TWindowFixture::Open(std::function<char16_t()> decimalSeparator,
     m_window->show();
     m_window->activateWindow();
     if (!QTest::qWaitForWindowActive(m_window.get())) {
-        qWarning("the window did not become active");
+        // Keys and focus go nowhere in a window that is not active: every check after would mislead.
+        QTest::qFail("the window did not become active", __FILE__, __LINE__);
     }
     m_seen.clear();
     return *m_window;

@@ -21,13 +21,12 @@ expect_refusal 'DISPLAY is not set' -- -u DISPLAY
 expect_refusal 'DISPLAY is not set' -- DISPLAY=
 expect_refusal 'cannot open the display ":987": no X server answers there' -- DISPLAY=:987
 
-# The offscreen platform opens without X: still running after a moment means it was not refused.
-env -u DISPLAY QT_QPA_PLATFORM=offscreen "$tarnel" </dev/null >/dev/null 2>&1 &
-pid=$!
-sleep 2
-if ! kill "$pid" 2>/dev/null; then
-    echo "FAIL: tarnel on the offscreen platform did not keep running" >&2
+# The offscreen platform opens without X: a refusal ends at once, so still running when timeout(1)
+# ends it (status 124) means it was not refused.
+timeout 3 env -u DISPLAY QT_QPA_PLATFORM=offscreen "$tarnel" </dev/null >/dev/null 2>&1
+status=$?
+if [ "$status" != 124 ]; then
+    echo "FAIL: tarnel on the offscreen platform ended with status $status instead of running" >&2
     failed=1
 fi
-wait "$pid" 2>/dev/null
 exit "$failed"
