@@ -10,6 +10,7 @@
 #include "UpDown.h"
 #include "WorkbookModule.h"
 
+#include <QAbstractItemModelTester>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -257,6 +258,12 @@ private slots:
         TJournalDialog* dialog = OpenJournalDialog();
         QVERIFY(dialog != nullptr);
         QTableView* table = dialog->Table();
+        // Every change of the model below checked against the model contract.
+        const QAbstractItemModelTester tester(table->model(),
+                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
+        table->sortByColumn(kLengthColumn, Qt::AscendingOrder);
+        QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("411"));
+        table->sortByColumn(tarnel::window::TJournalModel::TimeColumn, Qt::DescendingOrder);
         QTest::keyClicks(dialog->Search(), QStringLiteral("522"));
         QCOMPARE(table->model()->rowCount(), 1);
         QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("522"));
@@ -527,6 +534,8 @@ private slots:
         CalculateBox("411", "300", 3);
         TJournalDialog* dialog = OpenJournalDialog();
         QVERIFY(dialog != nullptr);
+        const QAbstractItemModelTester tester(dialog->Table()->model(),
+                                              QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(dialog->Table()->model()->rowCount(), 1);
         TJournalStore::TOpened other = TJournalStore::Open(JournalPath().toStdString());
         QVERIFY(other.Store != nullptr);
