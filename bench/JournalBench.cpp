@@ -2,7 +2,7 @@
 // after a start (opening the database and keeping one entry), in time and in memory, and what the
 // dialog's first page, a search and a delete cost.
 #include "CalculateBoard.h"
-#include "JournalColumns.h"
+#include "JournalSearch.h"
 #include "JournalStore.h"
 
 #include <benchmark/benchmark.h>
@@ -56,6 +56,8 @@ const std::string& MillionEntryJournal() {
             "notice FROM entries, n";
         sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(database);
+        // Indexed for searching, as a window's first opening does in the background.
+        TJournalStore::Open(file).Store->FillSearchIndex();
         return file;
     }();
     return path;
@@ -90,28 +92,22 @@ void DialogFirstPage(benchmark::State& state) {
 }
 BENCHMARK(DialogFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A search as the dialog runs it for a typed "1234": every shown text of every entry looked at, the
-// count found and the first page (the goal is 200 ms a keystroke).
-void SearchFirstPage(benchmark::State& state) {
+// A search as the dialog runs it for a typed text: the count found and the first page (the goal is
+// 200 ms a keystroke).
+void SearchFirstPage(benchmark::State& state, const std::u16string& typed) {
     TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
     tarnel::journal::TJournalView view;
-    const std::u16string search = u"1234";
-    view.Keep = [&](const tarnel::journal::TJournalEntry& entry) {
-        for (const tarnel::journal::TJournalColumn& column : tarnel::journal::JournalColumns) {
-            if (tarnel::journal::ShownField(entry, column, u'.', [](const std::string& utc) {
-                    return std::u16string(utc.begin(), utc.end());
-                }).find(search) != std::u16string::npos) {
-                return true;
-            }
-        }
-        return false;
-    };
+    view.Search = tarnel::journal::SearchNeedles(typed, u'.');
     for (auto _ : state) {
         benchmark::DoNotOptimize(opened.Store->Count(view));
         benchmark::DoNotOptimize(opened.Store->Rows(view, 0, 256));
     }
 }
-BENCHMARK(SearchFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(SearchFirstPage, 1234, u"1234")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(SearchFirstPage, T - 27, u"T-27")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(SearchFirstPage, 650, u"650")->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(SearchFirstPage, every entry, u"T-21")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(SearchFirstPage, 1, u"1")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Deleting one entry and the dialog's page read again after it (the goal is 50 ms).
 void DeleteOne(benchmark::State& state) {

@@ -2,11 +2,13 @@
 
 #include "CalculationRow.h"
 #include "JournalFileIdentity.h"
+#include "JournalSearch.h"
 #include "NumberText.h"
 #include "Utf16Text.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -41,6 +43,10 @@ CREATE TABLE IF NOT EXISTS entries (
     burst_text TEXT NOT NULL, crease_tear_text TEXT NOT NULL,
     grade TEXT NOT NULL, error TEXT NOT NULL, notice TEXT NOT NULL);
 CREATE INDEX IF NOT EXISTS entries_by_time ON entries(time);
+CREATE VIRTUAL TABLE IF NOT EXISTS entries_search USING fts5(text, tokenize = 'trigram', detail = 'none',
+                                                            columnsize = 0);
+CREATE TABLE IF NOT EXISTS search_index (filled_to INTEGER NOT NULL);
+INSERT INTO search_index SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM search_index);
 CREATE TABLE IF NOT EXISTS csv_imports (
     file TEXT NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL,
     done INTEGER NOT NULL, imported INTEGER NOT NULL, skipped INTEGER NOT NULL,
@@ -49,8 +55,9 @@ CREATE TABLE IF NOT EXISTS csv_imports (
 
 constexpr const char* kLinkRefused = "it is a symbolic link, which the journal does not follow";
 
-// 1: the table of journal.csv imports added (0, unset, before it).
-constexpr std::int64_t kSchemaVersion = 1;
+// 1: the table of journal.csv imports added (0, unset, before it); 2: the search index (each
+// entry's search text in a trigram index, and how far the entries from before it are indexed).
+constexpr std::int64_t kSchemaVersion = 2;
 
 // The columns an entry is read from, in the order of TJournalEntry::Fields (the time last).
 constexpr const char* kEntryColumns =
@@ -136,32 +143,106 @@ void KeepFunction(sqlite3_context* context, int count, sqlite3_value** values) {
     sqlite3_result_int(context, keep(entry) ? 1 : 0);
 }
 
-// The WHERE clause of a view, with keep() registered for as long as the query runs.
+// The SQL function searched(<entry columns>): whether the entry's search text holds a needle, for
+// the entries not in the index yet.
+struct TSearch {
+    const std::vector<std::string>* Needles;
+    const TLocalTime* LocalTime;
+};
+void SearchedFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+    const auto& search = *static_cast<const TSearch*>(sqlite3_user_data(context));
+    if (count != kEntryColumnCount) {
+        sqlite3_result_error(context, "searched() takes an entry's columns", -1);
+        return;
+    }
+    const TJournalEntry entry =
+        EntryFrom([&](int k) { return Text(sqlite3_value_text(values[k]), sqlite3_value_bytes(values[k])); },
+                  [&](int k) { return sqlite3_value_double(values[k]); },
+                  [&](int k) { return sqlite3_value_int64(values[k]); });
+    const std::string text = SearchText(entry, *search.LocalTime);
+    sqlite3_result_int(context, std::any_of(search.Needles->begin(), search.Needles->end(),
+                                            [&](const std::string& needle) {
+                                                return text.find(needle) != std::string::npos;
+                                            })
+                                    ? 1
+                                    : 0);
+}
+
+// The WHERE clause of a view, with keep() and searched() registered for as long as the query runs;
+// the search's patterns are parameters 3 on (1 and 2 are the page's).
 class TViewFilter {
 public:
-    TViewFilter(sqlite3* database, const TJournalView& view)
-        : m_database(database), m_active(bool(view.Keep)) {
-        if (m_active) {
+    TViewFilter(sqlite3* database, const TJournalView& view, const TLocalTime& localTime)
+        : m_database(database), m_keep(bool(view.Keep)), m_search{&view.Search, &localTime} {
+        if (m_keep) {
             sqlite3_create_function_v2(database, "keep", kEntryColumnCount, SQLITE_UTF8,
                                        const_cast<void*>(static_cast<const void*>(&view.Keep)), KeepFunction,
                                        nullptr, nullptr, nullptr);
+        }
+        if (!view.Search.empty()) {
+            sqlite3_create_function_v2(database, "searched", kEntryColumnCount, SQLITE_UTF8, &m_search,
+                                       SearchedFunction, nullptr, nullptr, nullptr);
         }
     }
     TViewFilter(const TViewFilter&) = delete;
     TViewFilter& operator=(const TViewFilter&) = delete;
     ~TViewFilter() {
-        if (m_active) {
+        if (m_keep) {
             sqlite3_create_function_v2(m_database, "keep", kEntryColumnCount, SQLITE_UTF8, nullptr, nullptr,
                                        nullptr, nullptr, nullptr);
         }
+        if (!m_search.Needles->empty()) {
+            sqlite3_create_function_v2(m_database, "searched", kEntryColumnCount, SQLITE_UTF8, nullptr,
+                                       nullptr, nullptr, nullptr, nullptr);
+        }
     }
-    std::string Where() const {
-        return m_active ? std::string(" WHERE keep(") + kEntryColumns + ")" : std::string();
+    bool Searches() const { return !m_search.Needles->empty(); }
+    // The ids the search finds: through the index, and the entries it does not hold yet one by one.
+    std::string Found() const {
+        std::string found;
+        for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
+            // The trigram index answers LIKE without ESCAPE; a text with LIKE's own % or _ is looked
+            // for in every search text instead.
+            const std::string& needle = (*m_search.Needles)[k];
+            const bool plain = needle.find_first_of("%_") == std::string::npos;
+            found += "SELECT rowid FROM entries_search WHERE " +
+                     std::string(plain ? "text LIKE ?" : "instr(text, ?") + std::to_string(k + 3) +
+                     (plain ? "" : ") > 0") + " UNION ";
+        }
+        return found +
+               "SELECT id FROM entries WHERE id > (SELECT filled_to FROM search_index) AND searched(" +
+               kEntryColumns + ")";
+    }
+    // `walkInOrder`: the entries are walked in the view's order and each looked up among those found,
+    // which is quicker than sorting what was found when that is most of the journal.
+    std::string Where(bool walkInOrder = false) const {
+        std::vector<std::string> terms;
+        if (m_keep) {
+            terms.push_back(std::string("keep(") + kEntryColumns + ")");
+        }
+        if (Searches()) {
+            terms.push_back(std::string(walkInOrder ? "+id" : "id") + " IN (" + Found() + ")");
+        }
+        std::string where;
+        for (const std::string& term : terms) {
+            where += (where.empty() ? " WHERE " : " AND ") + term;
+        }
+        return where;
+    }
+    void Bind(sqlite3_stmt* statement) const {
+        for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
+            const std::string& needle = (*m_search.Needles)[k];
+            const std::string pattern =
+                needle.find_first_of("%_") == std::string::npos ? "%" + needle + "%" : needle;
+            sqlite3_bind_text(statement, static_cast<int>(k + 3), pattern.data(),
+                              static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+        }
     }
 
 private:
     sqlite3* m_database;
-    bool m_active;
+    bool m_keep;
+    TSearch m_search;
 };
 
 bool IsSystemFailure(int code) {
@@ -230,7 +311,7 @@ std::string TJournalStore::Failure(std::string_view doing) const {
     return std::string(doing) + " " + m_path + ": " + reason;
 }
 
-TJournalStore::TOpened TJournalStore::Open(const std::string& path) {
+TJournalStore::TOpened TJournalStore::Open(const std::string& path, TLocalTime localTime) {
     namespace fs = std::filesystem;
     // Links in the folders above are the user's (a home on another disk, /home -> /var/home): the
     // folder is followed to where it is. The journal itself must not be one: a journal replaced by a
@@ -245,6 +326,7 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path) {
     const std::string real = failed ? path : (folder / given.filename()).string();
     std::unique_ptr<TJournalStore> store(new TJournalStore(nullptr, path));
     store->m_real = real;
+    store->m_localTime = localTime ? std::move(localTime) : TLocalTime(UtcShownTime);
     if (std::string failure = store->Connect(); !failure.empty()) {
         return {nullptr, std::move(failure)};
     }
@@ -323,11 +405,11 @@ std::string TJournalStore::Append(const TJournalEntry& entry) {
         return failure;
     }
     m_failedCode = SQLITE_OK;
-    std::string failure = Insert(entry);
+    std::string failure = InsertAlone(entry);
     if (Damaged()) {
         // Kept in the new journal the damaged one's entries went to.
         if (failure = SetAside(); failure.empty()) {
-            failure = Insert(entry);
+            failure = InsertAlone(entry);
         }
     }
     return failure;
@@ -343,7 +425,7 @@ std::string TJournalStore::SetAside() {
     // a few at a time into a new file beside it: from the first entry up to the damage, then from
     // the last down to it.
     const std::string fresh = m_real + ".new-" + std::to_string(std::time(nullptr));
-    TOpened made = Open(fresh);
+    TOpened made = Open(fresh, m_localTime);
     if (made.Store == nullptr) {
         return "Cannot set the damaged journal " + m_path + " aside: " + made.Error;
     }
@@ -442,6 +524,77 @@ std::string TJournalStore::SetAside() {
     return Connect();
 }
 
+std::string TJournalStore::InsertAlone(const TJournalEntry& entry) {
+    // The entry and its search text, one transaction: on the disk when it returns, or not there.
+    if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Failure("Cannot write to the journal");
+    }
+    if (std::string failure = Insert(entry); !failure.empty()) {
+        sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure;
+    }
+    if (sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        std::string failure = Failure("Cannot write to the journal");
+        sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure;
+    }
+    return {};
+}
+
+std::string TJournalStore::IndexForSearch(std::int64_t id, const TJournalEntry& entry) {
+    TStatement index(m_database, "INSERT OR REPLACE INTO entries_search (rowid, text) VALUES (?, ?)");
+    if (!index) {
+        return Failure("Cannot write to the journal");
+    }
+    const std::string text = SearchText(entry, m_localTime);
+    sqlite3_bind_int64(index.get(), 1, id);
+    sqlite3_bind_text(index.get(), 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    return sqlite3_step(index.get()) == SQLITE_DONE ? std::string() : Failure("Cannot write to the journal");
+}
+
+std::string TJournalStore::FillSearchIndex(const std::function<bool()>& stop) {
+    if (std::string failure = FollowPath(); !failure.empty()) {
+        return failure;
+    }
+    for (;;) {
+        if (stop && stop()) {
+            return {};
+        }
+        // A batch at a time, each its own transaction, so that other windows write between them.
+        if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return Failure("Cannot write to the journal");
+        }
+        TStatement rows(m_database,
+                        std::string("SELECT id, ") + kEntryColumns +
+                            " FROM entries WHERE id > (SELECT filled_to FROM search_index) ORDER BY "
+                            "id LIMIT 2000");
+        std::string failure = rows ? std::string() : Failure("Cannot read the journal");
+        std::int64_t last = -1;
+        int step = SQLITE_ROW;
+        while (failure.empty() && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
+            last = sqlite3_column_int64(rows.get(), 0);
+            failure = IndexForSearch(last, EntryOfRow(rows.get(), 1));
+        }
+        if (failure.empty() && step != SQLITE_DONE) {
+            failure = Failure("Cannot read the journal");
+        }
+        if (failure.empty() && last >= 0) {
+            TStatement filled(m_database, "UPDATE search_index SET filled_to = ?");
+            sqlite3_bind_int64(filled.get(), 1, last);
+            if (!filled || sqlite3_step(filled.get()) != SQLITE_DONE) {
+                failure = Failure("Cannot write to the journal");
+            }
+        }
+        if (failure.empty() && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            failure = Failure("Cannot write to the journal");
+        }
+        if (!failure.empty() || last < 0) {
+            sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+            return failure;
+        }
+    }
+}
+
 std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std::int64_t> id) {
     // One statement, so one transaction: on the disk when it returns, or not there at all (inside
     // an import's transaction, part of that one).
@@ -484,7 +637,18 @@ std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std:
     } else {
         sqlite3_bind_null(s, kEntryColumnCount + kResultNumbers + 1); // the next id
     }
-    return sqlite3_step(s) == SQLITE_DONE ? std::string() : Failure("Cannot write to the journal");
+    if (sqlite3_step(s) != SQLITE_DONE) {
+        return Failure("Cannot write to the journal");
+    }
+    const std::int64_t made = sqlite3_last_insert_rowid(m_database);
+    if (std::string failure = IndexForSearch(made, entry); !failure.empty()) {
+        return failure;
+    }
+    // The entries indexed without a gap reach this one: a search needs not look at it alone.
+    TStatement filled(m_database, "UPDATE search_index SET filled_to = ?1 WHERE filled_to = ?1 - 1");
+    sqlite3_bind_int64(filled.get(), 1, made);
+    return filled && sqlite3_step(filled.get()) == SQLITE_DONE ? std::string()
+                                                               : Failure("Cannot write to the journal");
 }
 
 std::string TJournalStore::Remove(std::span<const std::int64_t> ids, std::optional<std::int64_t> readFrom) {
@@ -498,11 +662,14 @@ std::string TJournalStore::Remove(std::span<const std::int64_t> ids, std::option
         return Failure("Cannot write to the journal");
     }
     TStatement remove(m_database, "DELETE FROM entries WHERE id = ?");
-    bool done = bool(remove);
+    TStatement unindex(m_database, "DELETE FROM entries_search WHERE rowid = ?");
+    bool done = bool(remove) && bool(unindex);
     for (std::size_t k = 0; done && k < ids.size(); ++k) {
-        sqlite3_reset(remove.get());
-        sqlite3_bind_int64(remove.get(), 1, ids[k]);
-        done = sqlite3_step(remove.get()) == SQLITE_DONE;
+        for (sqlite3_stmt* statement : {remove.get(), unindex.get()}) {
+            sqlite3_reset(statement);
+            sqlite3_bind_int64(statement, 1, ids[k]);
+            done = done && sqlite3_step(statement) == SQLITE_DONE;
+        }
     }
     if (done && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         return {};
@@ -526,8 +693,11 @@ TJournalCount TJournalStore::Count(const TJournalView& view) {
 }
 
 TJournalCount TJournalStore::CountIn(const TJournalView& view) {
-    const TViewFilter filter(m_database, view);
+    const TViewFilter filter(m_database, view, m_localTime);
     TStatement count(m_database, "SELECT count(*) FROM entries" + filter.Where());
+    if (count) {
+        filter.Bind(count.get());
+    }
     if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
         return {0, Failure("Cannot read the journal")};
     }
@@ -548,15 +718,32 @@ TJournalRows TJournalStore::Rows(const TJournalView& view, std::size_t offset, s
 }
 
 TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit) {
-    const TViewFilter filter(m_database, view);
+    const TViewFilter filter(m_database, view, m_localTime);
     const char* direction = view.Descending ? " DESC" : " ASC";
     const char* order = kOrderColumns[view.OrderField < ColumnCount ? view.OrderField : TimeColumn];
+    bool walkInOrder = false;
+    if (filter.Searches()) {
+        // A few found are sorted; most of the journal found is walked in order (below this, a
+        // sort of what was found is the quicker).
+        constexpr int kSortedAtMost = 20'000;
+        TStatement found(m_database, "SELECT count(*) FROM (" + filter.Found() + " LIMIT " +
+                                         std::to_string(kSortedAtMost + 1) + ")");
+        if (!found) {
+            return {{}, Failure("Cannot read the journal")};
+        }
+        filter.Bind(found.get());
+        if (sqlite3_step(found.get()) != SQLITE_ROW) {
+            return {{}, Failure("Cannot read the journal")};
+        }
+        walkInOrder = sqlite3_column_int64(found.get(), 0) > kSortedAtMost;
+    }
     TStatement rows(m_database, std::string("SELECT id, ") + kEntryColumns + " FROM entries" +
-                                    filter.Where() + " ORDER BY " + order + direction + ", id" + direction +
-                                    " LIMIT ? OFFSET ?");
+                                    filter.Where(walkInOrder) + " ORDER BY " + order + direction + ", id" +
+                                    direction + " LIMIT ?1 OFFSET ?2");
     if (!rows) {
         return {{}, Failure("Cannot read the journal")};
     }
+    filter.Bind(rows.get());
     sqlite3_bind_int64(rows.get(), 1, static_cast<sqlite3_int64>(limit));
     sqlite3_bind_int64(rows.get(), 2, static_cast<sqlite3_int64>(offset));
     TJournalRows result;

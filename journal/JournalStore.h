@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JournalColumns.h"
 #include "JournalFileIdentity.h"
 #include "JournalRecord.h"
 
@@ -25,9 +26,12 @@ struct TStoredEntry {
 };
 
 // Which entries a view shows and in which order. `Keep` (all when empty) sees each entry's fields;
-// `OrderField` is an index of TJournalEntry::Fields, the time meaning the order the entries were made.
+// `Search` (SearchNeedles) keeps the entries whose search text holds any of its forms, found through
+// an index; `OrderField` is an index of TJournalEntry::Fields, the time meaning the order the
+// entries were made.
 struct TJournalView {
     std::function<bool(const TJournalEntry&)> Keep;
+    std::vector<std::string> Search;
     std::size_t OrderField = TimeColumn;
     bool Descending = true;
 };
@@ -56,8 +60,9 @@ struct TJournalImport {
 class TJournalStore {
 public:
     struct TOpened;
-    // Opens the database at `path` (UTF-8), making it and its table when there is none.
-    static TOpened Open(const std::string& path);
+    // Opens the database at `path` (UTF-8), making it and its table when there is none; the times
+    // a search finds are `localTime`'s (UTC when none is given).
+    static TOpened Open(const std::string& path, TLocalTime localTime = {});
 
     TJournalStore(const TJournalStore&) = delete;
     TJournalStore& operator=(const TJournalStore&) = delete;
@@ -82,6 +87,11 @@ public:
     // What the store did of itself that the user should know (a damaged journal set aside); empty
     // when nothing.
     const std::string& Notice() const { return m_notice; }
+
+    // Indexes for searching the entries that are not yet (those of a journal from before the
+    // index, or written by such a release), a batch at a time, until there are none or `stop`.
+    // Empty on success.
+    std::string FillSearchIndex(const std::function<bool()>& stop = {});
 
     // The journal's format (SQLite's user_version): what this release writes, or a later one's.
     std::int64_t SchemaVersion();
@@ -118,8 +128,11 @@ private:
     // Opens the journal at the path again when the file there is not the one open (removed, or
     // replaced by another); empty when the open one is there or was opened.
     std::string FollowPath();
-    // `id` when given, else the next.
+    // The entry with its search text (within a transaction), as `id` when given, else the next.
     std::string Insert(const TJournalEntry& entry, std::optional<std::int64_t> id = std::nullopt);
+    // Insert in a transaction of its own.
+    std::string InsertAlone(const TJournalEntry& entry);
+    std::string IndexForSearch(std::int64_t id, const TJournalEntry& entry);
     TJournalCount CountIn(const TJournalView& view);
     TJournalRows RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit);
     // Whether the last failure was a damaged page.
@@ -135,6 +148,7 @@ private:
     std::int64_t m_reconnections = 0;
     mutable int m_failedCode = 0; // of the last Failure()
     std::string m_notice;
+    TLocalTime m_localTime;
 };
 
 struct TJournalStore::TOpened {

@@ -1,5 +1,7 @@
 #include "Journal.h"
 
+#include "JournalModel.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,28 +34,34 @@ QString TJournal::Open() {
     if (!QDir().mkpath(folder)) {
         return QStringLiteral("Cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
     }
-    tarnel::journal::TJournalStore::TOpened opened = tarnel::journal::TJournalStore::Open(FileName(m_path));
+    tarnel::journal::TJournalStore::TOpened opened =
+        tarnel::journal::TJournalStore::Open(FileName(m_path), JournalLocalTime);
     if (opened.Store == nullptr) {
         return QString::fromStdString(opened.Error);
     }
     m_store = std::move(opened.Store);
-    // The file the releases before the database wrote, beside it.
-    if (const QString csv = QDir(folder).filePath(QStringLiteral("journal.csv")); QFileInfo::exists(csv)) {
-        StartImport(csv);
-    }
+    // The file the releases before the database wrote, beside it, and the entries not yet in the
+    // search index.
+    StartBackground(QDir(folder).filePath(QStringLiteral("journal.csv")));
     return {};
 }
 
-void TJournal::StartImport(const QString& csv) {
+void TJournal::StartBackground(const QString& csv) {
     // On a connection of its own, a batch at a time: this window's entries, and other windows',
     // are written between the batches.
     m_import =
         std::jthread([this, path = FileName(m_path), csv = FileName(csv)](const std::stop_token& stop) {
-            tarnel::journal::TJournalStore::TOpened opened = tarnel::journal::TJournalStore::Open(path);
+            tarnel::journal::TJournalStore::TOpened opened =
+                tarnel::journal::TJournalStore::Open(path, JournalLocalTime);
+            const auto stopped = [&] {
+                return stop.stop_requested();
+            };
             const tarnel::journal::TJournalImport imported =
                 opened.Store == nullptr ? tarnel::journal::TJournalImport{0, 0, opened.Error}
-                                        : tarnel::journal::ImportJournalFile(
-                                              *opened.Store, csv, [&] { return stop.stop_requested(); });
+                                        : tarnel::journal::ImportJournalFile(*opened.Store, csv, stopped);
+            if (opened.Store != nullptr) {
+                opened.Store->FillSearchIndex(stopped); // a failure leaves them looked at one by one
+            }
             QString notice;
             if (!imported.Error.empty()) {
                 notice = QStringLiteral("Журнал прежней версии не перенесён: %1.")

@@ -37,7 +37,8 @@ public:
     tarnel::journal::TJournalStore* Store() const { return m_store.get(); }
 
 private:
-    void StartImport(const QString& csv);
+    // Imports `csv` if there is one, then indexes for searching what is not indexed yet.
+    void StartBackground(const QString& csv);
 
     QString m_path;
     std::unique_ptr<tarnel::journal::TJournalStore> m_store;

@@ -2,6 +2,7 @@
 
 #include "BalancedLines.h"
 #include "JournalColumns.h"
+#include "JournalSearch.h"
 #include "QtText.h"
 
 #include <QDateTime>
@@ -46,19 +47,8 @@ tarnel::journal::TJournalView TJournalModel::View() const {
     tarnel::journal::TJournalView view;
     view.OrderField = m_orderField;
     view.Descending = m_descending;
-    if (!m_search.isEmpty()) {
-        // As typed, or in the Cyrillic letters it looks like: "T-27" finds Т-27.
-        const QString cyrillic = ToQString(tarnel::journal::CyrillicLookalikes(m_search.toStdU16String()));
-        view.Keep = [search = m_search, cyrillic,
-                     separator = m_decimalSeparator](const tarnel::journal::TJournalEntry& entry) {
-            return std::any_of(JournalColumns.begin(), JournalColumns.end(),
-                               [&](const TJournalColumn& column) {
-                                   const QString shown = ShownText(entry, column, separator);
-                                   return shown.contains(search, Qt::CaseInsensitive) ||
-                                          shown.contains(cyrillic, Qt::CaseInsensitive);
-                               });
-        };
-    }
+    // As typed, or in the Cyrillic letters it looks like ("T-27" finds Т-27), through the index.
+    view.Search = tarnel::journal::SearchNeedles(m_search.toStdU16String(), m_decimalSeparator);
     return view;
 }
 

@@ -1,5 +1,7 @@
 #include "JournalStore.h"
 
+#include "JournalSearch.h"
+
 #include "CalculateBoard.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +144,49 @@ TEST_F(JournalStore, ViewsOrderByValueAndKeepWhatTheyAskFor) {
     EXPECT_EQ(store->Rows(large, 1, 10).Rows.size(), 1u);
 }
 
+// A search finds an entry by any text the dialog shows of it, in either case, the decimal mark as
+// the desktop writes it, a grade typed in Latin letters; through the index, and the same for the
+// entries a release before the index wrote (looked at one by one until they are indexed).
+TEST_F(JournalStore, ASearchFindsWhatTheDialogShows) {
+    const auto store = Open();
+    for (const double length : {411.5, 522.0, 633.25}) {
+        ASSERT_EQ(store->Append(Entry(3, length)), "");
+    }
+    // One entry as the release before the index writes it, and the index of another lost.
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(PathOf("journal.db").c_str(), &database), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  database,
+                  "INSERT INTO entries SELECT NULL, time, 744, width, height, net_mass, storage_term, "
+                  "stack_count, board_type, compression_force, stack_load, edge_crush, burst, crease_tear, "
+                  "compression_force_text, stack_load_text, edge_crush_text, burst_text, crease_tear_text, "
+                  "grade, error, notice FROM entries WHERE id = 1",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(database);
+    const struct {
+        std::u16string Typed;
+        char16_t DecimalMark;
+        std::size_t Found;
+    } cases[] = {
+        {u"522", u'.', 1}, {u"411.5", u'.', 1},       {u"411,5", u',', 1}, {u"411,5", u'.', 0},
+        {u"T-2", u'.', 4}, {u"т-2", u'.', 4},         {u"П-3", u'.', 0},   {u"16.12.2026 05:00", u'.', 4},
+        {u"744", u'.', 1}, {u"не оговорен", u'.', 0}, {u"до 30", u'.', 4}, {u"%", u'.', 0},
+    };
+    for (const bool filled : {false, true}) {
+        if (filled) {
+            ASSERT_EQ(store->FillSearchIndex(), "");
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.Typed.begin(), c.Typed.end()) + (filled ? ", indexed" : ""));
+            TJournalView view;
+            view.Search = SearchNeedles(c.Typed, c.DecimalMark);
+            EXPECT_EQ(store->Count(view).Count, c.Found);
+            EXPECT_EQ(store->Rows(view, 0, 10).Rows.size(), c.Found);
+        }
+    }
+}
+
 // Two windows on one journal: each one's entries and deletions reach the other, and a delete
 // removes only the entries it names.
 TEST_F(JournalStore, TwoWindowsAppendReadAndDeleteWithoutLosingTheOthersEntries) {
@@ -217,7 +262,7 @@ TEST_F(JournalStore, ANewerJournalSaysSo) {
     sqlite3_close(database);
     const auto store = Open();
     const std::string newer =
-        ": it was written by a newer version of tarnel (format 3, this one knows up to 1)";
+        ": it was written by a newer version of tarnel (format 3, this one knows up to 2)";
     EXPECT_EQ(store->Rows({}, 0, 10).Error, "Cannot read the journal " + PathOf("journal.db") + newer);
     EXPECT_EQ(store->Append(Entry(2)), "Cannot write to the journal " + PathOf("journal.db") + newer);
     EXPECT_EQ(store->SchemaVersion(), 3);

@@ -564,7 +564,7 @@ private slots:
         QCOMPARE(dialog->Table()->model()->rowCount(), 0);
         QCOMPARE(dialog->Found()->text(),
                  QStringLiteral("Cannot read the journal %1: it was written by a newer version of tarnel "
-                                "(format 3, this one knows up to 1)")
+                                "(format 3, this one knows up to 2)")
                      .arg(JournalPath()));
     }
 
