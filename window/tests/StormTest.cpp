@@ -187,9 +187,13 @@ private:
             QVERIFY2(engineNotices->isEmpty() || status.startsWith(*engineNotices),
                      qPrintable(status + " | expected " + *engineNotices + " | " + ResultTexts().join(u' ')));
             const QString rest = status.mid(engineNotices->size());
-            // ... and the other board type's grade when only that one has a suitable grade.
+            // ... McKee's estimate when it falls short, and the other board type's grade when only that one
+            // has a suitable grade.
             static const QRegularExpression windowNotices(QStringLiteral(
-                "^( ?Число ящиков «.*» не принято: допустимо от 0 до 100, использовано \\d+\\.)?"
+                "^( ?Число ящиков «.*» не принято: (допустимо|введите целое число) от 0 до 100, использовано "
+                "\\d+\\.)?"
+                "( ?Запас прочности марки [ТП]-\\d\\d меньше 1: ящик может не выдержать штабель \\(оценка по "
+                "формуле Мак-Ки, вне ГОСТ 9142-90\\)\\.)?"
                 "( ?(Трёх|Пяти)слойного картона с такими свойствами нет; (пяти|трёх)слойный: "
                 "[ТП]-\\d\\d\\.)?$"));
             QVERIFY2(rest.isEmpty() || (windowNotices.match(rest).hasMatch() &&
