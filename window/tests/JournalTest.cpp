@@ -112,7 +112,7 @@ private slots:
         QProcess writer;
         StartWriter(writer, m_data.path(), 3);
         QVERIFY(writer.waitForFinished(60000));
-        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY2(writer.exitCode() == 0, writer.readAllStandardError().constData());
         const QString path = QString::fromLocal8Bit(writer.readAllStandardOutput()).trimmed();
         QVERIFY2(path.startsWith(m_data.path()), qPrintable(path));
 
