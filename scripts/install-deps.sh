@@ -7,11 +7,12 @@
 #   install-deps.sh platforms  the ARM64 cross build under qemu, for scripts/test-platforms.sh
 #   install-deps.sh web   the web page, its WebAssembly suites and browser tests (emscripten, Node.js and npm, Chromium)
 #   install-deps.sh coverage  the libraries' coverage (gcovr)
+#   install-deps.sh bare  the check of this list on a bare Debian (debootstrap), for scripts/test-bare-debian.sh
 set -euo pipefail
 
 purpose=${1:-test}
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation libxlsxwriter-dev
-    libminizip-dev libsqlite3-dev)
+    libminizip-dev zlib1g-dev libsqlite3-dev)
 test_packages=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream
     binutils-mingw-w64-x86-64 dpkg-dev lintian man-db sqlite3)
 case "$purpose" in
@@ -19,15 +20,16 @@ run) ;;
 test) packages+=("${test_packages[@]}") ;;
 ci) packages+=("${test_packages[@]}" clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev) ;;
 windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
-coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev libminizip-dev libsqlite3-dev gcovr) ;;
+coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev gcovr) ;;
 platforms) packages=(cmake ninja-build libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;
+bare) packages=(debootstrap) ;;
 web)
     packages=(cmake ninja-build emscripten nodejs libgtest-dev chromium poppler-utils)
     # Debian's npm, unless a Node.js that brings its own npm is installed already.
     command -v npm >/dev/null || packages+=(npm)
     ;;
 *)
-    echo "usage: $0 run|test|ci|windows|platforms|web|coverage" >&2
+    echo "usage: $0 run|test|ci|windows|platforms|web|coverage|bare" >&2
     exit 2
     ;;
 esac
