@@ -4,6 +4,8 @@
 #include "NumberText.h"
 #include "Utf16Text.h"
 
+#include <cstdio>
+
 namespace tarnel::journal {
 
 namespace {
@@ -32,12 +34,21 @@ std::vector<std::string> ColumnHeadersUtf8() {
     return headers;
 }
 
+std::u16string LocalTimeText(const TLocalDateTime& time) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d.%02d.%04d %02d:%02d:%02d", time.Day, time.Month, time.Year,
+                  time.Hour, time.Minute, time.Second);
+    return ToUtf16(text);
+}
+
 std::u16string ShownField(const TJournalEntry& entry, const TJournalColumn& column, char16_t decimalMark,
                           const TLocalTime& localTime) {
     const std::string& field = entry.Fields[column.Field];
     switch (column.Kind) {
-    case TColumnKind::Time:
-        return localTime(field);
+    case TColumnKind::Time: {
+        const std::optional<TLocalDateTime> time = localTime(field);
+        return time ? LocalTimeText(*time) : ToUtf16(field); // a damaged entry's as it stands
+    }
     case TColumnKind::Number:
         // As the window shows numbers; the entry itself keeps every digit for Подставить.
         if (const std::optional<double> value = spreadsheet::FieldNumber(field)) {

@@ -45,8 +45,15 @@ std::u16string ColumnHeader(const TJournalColumn& column);
 // Every column's header, in UTF-8, as the exports for people write them.
 std::vector<std::string> ColumnHeadersUtf8();
 
-// The stored time (ISO 8601, UTC) as the reader's local time; the caller knows the time zone.
-using TLocalTime = std::function<std::u16string(const std::string& utc)>;
+// A moment as the reader's clock shows it.
+struct TLocalDateTime {
+    int Year, Month, Day, Hour, Minute, Second;
+};
+// The stored time (ISO 8601, UTC) as the reader's local time, nothing where the field holds none
+// (it is then shown as it stands); the caller knows the time zone.
+using TLocalTime = std::function<std::optional<TLocalDateTime>(const std::string& utc)>;
+// "31.12.2026 14:01:16".
+std::u16string LocalTimeText(const TLocalDateTime& time);
 
 // A field as people read it: numbers in the decimal mark, the choices' texts, the local time.
 std::u16string ShownField(const TJournalEntry& entry, const TJournalColumn& column, char16_t decimalMark,

@@ -3,6 +3,7 @@
 #include "Utf16Text.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tarnel::journal {
 
@@ -49,13 +50,14 @@ std::vector<std::string> SearchNeedles(std::u16string_view typed, char16_t decim
     return needles;
 }
 
-std::u16string UtcShownTime(const std::string& utc) {
-    // "2026-12-16T05:00:00Z" -> "16.12.2026 05:00:00"
-    if (utc.size() < 19) {
-        return ToUtf16(utc);
+std::optional<TLocalDateTime> UtcShownTime(const std::string& utc) {
+    // "2026-12-16T05:00:00Z"
+    TLocalDateTime t{};
+    if (std::sscanf(utc.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d", &t.Year, &t.Month, &t.Day, &t.Hour, &t.Minute,
+                    &t.Second) != 6) {
+        return std::nullopt;
     }
-    return ToUtf16(utc.substr(8, 2) + '.' + utc.substr(5, 2) + '.' + utc.substr(0, 4) + ' ' +
-                   utc.substr(11, 8));
+    return t;
 }
 
 } // namespace tarnel::journal

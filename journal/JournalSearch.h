@@ -20,7 +20,7 @@ std::string SearchText(const TJournalEntry& entry, const TLocalTime& localTime);
 // Latin ones look like ("T-27" finds Т-27). None for an empty text.
 std::vector<std::string> SearchNeedles(std::u16string_view typed, char16_t decimalMark);
 
-// The time as the journal shows it where no local time is given: "dd.MM.yyyy HH:mm:ss" in UTC.
-std::u16string UtcShownTime(const std::string& utc);
+// The time as the journal shows it where no local time is given: the stored clock, in UTC.
+std::optional<TLocalDateTime> UtcShownTime(const std::string& utc);
 
 } // namespace tarnel::journal

@@ -13,7 +13,7 @@ set -euo pipefail
 purpose=${1:-test}
 packages=(cmake ninja-build g++ pkgconf qt6-base-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation libxlsxwriter-dev
     libminizip-dev zlib1g-dev libsqlite3-dev)
-test_packages=(python3-openpyxl libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream
+test_packages=(python3-openpyxl libreoffice-calc libgtest-dev xvfb xauth xclip x11-utils poppler-utils desktop-file-utils appstream
     binutils-mingw-w64-x86-64 dpkg-dev lintian man-db sqlite3)
 case "$purpose" in
 run) ;;

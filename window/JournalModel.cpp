@@ -14,11 +14,15 @@
 
 namespace tarnel::window {
 
-std::u16string JournalLocalTime(const std::string& utc) {
-    return QDateTime::fromString(QString::fromStdString(utc), Qt::ISODate)
-        .toLocalTime()
-        .toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"))
-        .toStdU16String();
+std::optional<tarnel::journal::TLocalDateTime> JournalLocalTime(const std::string& utc) {
+    const QDateTime local = QDateTime::fromString(QString::fromStdString(utc), Qt::ISODate).toLocalTime();
+    if (!local.isValid()) {
+        return std::nullopt;
+    }
+    const QDate date = local.date();
+    const QTime time = local.time();
+    return tarnel::journal::TLocalDateTime{date.year(), date.month(),  date.day(),
+                                           time.hour(), time.minute(), time.second()};
 }
 
 namespace {

@@ -11,7 +11,7 @@
 namespace tarnel::window {
 
 // An entry's stored UTC time in the local time of whoever reads it, as the journal shows it.
-std::u16string JournalLocalTime(const std::string& utc);
+std::optional<tarnel::journal::TLocalDateTime> JournalLocalTime(const std::string& utc);
 
 // The journal's entries as a table, read from the store a page at a time as the view scrolls: the
 // time first, the grade, then the inputs, the other results and the notices. Sorting and searching are

@@ -152,7 +152,7 @@ TEST(JournalExport, ThePeoplesCsvIsWhatTheDialogShowsAndTarnelBatchReadsItBack) 
     }
     const TLocalTime localTime = [](const std::string& utc) {
         EXPECT_EQ(utc, "2026-12-15T09:00:00+03:00");
-        return std::u16string(u"15.12.2026 09:00:00");
+        return std::optional<TLocalDateTime>({2026, 12, 15, 9, 0, 0});
     };
     const std::string csv = ExportCsvForPeople(pointers, u',', localTime);
     // A field holding a comma is quoted though the delimiter is ';': a spreadsheet's import splits

@@ -21,6 +21,14 @@ TExportedBytes ExportWorkbook(const std::vector<const TJournalEntry*>& entries, 
             // A number keeps every digit the entry holds; the spreadsheet shows it in its own way.
             const bool numeric = column.Kind == TColumnKind::Number;
             cells[k].Number = numeric ? spreadsheet::FieldNumber(entry->Fields[column.Field]) : std::nullopt;
+            cells[k].DateTime = std::nullopt;
+            if (column.Kind == TColumnKind::Time) {
+                // A date-time cell, which sorts and filters as one.
+                if (const std::optional<TLocalDateTime> t = localTime(entry->Fields[column.Field])) {
+                    cells[k].DateTime =
+                        spreadsheet::TDateTime{t->Year, t->Month, t->Day, t->Hour, t->Minute, t->Second};
+                }
+            }
             cells[k].Text = ToUtf8(ShownField(*entry, column, u'.', localTime));
         }
         if (!workbook.Row(cells)) {

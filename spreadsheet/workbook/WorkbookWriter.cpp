@@ -2,6 +2,7 @@
 
 #include "WorkbookNumbers.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <utility>
@@ -47,11 +48,18 @@ std::string WorkbookCellProblem(const std::string& text) {
 
 namespace {
 
-// The width of a column in Excel's units (characters), for a header of `text` (UTF-8).
-double ColumnWidth(const std::string& text) {
-    const std::size_t characters = Utf8Characters(text);
-    return static_cast<double>(characters < 8 ? 8 : characters) + 2;
+// The width of a column in Excel's units (characters) that shows `text` (UTF-8) whole; a longer
+// text than kWidestColumn characters runs on into the next cell, as a spreadsheet shows one.
+constexpr std::size_t kWidestColumn = 80;
+double ColumnWidth(std::size_t characters) {
+    return static_cast<double>(std::clamp<std::size_t>(characters, 8, kWidestColumn)) + 2;
 }
+double ColumnWidth(const std::string& text) {
+    return ColumnWidth(Utf8Characters(text));
+}
+// A date-time cell's number format, in the order Russian readers write dates; its width.
+constexpr const char* kDateTimeFormat = "dd.mm.yyyy hh:mm:ss";
+constexpr std::size_t kDateTimeCharacters = 19;
 
 // libxlsxwriter prints numbers with the C library's decimal mark, so in a comma locale (the
 // window's, under ru_RU) it would write "108,891" into the sheet and spoil the workbook. Its calls
@@ -85,6 +93,8 @@ struct TWorkbookWriter::TState {
     lxw_workbook* Workbook = nullptr;
     lxw_worksheet* Sheet = nullptr;
     lxw_format* Bold = nullptr;
+    lxw_format* DateTime = nullptr;
+    std::vector<double> Widths; // each column's, set as the workbook closes
     lxw_row_t Next = 0;
     lxw_error Error = LXW_NO_ERROR;
     TExactNumbers Numbers;
@@ -136,9 +146,10 @@ std::string TWorkbookWriter::Start(const std::vector<std::string>& header) {
     state.Sheet = workbook_add_worksheet(state.Workbook, "tarnel");
     state.Bold = workbook_add_format(state.Workbook);
     format_set_bold(state.Bold);
-    for (std::size_t k = 0; k < header.size(); ++k) {
-        const auto column = static_cast<lxw_col_t>(k);
-        worksheet_set_column(state.Sheet, column, column, ColumnWidth(header[k]), nullptr);
+    state.DateTime = workbook_add_format(state.Workbook);
+    format_set_num_format(state.DateTime, kDateTimeFormat);
+    for (const std::string& name : header) {
+        state.Widths.push_back(ColumnWidth(name));
     }
     worksheet_freeze_panes(state.Sheet, 1, 0);
     std::vector<TCell> cells;
@@ -158,7 +169,19 @@ bool TWorkbookWriter::Row(const std::vector<TCell>& cells) {
     TState& state = *m_state;
     for (std::size_t k = 0; k < cells.size() && state.Error == LXW_NO_ERROR; ++k) {
         const auto column = static_cast<lxw_col_t>(k);
-        if (cells[k].Number) {
+        const TCell& cell = cells[k];
+        if (k < state.Widths.size() && static_cast<double>(cell.Text.size()) + 2 > state.Widths[k]) {
+            // More bytes than the width in characters: counted only then, as UTF-8 has fewer.
+            state.Widths[k] = std::max(state.Widths[k], ColumnWidth(cell.Text));
+        }
+        if (cell.DateTime) {
+            const TDateTime& t = *cell.DateTime;
+            lxw_datetime moment{t.Year, t.Month, t.Day, t.Hour, t.Minute, static_cast<double>(t.Second)};
+            state.Error = worksheet_write_datetime(state.Sheet, state.Next, column, &moment, state.DateTime);
+            if (k < state.Widths.size()) {
+                state.Widths[k] = std::max(state.Widths[k], ColumnWidth(kDateTimeCharacters));
+            }
+        } else if (cells[k].Number) {
             state.Error = worksheet_write_number(state.Sheet, state.Next, column, *cells[k].Number, nullptr);
             state.NumbersNoted =
                 state.NumbersNoted && state.Numbers.Note(state.Next, column, *cells[k].Number, state.Folder);
@@ -180,6 +203,10 @@ std::string TWorkbookWriter::Finish(std::ostream& output) {
     TState& state = *m_state;
     if (state.Error != LXW_NO_ERROR) {
         return lxw_strerror(state.Error);
+    }
+    for (std::size_t k = 0; k < state.Widths.size(); ++k) {
+        const auto column = static_cast<lxw_col_t>(k);
+        worksheet_set_column(state.Sheet, column, column, state.Widths[k], nullptr);
     }
     const lxw_error closed = workbook_close(std::exchange(state.Workbook, nullptr));
     if (closed != LXW_NO_ERROR) {

@@ -19,18 +19,25 @@ inline constexpr std::size_t WorkbookCellCharacters = 32'767;
 // or more characters than a cell holds. Empty when it can.
 std::string WorkbookCellProblem(const std::string& text);
 
-// One cell of a row: a number where the field is one, else its text.
+// A moment as a clock shows it, for a date-time cell.
+struct TDateTime {
+    int Year, Month, Day, Hour, Minute, Second;
+};
+
+// One cell of a row: a number or a date-time where the field is one, else its text. The text is
+// also what sizes the column.
 struct TCell {
     std::string Text;
     std::optional<double> Number;
+    std::optional<TDateTime> DateTime = std::nullopt;
 };
 
 // An .xlsx workbook of one sheet, written through libxlsxwriter row by row in its constant-memory
-// mode: the header row bold and frozen, columns as wide as their headers, numbers as numeric cells
-// and text as text. libxlsxwriter writes only to a named file, so the workbook is made in a folder
-// of its own that no one else may enter (mkdtemp, mode 0700), then copied into the output stream,
-// which keeps the output's own guarantees (a temporary file renamed over the target); the folder
-// goes when the writer does.
+// mode: the header row bold and frozen, columns as wide as their widest text (up to a limit),
+// numbers as numeric cells, date-times as date-time cells and text as text. libxlsxwriter writes only to a
+// named file, so the workbook is made in a folder of its own that no one else may enter (mkdtemp, mode 0700),
+// then copied into the output stream, which keeps the output's own guarantees (a temporary file renamed over
+// the target); the folder goes when the writer does.
 class TWorkbookWriter {
 public:
     TWorkbookWriter();

@@ -425,11 +425,11 @@ private slots:
         const QStringList lines = QString::fromUtf8(python.readAllStandardOutput()).trimmed().split(u'\n');
         QVERIFY2(lines.size() == 2, python.readAllStandardError().constData());
         QCOMPARE(lines[0], QStringLiteral("2"));
-        // The dialog's columns for people, as in the CSV for them: the local time, the grade, the
-        // inputs as numbers and the choices as their texts.
+        // The dialog's columns for people, as in the CSV for them: the local time as a date-time cell,
+        // the grade, the inputs as numbers and the choices as their texts.
         const QStringList cells = lines[1].split(u'|');
         QCOMPARE(cells.size(), static_cast<qsizetype>(tarnel::journal::JournalColumns.size()));
-        QVERIFY2(QRegularExpression(QStringLiteral("^'\\d\\d\\.\\d\\d\\.\\d{4} \\d\\d:\\d\\d:\\d\\d'$"))
+        QVERIFY2(QRegularExpression(QStringLiteral("^datetime\\.datetime\\(20\\d\\d(, \\d{1,2}){4,5}\\)$"))
                      .match(cells[0])
                      .hasMatch(),
                  qPrintable(cells[0]));

@@ -12,7 +12,7 @@
 
 namespace tarnel::window::xlsx {
 
-inline constexpr int InterfaceVersion = 2;
+inline constexpr int InterfaceVersion = 3;
 inline constexpr const char* VersionSymbol = "TarnelWorkbookInterfaceVersion";
 inline constexpr const char* ExportSymbol = "TarnelExportJournalWorkbook";
 
