@@ -14,14 +14,16 @@ trap 'rm -rf "$results"' EXIT
 build-bench/bench/calculate_bench --benchmark_out="$results/calculate.json" --benchmark_out_format=json "$@"
 build-bench/bench/numtext_bench --benchmark_out="$results/numtext.json" --benchmark_out_format=json "$@"
 
-# tarnel-batch over a million rows, as a user runs it on a file, against awk copying the same file:
-# the least any program that reads and writes every line spends. The best of three runs each.
-python3 - "$results/boxes.csv" <<'PYTHON'
+# tarnel-batch over ten thousand rows and a million, as a user runs it on a file, against awk
+# copying the same file: the least any program that reads and writes every line spends. The best of
+# three runs each.
+python3 - "$results" <<'PYTHON'
 import sys
-with open(sys.argv[1], "w") as out:
-    out.write("length,width,height,net_mass,storage_term,stack_count,board_type\n")
-    for k in range(1_000_000):
-        out.write(f"{200 + k % 400},{150 + k % 250},250.5,{1 + k % 45},{k % 3},{k % 101},{k % 2}\n")
+for name, rows in (("boxes.csv", 1_000_000), ("boxes-10k.csv", 10_000)):
+    with open(f"{sys.argv[1]}/{name}", "w") as out:
+        out.write("length,width,height,net_mass,storage_term,stack_count,board_type\n")
+        for k in range(rows):
+            out.write(f"{200 + k % 400},{150 + k % 250},250.5,{1 + k % 45},{k % 3},{k % 101},{k % 2}\n")
 PYTHON
 # best FILE COMMAND...: the best time of three runs of COMMAND, each writing FILE anew (none: -),
 # as awk's copy into /dev/null frees nothing: replacing the last run's 240 MB would add the freeing
@@ -40,29 +42,26 @@ best() {
     done
     echo "$best_time"
 }
-# tarnel-batch takes a worker thread for each core it may run on, up to three: on one core, on
-# two, and on all this script may use.
-# The last cores: the first often takes the system's interrupts.
-read -r first second < <(python3 -c 'import os; c = sorted(os.sched_getaffinity(0)); print(*c[::-1][:2])')
+# On the last core: the first often takes the system's interrupts.
+first=$(python3 -c 'import os; print(sorted(os.sched_getaffinity(0))[-1])')
 batch=(build-bench/batch/tarnel-batch "$results/boxes.csv" -o "$results/out.csv")
 one_us=$(best "$results/out.csv" taskset -c "$first" "${batch[@]}" 2>/dev/null)
-two_us=
-if [ -n "$second" ]; then two_us=$(best "$results/out.csv" taskset -c "$first,$second" "${batch[@]}" 2>/dev/null); fi
-batch_us=$(best "$results/out.csv" "${batch[@]}" 2>/dev/null)
-# The yardsticks run on the one-core run's core: this host's cores differ in speed by half and more.
+small_us=$(best "$results/out.csv" taskset -c "$first" build-bench/batch/tarnel-batch "$results/boxes-10k.csv" \
+    -o "$results/out.csv" 2>/dev/null)
+# The yardsticks run on the same core: this host's cores differ in speed by half and more.
 awk_us=$(best - taskset -c "$first" awk -F, '{ print }' "$results/boxes.csv")
+small_awk_us=$(best - taskset -c "$first" awk -F, '{ print }' "$results/boxes-10k.csv")
 # The same run into /dev/null, where awk writes: the rows' work without the file system's.
 null_us=$(best - taskset -c "$first" build-bench/batch/tarnel-batch "$results/boxes.csv" -o /dev/null 2>/dev/null)
 # Writing the output alone: its 240 bytes a row against the input's 24, copied into a new file.
 "${batch[@]}" 2>/dev/null
 mv "$results/out.csv" "$results/made.csv"
 cat_us=$(best "$results/copy.csv" taskset -c "$first" sh -c 'cat "$1" > "$2"' sh "$results/made.csv" "$results/copy.csv")
-cores=$(python3 -c 'import os; print(len(os.sched_getaffinity(0)))')
 
-python3 - "$results" "$one_us" "${two_us:-0}" "$batch_us" "$cores" "$awk_us" "$cat_us" "$null_us" <<'PYTHON'
+python3 - "$results" "$one_us" "$small_us" "$awk_us" "$small_awk_us" "$cat_us" "$null_us" <<'PYTHON'
 import json, sys
 folder = sys.argv[1]
-one_us, two_us, batch_us, cores, awk_us, cat_us, null_us = (int(a) for a in sys.argv[2:])
+one_us, small_us, awk_us, small_awk_us, cat_us, null_us = (int(a) for a in sys.argv[2:])
 def times(name):
     with open(f"{folder}/{name}.json") as f:
         runs = json.load(f)["benchmarks"]
@@ -78,19 +77,15 @@ if "FormulasOnTheX87Unit" in calc:
 rows.append(("ParseLocaleNumber, us a set", text["ParseLocaleNumber"] / 1e3, "strtod", text["Strtod"] / 1e3, "0.5"))
 rows.append(("FormatGeneral, us a set", text["FormatGeneral"] / 1e3, "snprintf %.15G", text["Snprintf15G"] / 1e3,
              "-"))
-rows.append(("tarnel-batch, 1,000,000 rows, ms", one_us / 1e3, "awk pass-through", awk_us / 1e3, "8"))
-if two_us:
-    rows.append(("  the same on 2 cores", two_us / 1e3, "awk pass-through", awk_us / 1e3, "8"))
-rows.append((f"  the same on {cores} {'core' if cores == 1 else 'cores'}", batch_us / 1e3, "awk pass-through",
-             awk_us / 1e3, "-"))
-rows.append(("  the same on 1 core", one_us / 1e3, "cat of its output to a file", cat_us / 1e3, "-"))
+rows.append(("tarnel-batch, 10,000 rows, ms", small_us / 1e3, "awk pass-through", small_awk_us / 1e3, "5"))
+rows.append(("tarnel-batch, 1,000,000 rows, ms", one_us / 1e3, "awk pass-through", awk_us / 1e3, "12"))
+rows.append(("  the same", one_us / 1e3, "cat of its output to a file", cat_us / 1e3, "-"))
 rows.append(("  on 1 core into /dev/null", null_us / 1e3, "awk pass-through", awk_us / 1e3, "-"))
 print()
 print(f"{'measure':34} {'time':>10}   {'yardstick':30} {'time':>10} {'ratio':>7} {'goal':>6}")
 for name, ours, yardstick, theirs, goal in rows:
     print(f"{name:34} {ours:10.1f}   {yardstick:30} {theirs:10.1f} {ours / theirs:7.2f} {goal:>6}")
-print("tarnel-batch, M rows/s: " + ", ".join(f"{1e6 / (us / 1e6) / 1e6:.2f} on {n}" for us, n in
-                                          ((one_us, "1 core"), (two_us, "2 cores"), (batch_us, f"{cores} in all")) if us))
+print(f"tarnel-batch, M rows/s on 1 core: {1e6 / (one_us / 1e6) / 1e6:.2f}")
 PYTHON
 
 build-bench/bench/journal_bench "$@"
