@@ -325,13 +325,10 @@ public:
     // The header line; empty on success, else why the workbook cannot be made.
     std::string WriteHeader(const std::vector<std::string>& header, std::size_t line) {
         if (m_workbook) {
-            std::string failure = m_workbook->Start(header);
-            if (failure.empty()) {
-                // A signal that ends the run takes the workbook's folder with it.
-                m_workbookFolderGuarded = RemoveFolderOnEndingSignals(m_workbook->WorkingFolder(),
-                                                                      spreadsheet::TWorkbookWriter::BookName);
-            }
-            return failure;
+            // A signal that ends the run takes the workbook's folder with it.
+            return m_workbook->Start(header, [this](const std::string& folder, const std::string& file) {
+                m_workbookFolderGuarded = RemoveFolderOnEndingSignals(folder, file);
+            });
         }
         m_writer->AppendLine(m_held, {header.begin(), header.end()}, line);
         WriteIfMany();

@@ -124,7 +124,7 @@ TWorkbookWriter::~TWorkbookWriter() {
     }
 }
 
-std::string TWorkbookWriter::Start(const std::vector<std::string>& header) {
+std::string TWorkbookWriter::Start(const std::vector<std::string>& header, const TMadeFolder& madeFolder) {
     const TCNumbers numbers;
     TState& state = *m_state;
     std::string folder = (fs::temp_directory_path() / "tarnel-batch-XXXXXX").string();
@@ -132,7 +132,10 @@ std::string TWorkbookWriter::Start(const std::vector<std::string>& header) {
         return "cannot make a folder for the workbook";
     }
     state.Folder = folder;
-    state.File = state.Folder / BookName;
+    state.File = state.Folder / "book.xlsx";
+    if (madeFolder) {
+        madeFolder(state.Folder.string(), state.File.filename().string());
+    }
     // libxlsxwriter's own working files there are unlinked as soon as made; the book is named only
     // while it is being written.
     std::string temporary = state.Folder.string();
@@ -194,10 +197,6 @@ bool TWorkbookWriter::Row(const std::vector<TCell>& cells) {
     return state.Error == LXW_NO_ERROR && state.NumbersNoted;
 }
 
-std::string TWorkbookWriter::WorkingFolder() const {
-    return m_state->Folder.string();
-}
-
 std::string TWorkbookWriter::Finish(std::ostream& output) {
     const TCNumbers numbers;
     TState& state = *m_state;
@@ -234,16 +233,12 @@ bool CanWriteWorkbooks() {
 TWorkbookWriter::TWorkbookWriter() = default;
 TWorkbookWriter::~TWorkbookWriter() = default;
 
-std::string TWorkbookWriter::Start(const std::vector<std::string>&) {
+std::string TWorkbookWriter::Start(const std::vector<std::string>&, const TMadeFolder&) {
     return "this build of tarnel-batch cannot write .xlsx workbooks";
 }
 
 bool TWorkbookWriter::Row(const std::vector<TCell>&) {
     return false;
-}
-
-std::string TWorkbookWriter::WorkingFolder() const {
-    return {};
 }
 
 std::string TWorkbookWriter::Finish(std::ostream&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -45,13 +46,13 @@ public:
     TWorkbookWriter& operator=(const TWorkbookWriter&) = delete;
     ~TWorkbookWriter();
 
-    // Empty on success, else why the workbook cannot be made.
-    std::string Start(const std::vector<std::string>& header);
+    // Empty on success, else why the workbook cannot be made. `madeFolder`, where given, is told the
+    // working folder and the one file it may hold as soon as the folder is made (tarnel-batch has a
+    // signal that ends the run remove them).
+    using TMadeFolder = std::function<void(const std::string& folder, const std::string& file)>;
+    std::string Start(const std::vector<std::string>& header, const TMadeFolder& madeFolder = {});
     // False when the library fails; Finish then says why.
     bool Row(const std::vector<TCell>& cells);
-    // The folder the workbook is made in, once started, and the one file it may hold there.
-    std::string WorkingFolder() const;
-    static constexpr const char* BookName = "book.xlsx";
     // Closes the workbook and copies its bytes to `output`. Empty on success, else why it failed.
     std::string Finish(std::ostream& output);
 
