@@ -2,14 +2,17 @@
 // after a start (opening the database and keeping one entry), in time and in memory, and what the
 // dialog's first page, a search and a delete cost.
 #include "CalculateBoard.h"
+#include "JournalExport.h"
 #include "JournalSearch.h"
 #include "JournalStore.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -63,6 +66,12 @@ const std::string& MillionEntryJournal() {
     return path;
 }
 
+// The heap in use now: small blocks and those mapped apart.
+std::size_t HeapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 long PeakKilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -91,6 +100,42 @@ void DialogFirstPage(benchmark::State& state) {
     }
 }
 BENCHMARK(DialogFirstPage)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The CSV export of every entry as the dialog writes it, a few thousand at a time as they are read:
+// the most heap it holds at once must not grow with the journal.
+void ExportEveryEntry(benchmark::State& state) {
+    TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
+    const std::size_t before = HeapInUse();
+    std::size_t most = 0;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        std::vector<tarnel::journal::TJournalEntry> batch;
+        std::vector<const tarnel::journal::TJournalEntry*> entries;
+        bool header = true;
+        const auto write = [&] {
+            for (const tarnel::journal::TJournalEntry& entry : batch) {
+                entries.push_back(&entry);
+            }
+            const std::string part = tarnel::journal::ExportCsv(entries, header);
+            most = std::max(most, HeapInUse() - before);
+            bytes += part.size();
+            header = false;
+            entries.clear();
+            batch.clear();
+        };
+        opened.Store->ForEach({}, [&](const tarnel::journal::TStoredEntry& row) {
+            batch.push_back(row.Entry);
+            if (batch.size() == 4096) {
+                write();
+            }
+            return true;
+        });
+        write();
+    }
+    state.counters["MB_written"] = static_cast<double>(bytes) / (1 << 20);
+    state.counters["heap_held_MB"] = static_cast<double>(most) / (1 << 20);
+}
+BENCHMARK(ExportEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A search as the dialog runs it for a typed text: the count found and the first page (the goal is
 // 200 ms a keystroke).

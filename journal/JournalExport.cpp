@@ -7,8 +7,8 @@
 
 namespace tarnel::journal {
 
-std::string ExportCsv(const std::vector<const TJournalEntry*>& entries) {
-    std::string bytes = JournalHeaderLine();
+std::string ExportCsv(const std::vector<const TJournalEntry*>& entries, bool header) {
+    std::string bytes = header ? JournalHeaderLine() : std::string();
     for (const TJournalEntry* entry : entries) {
         // A tampered journal may hold "=HYPERLINK(…)" anywhere: every field is written as text.
         TJournalEntry shown = *entry;
@@ -21,12 +21,15 @@ std::string ExportCsv(const std::vector<const TJournalEntry*>& entries) {
 }
 
 std::string ExportCsvForPeople(const std::vector<const TJournalEntry*>& entries, char16_t decimalMark,
-                               const TLocalTime& localTime) {
+                               const TLocalTime& localTime, bool header) {
     const char delimiter = decimalMark == u',' ? ';' : ',';
     std::ostringstream bytes;
-    bytes << "\xEF\xBB\xBF";
-    std::vector<std::string> fields = ColumnHeadersUtf8();
-    spreadsheet::WriteCsvRecord(bytes, fields, delimiter);
+    std::vector<std::string> fields;
+    if (header) {
+        bytes << "\xEF\xBB\xBF";
+        fields = ColumnHeadersUtf8();
+        spreadsheet::WriteCsvRecord(bytes, fields, delimiter);
+    }
     for (const TJournalEntry* entry : entries) {
         fields.clear();
         for (const TJournalColumn& column : JournalColumns) {

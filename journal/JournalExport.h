@@ -8,13 +8,15 @@
 
 namespace tarnel::journal {
 
-// The entries as a CSV file in the journal's own columns, which tarnel-batch reads again.
-std::string ExportCsv(const std::vector<const TJournalEntry*>& entries);
+// The entries as a CSV file in the journal's own columns, which tarnel-batch reads again; without
+// the header (`header` false) for a part that follows another.
+std::string ExportCsv(const std::vector<const TJournalEntry*>& entries, bool header = true);
 
 // The entries as a spreadsheet on the reader's desktop opens them: the dialog's columns, headers and
 // texts, the local time, numbers in `decimalMark` with ';' between fields where that is the comma,
-// and a byte-order mark so that Excel reads UTF-8. tarnel-batch reads it again.
+// and a byte-order mark so that Excel reads UTF-8 (with the header: none of the two for a part
+// that follows another). tarnel-batch reads it again.
 std::string ExportCsvForPeople(const std::vector<const TJournalEntry*>& entries, char16_t decimalMark,
-                               const TLocalTime& localTime);
+                               const TLocalTime& localTime, bool header = true);
 
 } // namespace tarnel::journal

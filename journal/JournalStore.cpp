@@ -717,7 +717,8 @@ TJournalRows TJournalStore::Rows(const TJournalView& view, std::size_t offset, s
     return rows;
 }
 
-TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit) {
+TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit,
+                                   const std::function<bool(const TStoredEntry&)>& each) {
     const TViewFilter filter(m_database, view, m_localTime);
     const char* direction = view.Descending ? " DESC" : " ASC";
     const char* order = kOrderColumns[view.OrderField < ColumnCount ? view.OrderField : TimeColumn];
@@ -749,12 +750,34 @@ TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset,
     TJournalRows result;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        result.Rows.push_back({sqlite3_column_int64(rows.get(), 0), EntryOfRow(rows.get(), 1)});
+        TStoredEntry row{sqlite3_column_int64(rows.get(), 0), EntryOfRow(rows.get(), 1)};
+        if (each) {
+            if (!each(row)) {
+                return result;
+            }
+        } else {
+            result.Rows.push_back(std::move(row));
+        }
     }
     if (step != SQLITE_DONE) {
         return {{}, Failure("Cannot read the journal")};
     }
     return result;
+}
+
+std::string TJournalStore::ForEach(const TJournalView& view,
+                                   const std::function<bool(const TStoredEntry&)>& each) {
+    if (std::string failure = FollowPath(); !failure.empty()) {
+        return failure;
+    }
+    m_failedCode = SQLITE_OK;
+    std::string failure =
+        RowsIn(view, 0, static_cast<std::size_t>(std::numeric_limits<std::int64_t>::max()), each).Error;
+    if (Damaged()) {
+        const std::string asideFailure = SetAside();
+        failure = asideFailure.empty() ? m_notice : asideFailure;
+    }
+    return failure;
 }
 
 std::int64_t TJournalStore::SchemaVersion() {

@@ -83,6 +83,9 @@ public:
     TJournalCount Count(const TJournalView& view);
     // `limit` entries of the view from `offset`.
     TJournalRows Rows(const TJournalView& view, std::size_t offset, std::size_t limit);
+    // Every entry of the view in its order, handed to `each` one at a time as one query reads them
+    // (memory that does not grow with the journal), until `each` says false. Empty on success.
+    std::string ForEach(const TJournalView& view, const std::function<bool(const TStoredEntry&)>& each);
 
     // What the store did of itself that the user should know (a damaged journal set aside); empty
     // when nothing.
@@ -134,7 +137,9 @@ private:
     std::string InsertAlone(const TJournalEntry& entry);
     std::string IndexForSearch(std::int64_t id, const TJournalEntry& entry);
     TJournalCount CountIn(const TJournalView& view);
-    TJournalRows RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit);
+    // The rows, or each handed to `each` (when given) instead of kept.
+    TJournalRows RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit,
+                        const std::function<bool(const TStoredEntry&)>& each = {});
     // Whether the last failure was a damaged page.
     bool Damaged() const;
     // Sets the damaged journal aside under a name of its own and puts a new one in its place,

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScreen>
@@ -31,6 +32,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <climits>
 
 namespace tarnel::window {
 
@@ -319,46 +321,120 @@ void TJournalDialog::Export(bool selectedOnly) {
 }
 
 bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor csvFor) {
-    std::vector<const tarnel::journal::TJournalEntry*> entries;
-    tarnel::journal::TJournalRows all;
-    if (selectedOnly) {
-        for (const int row : SelectedRows()) {
-            entries.push_back(&m_model->Row(row).Entry);
-        }
-    } else {
-        all = m_model->AllRows();
-        if (!all.Error.empty()) {
-            ShowError(QString::fromStdString(all.Error));
-            return false;
-        }
-        for (const tarnel::journal::TStoredEntry& row : all.Rows) {
-            entries.push_back(&row.Entry);
-        }
-    }
-    std::string bytes;
+    // Complete or not at all: a temporary file renamed over the chosen one.
+    QSaveFile file(path);
     QString failure;
     if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        failure = ExportWorkbook(entries, bytes);
-    } else if (csvFor == TCsvFor::People) {
-        bytes = tarnel::journal::ExportCsvForPeople(entries, m_decimalSeparator, JournalLocalTime);
-    } else {
-        bytes = tarnel::journal::ExportCsv(entries);
-    }
-    if (failure.isEmpty()) {
-        // Complete or not at all: a temporary file renamed over the chosen one.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) ||
-            file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                static_cast<qint64>(bytes.size()) ||
-            !file.commit()) {
+        // The workbook module takes its rows at once.
+        std::vector<tarnel::journal::TJournalEntry> all;
+        std::vector<const tarnel::journal::TJournalEntry*> entries;
+        if (selectedOnly) {
+            for (const int row : SelectedRows()) {
+                entries.push_back(&m_model->Row(row).Entry);
+            }
+        } else {
+            failure =
+                QString::fromStdString(m_model->ForEachShown([&](const tarnel::journal::TStoredEntry& row) {
+                    all.push_back(row.Entry);
+                    return true;
+                }));
+            for (const tarnel::journal::TJournalEntry& entry : all) {
+                entries.push_back(&entry);
+            }
+        }
+        std::string bytes;
+        if (failure.isEmpty()) {
+            failure = ExportWorkbook(entries, bytes);
+        }
+        if (failure.isEmpty() && (!file.open(QIODevice::WriteOnly) ||
+                                  file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+                                      static_cast<qint64>(bytes.size()))) {
             failure = file.errorString();
         }
+    } else if (!file.open(QIODevice::WriteOnly)) {
+        failure = file.errorString();
+    } else {
+        failure = ExportCsvTo(file, selectedOnly, csvFor);
+        if (failure.isNull()) { // cancelled
+            file.cancelWriting();
+            return false;
+        }
+    }
+    if (failure.isEmpty() && !file.commit()) {
+        failure = file.errorString();
     }
     if (!failure.isEmpty()) {
         ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));
         return false;
     }
     return true;
+}
+
+QString TJournalDialog::ExportCsvTo(QIODevice& file, bool selectedOnly, TCsvFor csvFor) {
+    // A few thousand entries at a time, as one query reads them: memory that does not grow with
+    // the journal, and a progress that can be cancelled.
+    constexpr std::size_t kBatch = 4096;
+    std::vector<tarnel::journal::TJournalEntry> batch;
+    std::vector<const tarnel::journal::TJournalEntry*> entries;
+    bool header = true;
+    QString failure = QStringLiteral(""); // empty, not null: null means cancelled
+    QProgressDialog progress(QStringLiteral("Экспорт журнала…"), QStringLiteral("Отмена"), 0,
+                             static_cast<int>(std::min<std::size_t>(m_model->Total(), INT_MAX)), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    int done = 0;
+    const auto write = [&] {
+        const std::string bytes =
+            csvFor == TCsvFor::People
+                ? tarnel::journal::ExportCsvForPeople(entries, m_decimalSeparator, JournalLocalTime, header)
+                : tarnel::journal::ExportCsv(entries, header);
+        header = false;
+        entries.clear();
+        batch.clear();
+        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size())) {
+            failure = file.errorString();
+            return false;
+        }
+        progress.setValue(done);
+        if (progress.wasCanceled()) {
+            failure = QString();
+            return false;
+        }
+        return true;
+    };
+    if (selectedOnly) {
+        for (const int row : SelectedRows()) {
+            entries.push_back(&m_model->Row(row).Entry);
+        }
+        write();
+        return failure;
+    }
+    // Another window's entries are not read into the view meanwhile: the export has the
+    // connection.
+    m_follow->stop();
+    const std::string read = m_model->ForEachShown([&](const tarnel::journal::TStoredEntry& row) {
+        batch.push_back(row.Entry);
+        ++done;
+        if (batch.size() < kBatch) {
+            return true;
+        }
+        for (const tarnel::journal::TJournalEntry& entry : batch) {
+            entries.push_back(&entry);
+        }
+        return write();
+    });
+    if (read.empty() && !failure.isNull() && failure.isEmpty()) {
+        for (const tarnel::journal::TJournalEntry& entry : batch) {
+            entries.push_back(&entry);
+        }
+        write(); // the rest, and the header of an empty export
+    }
+    m_follow->start();
+    if (!read.empty()) {
+        return QString::fromStdString(read);
+    }
+    return failure;
 }
 
 } // namespace tarnel::window

@@ -14,6 +14,7 @@ class QPushButton;
 class QTimer;
 class QTableView;
 class QAction;
+class QIODevice;
 
 namespace tarnel::window {
 
@@ -52,6 +53,9 @@ private:
     void RemoveSelected();
     void Export(bool selectedOnly);
     void Refresh();
+    // Writes the CSV export to `file` as the rows are read; empty on success, null when cancelled,
+    // else why it failed.
+    QString ExportCsvTo(QIODevice& file, bool selectedOnly, TCsvFor csvFor);
     // Reads the journal again when another window has changed it.
     void FollowOtherWindows();
     // The rows selected, in the order shown.

@@ -80,8 +80,9 @@ void TJournalModel::SetSearch(const QString& text) {
     Read(kPageRows);
 }
 
-tarnel::journal::TJournalRows TJournalModel::AllRows() const {
-    return m_store.Rows(View(), 0, static_cast<std::size_t>(-1) >> 1);
+std::string
+TJournalModel::ForEachShown(const std::function<bool(const tarnel::journal::TStoredEntry&)>& each) const {
+    return m_store.ForEach(View(), each);
 }
 
 int TJournalModel::rowCount(const QModelIndex& parent) const {

@@ -5,6 +5,7 @@
 
 #include <QAbstractTableModel>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ public:
     void SetSearch(const QString& text);
 
     const tarnel::journal::TStoredEntry& Row(int row) const { return m_rows[static_cast<std::size_t>(row)]; }
-    // Every entry of the view in its order, read now: what "all shown" exports.
-    tarnel::journal::TJournalRows AllRows() const;
+    // Every entry of the view in its order, read now one at a time: what "all shown" exports.
+    std::string ForEachShown(const std::function<bool(const tarnel::journal::TStoredEntry&)>& each) const;
     // The store's generation the rows were read in, which a delete of them names.
     std::int64_t Generation() const { return m_generation; }
     // Why the last read failed; empty when it did not.

@@ -441,6 +441,42 @@ private slots:
         QCOMPARE(cells[kLengthColumn + 4], QStringLiteral("'не оговорен'"));
     }
 
+    // An export of more entries than one part holds: every entry once, newest first, one header.
+    void aLargeExportIsWrittenWholeInParts() {
+        std::string csv = tarnel::journal::JournalHeaderLine();
+        for (int k = 1; k <= 9000; ++k) {
+            csv += tarnel::journal::JournalLine(
+                EntryOf(k % 100 + 1,
+                        QDateTime::fromSecsSinceEpoch(1'700'000'000 + k, Qt::UTC).toString(Qt::ISODate)));
+        }
+        {
+            std::ofstream(m_data.filePath(QStringLiteral("old.csv")).toStdString(), std::ios::binary) << csv;
+            TJournalStore::TOpened opened = TJournalStore::Open(JournalPath().toStdString());
+            QCOMPARE(tarnel::journal::ImportJournalFile(
+                         *opened.Store, m_data.filePath(QStringLiteral("old.csv")).toStdString())
+                         .Imported,
+                     std::size_t{9000});
+        }
+        OpenWithJournal();
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        for (const auto csvFor : {TJournalDialog::TCsvFor::Batch, TJournalDialog::TCsvFor::People}) {
+            const QString exported = m_data.filePath(QStringLiteral("exported.csv"));
+            QVERIFY(dialog->ExportTo(exported, false, csvFor));
+            QFile file(exported);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            const QList<QByteArray> lines = bytes.split('\n');
+            QCOMPARE(lines.size(), 9002); // the header, the entries and the empty rest after the last break
+            QCOMPARE(bytes.count("\xEF\xBB\xBF"), csvFor == TJournalDialog::TCsvFor::People ? 1 : 0);
+            const int stack = 5; // of the fifth column: 9000 % 100 + 1 first, then 8999 % 100 + 1
+            QCOMPARE(lines[1]
+                         .split(csvFor == TJournalDialog::TCsvFor::People && m_separator == u',' ? ';' : ',')
+                         .value(csvFor == TJournalDialog::TCsvFor::People ? kLengthColumn + stack : stack),
+                     QByteArray("1"));
+        }
+    }
+
     // kill -9 between entries and during their writes, again and again: each start after it shows
     // every entry that was kept, and the next one is kept after them.
     void killedWritersLoseNoKeptEntry() {
