@@ -67,11 +67,30 @@ Input columns, named in a header row in any order, without regard to case or sur
         text << (k == 0 ? "" : ", " + std::to_string(k)) << " \"" << ToUtf8(StorageTermTexts[k]) << "\"";
     }
     text << "\nBoard type: 0 or 3 \"" << ToUtf8(BoardTypeTexts[0]) << "\", 1 or 5 \""
-         << ToUtf8(BoardTypeTexts[1])
-         << "\" (е or ё, any case)\nAppended columns (in Russian after a Russian header):\n ";
+         << ToUtf8(BoardTypeTexts[1]) << "\" (е or ё, any case)\n";
+    text << "Optional columns: the board and the pallet (each may be left empty for its default):\n";
+    const char* const palletMeanings[] = {
+        "board thickness S, mm (default 4 three-layer, 7 five-layer): outer size L+2S x W+2S x H+4S",
+        "pallet, length x width in mm (\"1200x800\", x or х; default 1200x800)",
+        "pallet height, mm (default 144)",
+        "height limit of the unit load, pallet included, mm; with stack_count empty the stack count is\n"
+        "      worked out: the layers of boxes that fit, times the pallets stacked",
+        "pallets stacked on each other (default 1)"};
+    for (std::size_t k = 0; k < spreadsheet::PalletInputColumns.size(); ++k) {
+        text << "  " << spreadsheet::PalletInputColumns[k].English << ", \""
+             << spreadsheet::PalletInputColumns[k].Russian << "\"\n      " << palletMeanings[k] << "\n";
+    }
+    text << "Appended columns (in Russian after a Russian header):\n ";
     for (std::size_t k = 0; k < spreadsheet::ResultColumns.size(); ++k) {
         text << " " << spreadsheet::ResultColumns[k] << " (\"" << spreadsheet::RussianResultColumns[k]
              << "\")";
+    }
+    text << "\nand, where the header has an optional column (empty where a row does not give what they\n"
+            "need; bct_estimate is McKee's 5.87 ECT sqrt(S Z), an estimate beyond the standard, and\n"
+            "bct_margin it over the compression force):\n ";
+    for (std::size_t k = 0; k < spreadsheet::PalletResultColumns.size(); ++k) {
+        text << " " << spreadsheet::PalletResultColumns[k] << " (\""
+             << spreadsheet::RussianPalletResultColumns[k] << "\")";
     }
     text << R"(
 Rows whose fields are all empty are skipped.
@@ -351,6 +370,11 @@ public:
         for (std::size_t k = 0; k < result.Fields.size(); ++k) {
             cells.push_back({result.Fields[k], k < result.Numbers.size() ? result.Numbers[k] : std::nullopt});
         }
+        if (result.Pallet) {
+            for (std::size_t k = 0; k < result.Pallet->Texts.size(); ++k) {
+                cells.push_back({result.Pallet->Texts[k], result.Pallet->Numbers[k]});
+            }
+        }
         if (!m_workbook->Row(cells)) {
             throw TWriteFailure{EIO};
         }
@@ -576,6 +600,9 @@ private:
         }
         spreadsheet::TRowResult result =
             unclosed ? UnclosedRow(line) : spreadsheet::CalculateRow(record, m_columns, *m_style);
+        if (m_columns.Pallet.Any() && !result.Pallet) {
+            result.Pallet.emplace(); // an unclosed record's pallet columns, empty
+        }
         if (m_output.IsWorkbook()) {
             // A field no cell can hold whole makes the row an error, written without it.
             for (std::string_view& field : record) {
@@ -616,6 +643,13 @@ private:
         for (std::size_t k = 0; k < spreadsheet::ResultColumns.size(); ++k) {
             outputHeader.emplace_back(m_columns.Russian ? spreadsheet::RussianResultColumns[k]
                                                         : spreadsheet::ResultColumns[k]);
+        }
+        // Only where the header asks for them: a list without them comes out as it always has.
+        if (m_columns.Pallet.Any()) {
+            for (std::size_t k = 0; k < spreadsheet::PalletResultColumns.size(); ++k) {
+                outputHeader.emplace_back(m_columns.Russian ? spreadsheet::RussianPalletResultColumns[k]
+                                                            : spreadsheet::PalletResultColumns[k]);
+            }
         }
         if (const std::string failure = m_output.WriteHeader(outputHeader, line); !failure.empty()) {
             m_errors << "tarnel-batch: cannot write the workbook: " << failure << "\n";

@@ -37,6 +37,12 @@ void TRowWriter::AppendRow(std::string& out, const std::vector<std::string_view>
             out += m_delimiter;
             AppendField(out, field, line);
         }
+        if (result.Pallet) {
+            for (const std::string& field : result.Pallet->Texts) {
+                out += m_delimiter;
+                AppendField(out, field, line);
+            }
+        }
     } catch (const TUnencodable&) {
         out.resize(start);
         throw;

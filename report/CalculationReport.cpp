@@ -107,7 +107,7 @@ std::vector<std::u16string> NoticeLines(const TCalculationRecord& record) {
         lines.emplace_back(notice);
     }
     lines.insert(lines.end(), record.OwnNotices.begin(), record.OwnNotices.end());
-    if (std::u16string margin = MarginNotice(record); !margin.empty()) {
+    if (std::u16string margin = MarginNotice(record.Estimate); !margin.empty()) {
         lines.push_back(std::move(margin));
     }
     return lines;

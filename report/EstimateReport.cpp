@@ -124,8 +124,8 @@ std::u16string PalletCountsLine(const TBoxEstimate& estimate) {
                      CountText(plan.BoxesPerPallet)});
 }
 
-std::u16string MarginNotice(const TCalculationRecord& record) {
-    const TGradeStrength* chosen = record.Estimate.Of(record.Explanation.Result.Grade);
+std::u16string MarginNotice(const TBoxEstimate& estimate) {
+    const TGradeStrength* chosen = estimate.Of(estimate.ChosenGrade);
     if (chosen == nullptr || !chosen->Margin || !(*chosen->Margin < 1)) {
         return {};
     }

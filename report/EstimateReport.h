@@ -37,7 +37,7 @@ std::u16string EstimateSentence(const TBoxEstimate& estimate, char16_t decimalSe
 std::u16string PalletCountsLine(const TBoxEstimate& estimate);
 
 // The estimate's notice: the chosen grade's margin below 1; empty otherwise.
-std::u16string MarginNotice(const TCalculationRecord& record);
+std::u16string MarginNotice(const TBoxEstimate& estimate);
 
 // What a calculation whose stack count came from the pallet says of it: the count and what made it,
 // and that the upper pallets' own mass is not in the force; or why the count was not taken.

@@ -2,6 +2,7 @@
 
 #include "CalculateBoard.h"
 #include "ChoiceTexts.h"
+#include "EstimateReport.h"
 #include "GradeCatalogue.h"
 #include "Messages.h"
 #include "NoticeTexts.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 
 namespace tarnel::spreadsheet {
@@ -210,6 +212,11 @@ bool NamesAColumn(const std::string& folded) {
             return true;
         }
     }
+    for (const TPalletColumnNames& column : PalletInputColumns) {
+        if (folded == column.English || folded == column.Russian) {
+            return true;
+        }
+    }
     return false;
 }
 
@@ -248,6 +255,21 @@ TColumnMap MapColumns(const std::vector<std::string>& header) {
         }
         map.Index[k] = *found;
     }
+    for (std::size_t k = 0; k < PalletInputColumns.size(); ++k) {
+        const TPalletColumnNames& column = PalletInputColumns[k];
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const bool russian = names[i] == column.Russian;
+            if (names[i] != column.English && !russian) {
+                continue;
+            }
+            if (map.Pallet.Index[k]) {
+                map.Duplicate = std::string(column.English);
+                return map;
+            }
+            map.Pallet.Index[k] = i;
+            map.Russian = map.Russian || russian;
+        }
+    }
     return map;
 }
 
@@ -284,6 +306,27 @@ TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
     return out;
 }
 
+namespace {
+
+// The layers on the pallet times the pallets stacked, said in the row's notices; a box taller than
+// the room on the pallet stops the row, as no count can be worked out.
+std::int32_t StackCountFromPallet(const TBoxInput& input, const TRowPallet& pallet,
+                                  std::vector<std::u16string>& notices) {
+    const double thickness = pallet.BoardThickness.value_or(DefaultBoardThickness(input.BoardType));
+    const TPalletPlan plan = PlanPallet(input, thickness, *pallet.Pallet);
+    if (plan.Layers == 0) {
+        throw std::runtime_error("the box's outer height does not fit under the load height");
+    }
+    if (plan.StackCount > std::numeric_limits<std::int32_t>::max()) {
+        throw std::runtime_error("the stack count worked out of the pallet is too large");
+    }
+    notices.push_back(report::PalletStackNotice(plan, pallet.Pallet->PalletsStacked, true,
+                                                std::numeric_limits<std::int32_t>::max(), u'.'));
+    return static_cast<std::int32_t>(plan.StackCount);
+}
+
+} // namespace
+
 TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns,
                         TNumberStyle style) {
     const auto field = [&](texts::TQuantity quantity) {
@@ -295,6 +338,8 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
     };
     using texts::TQuantity;
     TBoxInput input;
+    TRowPallet pallet;
+    std::vector<std::u16string> ownNotices;
     try {
         input.Length = ReadNumber(field(TQuantity::Length));
         input.Width = ReadNumber(field(TQuantity::Width));
@@ -306,20 +351,44 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
             throw NotValid(field(TQuantity::StorageTerm), messages::StorageTerm);
         }
         input.StorageTerm = static_cast<TStorageTerm>(*term);
-        input.StackCount = ReadStackCount(field(TQuantity::StackCount));
         const std::optional<std::int32_t> type =
             ReadChoice(field(TQuantity::BoardType), BoardTypeTexts, "35");
         if (!type) {
             throw NotValid(field(TQuantity::BoardType), messages::BoardType);
         }
         input.BoardType = static_cast<TBoardType>(*type);
+        if (columns.Pallet.Any()) {
+            pallet = ReadRowPallet(row, columns.Pallet);
+        }
+        const std::string_view stack = field(TQuantity::StackCount);
+        if (Trimmed(stack).empty() && pallet.LoadHeightGiven) {
+            input.StackCount = StackCountFromPallet(input, pallet, ownNotices);
+        } else {
+            input.StackCount = ReadStackCount(stack);
+        }
     } catch (const std::exception& error) {
         TRowResult out;
         out.Fields[ErrorColumn] = error.what();
         out.Failed = true;
+        if (columns.Pallet.Any()) {
+            out.Pallet.emplace();
+        }
         return out;
     }
-    return ResultFields(CalculateBoard(input), style);
+    const TBoardResult result = CalculateBoard(input);
+    TRowResult out = ResultFields(result, style);
+    if (columns.Pallet.Any()) {
+        const double thickness = pallet.BoardThickness.value_or(DefaultBoardThickness(input.BoardType));
+        const TBoxEstimate estimate = EstimateBox(input, result, thickness, pallet.Pallet);
+        out.Pallet = PalletFields(estimate, style.DecimalSeparator);
+        if (std::u16string margin = report::MarginNotice(estimate); !margin.empty()) {
+            ownNotices.push_back(std::move(margin));
+        }
+    }
+    for (const std::u16string& notice : ownNotices) {
+        AppendNotice<char>(out.Fields[NoticeColumn], ToUtf8(notice));
+    }
+    return out;
 }
 
 } // namespace tarnel::spreadsheet

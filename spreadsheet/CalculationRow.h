@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardTypes.h"
+#include "PalletColumns.h"
 #include "Quantities.h"
 
 #include <array>
@@ -68,7 +69,8 @@ struct TColumnMap {
     std::array<std::size_t, InputColumns.size()> Index{};
     std::optional<std::string> Missing;
     std::optional<std::string> Duplicate;
-    bool Russian = false; // some column was found by its Russian name
+    bool Russian = false;    // some column was found by its Russian name
+    TPalletColumnMap Pallet; // the optional columns found
 };
 TColumnMap MapColumns(const std::vector<std::string>& header);
 // How many fields of a header name an input column.
@@ -92,12 +94,16 @@ struct TRowResult {
     std::array<std::string, ResultColumns.size()> Fields;   // texts of the result columns
     std::array<std::optional<double>, GradeColumn> Numbers; // the numeric results produced, as computed
     bool Failed = false;
+    // With a header that names a pallet column: the columns appended after the others (empty in a
+    // row that failed).
+    std::optional<TPalletFields> Pallet;
 };
 
 // Converts one row's inputs (UTF-8, each field trimmed) and runs the calculation. storage_term takes
 // 0-2 or the window's texts, board_type 0-1, the layer counts 3 and 5, or the window's texts (case,
 // е/ё, the kind of dash and runs of spaces aside); stack_count any 32-bit whole number, a wider range
-// than the window's 0-100, also as a whole-valued decimal ("8,0"). A failure
+// than the window's 0-100, also as a whole-valued decimal ("8,0"), or, left empty where the row gives a
+// load height, the layers on the pallet times the pallets stacked. A failure
 // leaves its message in the error column and the results produced before it. What a list's CSV,
 // its workbook and the journal all write.
 TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns, TNumberStyle style);

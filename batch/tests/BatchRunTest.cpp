@@ -412,15 +412,116 @@ TEST(RunBatch, StackCountTakesAnyWholeThirtyTwoBitNumber) {
 TEST(RunBatch, HelpListsEveryNameAndVersionNamesTheProgram) {
     const TRun help = RunTool({"--help"});
     EXPECT_EQ(help.Status, AllRowsCalculated);
-    for (const char* word :
-         {"storage_term", "--decimal-comma", "-o FILE", "--encoding", "--output-encoding", "Example",
-          "Exit status", "длина", "масса нетто", "срок хранения", "число ящиков", "штабель", "тип картона",
-          "не оговорен", "Пятислойный", "ошибка"}) {
+    for (const char* word : {"storage_term",      "--decimal-comma",
+                             "-o FILE",           "--encoding",
+                             "--output-encoding", "Example",
+                             "Exit status",       "длина",
+                             "масса нетто",       "срок хранения",
+                             "число ящиков",      "штабель",
+                             "тип картона",       "не оговорен",
+                             "Пятислойный",       "ошибка",
+                             "board_thickness",   "pallet_height",
+                             "load_height",       "pallets_stacked",
+                             "толщина картона",   "поддонов в штабеле",
+                             "outer_length",      "boxes_per_layer",
+                             "bct_estimate",      "bct_margin",
+                             "наружная длина",    "запас прочности"}) {
         EXPECT_NE(help.Output.find(word), std::string::npos) << word;
     }
     const TRun version = RunTool({"--version"});
     EXPECT_EQ(version.Status, AllRowsCalculated);
     EXPECT_EQ(version.Output, "tarnel-batch " TARNEL_VERSION "\n");
+}
+
+// The pallet's columns: what each row asks for, in both languages; a list without them as before.
+TEST(RunBatch, PalletColumnsWorkTheStackCountOutAndAddTheirOwn) {
+    const TRun run = RunTool(
+        {}, "name,length,width,height,net_mass,storage_term,stack_count,board_type,pallet,pallet_height,"
+            "load_height,pallets_stacked,board_thickness\n"
+            "from the load,400,300,250,3,2,,0,1200x800,,1800,2,\n"
+            "exactly six layers,400,300,260,3,2,,0,1200х800,,1800,,\n"
+            "count given,400,300,250,3,2,8,0,,,,,\n"
+            "thicker board,400,300,250,3,2,,0,1200×1000,144,1800,1,5\n"
+            "taller than the load,400,300,1700,3,2,,0,,,1800,,\n"
+            "no pallet size,400,300,250,3,2,8,0,12x,,,,\n"
+            "no pallets,400,300,250,3,2,,0,,,1800,0,\n"
+            "weak box,600,400,400,15,2,40,0,,,,,\n");
+    EXPECT_EQ(run.Status, SomeRowsFailed) << run.Errors;
+    const auto rows = RowsByName(run.Output, ',');
+    const std::vector<std::string>& header = rows.at("name");
+    ASSERT_EQ(header.size(), 13u + 8 + 8);
+    EXPECT_EQ(header[21], "outer_length");
+    EXPECT_EQ(header[28], "bct_margin");
+    const std::string stackNotice = "Число ящиков в штабеле по поддону: ";
+    struct TCase {
+        const char* Name;
+        const char* Force;              // the stack count worked out shows in the force
+        std::vector<std::string> Added; // the eight columns
+        std::string Error;
+        std::string Notice; // its start
+    };
+    const TCase cases[] = {
+        {"from the load",
+         "598.9005",
+         {"408", "308", "266", "6", "6", "36", "966", "1.61"},
+         "",
+         stackNotice + "12 (6 слоёв × 2 поддона)"},
+        // 1656 mm of room over boxes 260 + 16 mm high: six layers exactly.
+        {"exactly six layers",
+         "272.2275",
+         {"408", "308", "276", "6", "6", "36", "966", "3.55"},
+         "",
+         stackNotice + "6"},
+        {"count given", "381.1185", {"408", "308", "266", "", "", "", "966", "2.54"}, "", ""},
+        {"thicker board",
+         "272.2275",
+         {"410", "310", "270", "8", "6", "48", "1080", "3.97"},
+         "",
+         stackNotice + "6"},
+        {"taller than the load",
+         "",
+         {"", "", "", "", "", "", "", ""},
+         "the box's outer height does not fit under the load height",
+         ""},
+        {"no pallet size",
+         "",
+         {"", "", "", "", "", "", "", ""},
+         "'12x' is not a valid pallet (length x width)",
+         ""},
+        {"no pallets", "", {"", "", "", "", "", "", "", ""}, "'0' is not a valid integer value", ""},
+        {"weak box",
+         "10616.8725",
+         {"608", "408", "416", "", "", "", "3675", "0.35"},
+         "",
+         "Усилие сжатия больше 5000 Н"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<std::string>& row = rows.at(c.Name);
+        EXPECT_EQ(row[13], c.Force);
+        EXPECT_EQ(row[13 + spreadsheet::ErrorColumn], c.Error);
+        EXPECT_TRUE(row[13 + spreadsheet::NoticeColumn].starts_with(c.Notice))
+            << row[13 + spreadsheet::NoticeColumn];
+        EXPECT_EQ(std::vector<std::string>(row.begin() + 21, row.end()), c.Added);
+    }
+    EXPECT_NE(rows.at("weak box")[13 + spreadsheet::NoticeColumn].find("Запас прочности марки Т-27 меньше 1"),
+              std::string::npos);
+
+    // In Russian, after a Russian header; and nothing of them where the header names none.
+    const TRun russian =
+        RunTool({}, "Длина;Ширина;Высота;Масса;Срок;Число ящиков;Тип картона;Поддон;Высота пакета\n"
+                    "400;300;250;3;2;;0;1200x800;1800\n");
+    EXPECT_NE(russian.Output.find(";наружная длина;наружная ширина;наружная высота;ящиков в слое;слоёв;"
+                                  "ящиков на поддоне;прочность по Мак-Ки;запас прочности\r\n"),
+              std::string::npos)
+        << russian.Output;
+    EXPECT_NE(russian.Output.find(";408;308;266;6;6;36;966;\"3,55\"\r\n"), std::string::npos)
+        << russian.Output;
+    const TRun plain = RunTool({}, kHeader + "400,300,250,3,2,8,0\n");
+    EXPECT_EQ(plain.Output,
+              "length,width,height,net_mass,storage_term,stack_count,board_type,compression_force,"
+              "stack_load,edge_crush,burst,crease_tear,grade,error,notice\r\n"
+              "400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,,\r\n");
 }
 
 // The files Russian offices save, each checked byte for byte: encoding, byte-order mark,

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "BoardTypes.h"
+#include "PalletLoad.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A list's optional columns of the board's thickness and the pallet, and the columns they add: the
+// outer size, the layer, the layers and the boxes on a pallet, and McKee's estimate.
+namespace tarnel::spreadsheet {
+
+enum class TPalletColumn : std::size_t { BoardThickness, Pallet, PalletHeight, LoadHeight, PalletsStacked };
+
+struct TPalletColumnNames {
+    std::string_view English;
+    std::string_view Russian; // folded: lower case, е for ё
+};
+inline constexpr std::array<TPalletColumnNames, 5> PalletInputColumns{{
+    {"board_thickness", "толщина картона"},
+    {"pallet", "поддон"},
+    {"pallet_height", "высота поддона"},
+    {"load_height", "высота пакета"},
+    {"pallets_stacked", "поддонов в штабеле"},
+}};
+
+// Appended after the result columns when the header names any of the columns above.
+inline constexpr std::array<std::string_view, 8> PalletResultColumns{
+    "outer_length", "outer_width",      "outer_height", "boxes_per_layer",
+    "layers",       "boxes_per_pallet", "bct_estimate", "bct_margin"};
+inline constexpr std::array<std::string_view, 8> RussianPalletResultColumns{
+    "наружная длина", "наружная ширина",   "наружная высота",     "ящиков в слое",
+    "слоёв",          "ящиков на поддоне", "прочность по Мак-Ки", "запас прочности"};
+
+// Where the header has each of them.
+struct TPalletColumnMap {
+    std::array<std::optional<std::size_t>, PalletInputColumns.size()> Index{};
+    bool Any() const;
+    bool operator==(const TPalletColumnMap&) const = default;
+};
+
+// A row's pallet, as its fields give it; what is empty takes its default (the load's height too,
+// where a pallet is named). No pallet when the row names neither a pallet nor a load height.
+struct TRowPallet {
+    std::optional<double> BoardThickness; // the board type's own when empty
+    std::optional<TPalletInput> Pallet;   // when the pallet or the load height is given
+    bool LoadHeightGiven = false;
+};
+// Throws std::runtime_error with the message of a field that is not one it takes.
+TRowPallet ReadRowPallet(std::span<const std::string_view> row, const TPalletColumnMap& columns);
+
+// "1200x800", "1200х800" (Cyrillic х), "1200×800", the numbers as a row's numbers are read.
+std::optional<TPalletSize> ReadPalletSize(std::string_view field);
+
+// The appended columns' texts and, where they are numbers, their values.
+struct TPalletFields {
+    std::array<std::string, PalletResultColumns.size()> Texts;
+    std::array<std::optional<double>, PalletResultColumns.size()> Numbers;
+};
+TPalletFields PalletFields(const TBoxEstimate& estimate, char16_t decimalSeparator);
+
+} // namespace tarnel::spreadsheet
