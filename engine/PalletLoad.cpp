@@ -3,6 +3,7 @@
 #include "GradeCatalogue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -24,6 +25,36 @@ bool PositiveFinite(double value) {
     return std::isfinite(value) && value > 0;
 }
 
+// More boxes than this in a layer are counted, not placed one by one.
+constexpr double kMostBoxesLaidOut = 20'000;
+
+// The better of rows of boxes one way round and rows the other; the boxes placed when asked.
+TPalletLayer UniformLayer(TPalletSize pallet, double length, double width, bool place) {
+    const double tolerance = 1e-9 * std::max(pallet.Length, pallet.Width);
+    const auto rows = [&](double along, double across) {
+        return std::array<double, 2>{std::floor((pallet.Length + tolerance) / along),
+                                     std::floor((pallet.Width + tolerance) / across)};
+    };
+    const std::array<double, 2> straight = rows(length, width);
+    const std::array<double, 2> turned = rows(width, length);
+    const bool turn = turned[0] * turned[1] > straight[0] * straight[1];
+    const std::array<double, 2> chosen = turn ? turned : straight;
+    constexpr double most = std::numeric_limits<std::int32_t>::max();
+    TPalletLayer layer;
+    layer.Count = static_cast<std::int32_t>(std::min(chosen[0] * chosen[1], most));
+    layer.Pattern = layer.Count > 0 ? TLayerPattern::Uniform : TLayerPattern::None;
+    if (place) {
+        const double along = turn ? width : length;
+        const double across = turn ? length : width;
+        for (double r = 0; r < chosen[1]; ++r) {
+            for (double c = 0; c < chosen[0]; ++c) {
+                layer.Boxes.push_back({c * along, r * across, along, across, turn});
+            }
+        }
+    }
+    return layer;
+}
+
 // The layer is searched by hand: no library at hand packs rectangles to an optimum, and the work
 // is the classic one of the pallet loading problem. Every pattern's cuts fall on the deck's raster
 // points, the lengths a whole number of box lengths and widths make, so the search looks at those
@@ -35,11 +66,13 @@ public:
           m_tolerance(1e-9 * std::max(pallet.Length, pallet.Width)) {
         m_x = RasterPoints(pallet.Length, false);
         m_y = RasterPoints(pallet.Width, false);
-        if (static_cast<double>(m_x.size()) * static_cast<double>(m_y.size()) *
-                static_cast<double>(m_x.size() + m_y.size()) >
-            kMostCutsTried) {
+        if (Work() > kMostCutsTried) {
             m_x = RasterPoints(pallet.Length, true);
             m_y = RasterPoints(pallet.Width, true);
+        }
+        if (m_x.size() * m_y.size() > kMostSizes || Work() > 10 * kMostCutsTried) {
+            m_x.clear(); // rows alone
+            return;
         }
         m_best.assign(m_x.size() * m_y.size(), TChoice{});
         m_counts.assign(m_x.size() * m_y.size(), 0);
@@ -52,6 +85,9 @@ public:
     }
 
     TPalletLayer Layer() const {
+        if (m_x.empty()) {
+            return UniformLayer(m_pallet, m_length, m_width, true);
+        }
         TPalletLayer layer;
         const std::size_t i = Floor(m_x, m_pallet.Length);
         const std::size_t j = Floor(m_y, m_pallet.Width);
@@ -100,7 +136,15 @@ private:
     // Boxes small beside the deck make raster points by the thousand and the search of every cut
     // between them too long for a view that answers at once; there the cuts fall only where whole
     // boxes of one way round end (a pattern of straight cuts still, and one that lays hundreds).
-    static constexpr double kMostCutsTried = 3e17;
+    static constexpr double kMostCutsTried = 3e7;
+    // Sizes searched at most, a table of their counts apiece.
+    static constexpr std::size_t kMostSizes = 4'000'000;
+
+    // The cuts tried over every size.
+    double Work() const {
+        return static_cast<double>(m_x.size()) * static_cast<double>(m_y.size()) *
+               static_cast<double>(m_x.size() + m_y.size());
+    }
 
     std::vector<double> RasterPoints(double extent, bool oneWayRound) const {
         std::vector<double> points;
@@ -260,6 +304,11 @@ TPalletLayer PackLayer(TPalletSize pallet, double boxLength, double boxWidth) {
     if (!PositiveFinite(pallet.Length) || !PositiveFinite(pallet.Width) || !PositiveFinite(boxLength) ||
         !PositiveFinite(boxWidth)) {
         return {};
+    }
+    // A layer of more boxes than any pallet carries (a typed size far from a box's) is counted in
+    // rows, and not laid out box by box.
+    if (pallet.Length * pallet.Width / (boxLength * boxWidth) > kMostBoxesLaidOut) {
+        return UniformLayer(pallet, boxLength, boxWidth, false);
     }
     return TLayerSearch(pallet, boxLength, boxWidth).Layer();
 }

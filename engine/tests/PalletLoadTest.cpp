@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <utility>
@@ -177,6 +178,16 @@ TEST(PackLayer, LaysSmallBoxesWithinTheAreaBound) {
     ExpectValidLayer(layer, deck, 37.3, 21.9);
     EXPECT_GE(layer.Count, 32 * 45); // rows along the length
     EXPECT_LE(layer.Count, 1468);    // the area bound
+}
+
+TEST(PackLayer, ADeckFarLargerThanTheBoxIsCountedInRows) {
+    // A million boxes one way round, 1.2 million the other: counted, none placed.
+    const TPalletLayer huge = PackLayer({1e6, 1e6}, 1000, 800);
+    EXPECT_EQ(huge.Count, 1'250'000);
+    EXPECT_EQ(huge.Pattern, TLayerPattern::Uniform);
+    EXPECT_TRUE(huge.Boxes.empty());
+    // Beyond the count's range it stops at the largest.
+    EXPECT_EQ(PackLayer({1e300, 1e300}, 1, 1).Count, std::numeric_limits<std::int32_t>::max());
 }
 
 struct THeightCase {
