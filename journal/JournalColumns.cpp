@@ -23,7 +23,8 @@ std::u16string ColumnHeader(const TJournalColumn& column) {
     if (column.Quantity) {
         return texts::ShortWithUnit(*column.Quantity);
     }
-    return column.Kind == TColumnKind::Time ? u"Время" : u"Замечания";
+    return std::u16string(column.Kind == TColumnKind::Time ? std::u16string_view(u"Время")
+                                                           : texts::NoticeColumnTexts.Label);
 }
 
 std::vector<std::string> ColumnHeadersUtf8() {

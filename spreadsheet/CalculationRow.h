@@ -46,8 +46,8 @@ inline constexpr std::array<std::string_view, ResultColumnCount> ResultColumns =
     for (std::size_t k = 0; k < texts::ResultQuantityCount; ++k) {
         names[k] = texts::Quantity(texts::ResultQuantity(k)).CsvName;
     }
-    names[texts::ResultQuantityCount] = "error";
-    names[texts::ResultQuantityCount + 1] = "notice";
+    names[texts::ResultQuantityCount] = texts::ErrorColumnTexts.CsvName;
+    names[texts::ResultQuantityCount + 1] = texts::NoticeColumnTexts.CsvName;
     return names;
 }();
 inline constexpr std::array<std::string_view, ResultColumnCount> RussianResultColumns = [] {
@@ -55,8 +55,8 @@ inline constexpr std::array<std::string_view, ResultColumnCount> RussianResultCo
     for (std::size_t k = 0; k < texts::ResultQuantityCount; ++k) {
         names[k] = texts::Quantity(texts::ResultQuantity(k)).RussianCsvNames[0];
     }
-    names[texts::ResultQuantityCount] = "ошибка";
-    names[texts::ResultQuantityCount + 1] = "замечание";
+    names[texts::ResultQuantityCount] = texts::ErrorColumnTexts.RussianCsvName;
+    names[texts::ResultQuantityCount + 1] = texts::NoticeColumnTexts.RussianCsvName;
     return names;
 }();
 // The result columns that are not numbers, after the numbers.

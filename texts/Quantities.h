@@ -64,6 +64,16 @@ inline constexpr std::array<TQuantityTexts, 13> Quantities{{
     {u"Марка гофрокартона", u"Марка", u"", "grade", {"марка"}},
 }};
 
+// The columns a list's row and a journal entry have after the results: the error that stopped the
+// calculation and its notices.
+struct TColumnTexts {
+    std::u16string_view Label; // as the journal heads it; empty where it has no such column
+    std::string_view CsvName;  // in English
+    std::string_view RussianCsvName;
+};
+inline constexpr TColumnTexts ErrorColumnTexts{u"", "error", "ошибка"};
+inline constexpr TColumnTexts NoticeColumnTexts{u"Замечания", "notice", "замечание"};
+
 inline constexpr std::size_t InputQuantityCount = 7;
 inline constexpr std::size_t ResultQuantityCount = 6;
 
