@@ -138,14 +138,21 @@ void ExportEveryEntry(benchmark::State& state) {
 BENCHMARK(ExportEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A search as the dialog runs it for a typed text: the count found and the first page (the goal is
-// 200 ms a keystroke).
+// 200 ms a keystroke), and the next page as scrolling reads it.
 void SearchFirstPage(benchmark::State& state, const std::u16string& typed) {
     TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
     tarnel::journal::TJournalView view;
     view.Search = tarnel::journal::SearchNeedles(typed, u'.');
+    tarnel::journal::TJournalView other;
+    other.Search = tarnel::journal::SearchNeedles(u"none such", u'.');
     for (auto _ : state) {
         benchmark::DoNotOptimize(opened.Store->Count(view));
         benchmark::DoNotOptimize(opened.Store->Rows(view, 0, 256));
+        benchmark::DoNotOptimize(opened.Store->Rows(view, 256, 256));
+        // The next keystroke's search is another: what this one found is not kept for it.
+        state.PauseTiming();
+        benchmark::DoNotOptimize(opened.Store->Count(other));
+        state.ResumeTiming();
     }
 }
 BENCHMARK_CAPTURE(SearchFirstPage, 1234, u"1234")->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -221,7 +221,8 @@ public:
             terms.push_back(std::string("keep(") + kEntryColumns + ")");
         }
         if (Searches()) {
-            terms.push_back(std::string(walkInOrder ? "+id" : "id") + " IN (" + Found() + ")");
+            // What the search found, kept by the store (TJournalStore::KeepFound).
+            terms.push_back(std::string(walkInOrder ? "+id" : "id") + " IN (SELECT id FROM temp.found)");
         }
         std::string where;
         for (const std::string& term : terms) {
@@ -641,6 +642,7 @@ std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std:
         return Failure("Cannot write to the journal");
     }
     const std::int64_t made = sqlite3_last_insert_rowid(m_database);
+    ++m_ownWrites;
     if (std::string failure = IndexForSearch(made, entry); !failure.empty()) {
         return failure;
     }
@@ -658,6 +660,7 @@ std::string TJournalStore::Remove(std::span<const std::int64_t> ids, std::option
     if (readFrom && *readFrom != m_reconnections) {
         return "Nothing was deleted from the journal " + m_path + ": it was replaced since it was shown";
     }
+    ++m_ownWrites;
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return Failure("Cannot write to the journal");
     }
@@ -694,6 +697,16 @@ TJournalCount TJournalStore::Count(const TJournalView& view) {
 
 TJournalCount TJournalStore::CountIn(const TJournalView& view) {
     const TViewFilter filter(m_database, view, m_localTime);
+    if (filter.Searches()) {
+        if (std::string failure = KeepFound(
+                filter.Found(), [&](sqlite3_stmt* statement) { filter.Bind(statement); }, view);
+            !failure.empty()) {
+            return {0, std::move(failure)};
+        }
+        if (!view.Keep) {
+            return {m_found.Count, {}};
+        }
+    }
     TStatement count(m_database, "SELECT count(*) FROM entries" + filter.Where());
     if (count) {
         filter.Bind(count.get());
@@ -724,19 +737,14 @@ TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset,
     const char* order = kOrderColumns[view.OrderField < ColumnCount ? view.OrderField : TimeColumn];
     bool walkInOrder = false;
     if (filter.Searches()) {
-        // A few found are sorted; most of the journal found is walked in order (below this, a
-        // sort of what was found is the quicker).
-        constexpr int kSortedAtMost = 20'000;
-        TStatement found(m_database, "SELECT count(*) FROM (" + filter.Found() + " LIMIT " +
-                                         std::to_string(kSortedAtMost + 1) + ")");
-        if (!found) {
-            return {{}, Failure("Cannot read the journal")};
+        if (std::string failure = KeepFound(
+                filter.Found(), [&](sqlite3_stmt* statement) { filter.Bind(statement); }, view);
+            !failure.empty()) {
+            return {{}, std::move(failure)};
         }
-        filter.Bind(found.get());
-        if (sqlite3_step(found.get()) != SQLITE_ROW) {
-            return {{}, Failure("Cannot read the journal")};
-        }
-        walkInOrder = sqlite3_column_int64(found.get(), 0) > kSortedAtMost;
+        // A few found are sorted; most of the journal found is walked in order, each entry looked
+        // up among those found (above this, the quicker).
+        walkInOrder = m_found.Count > 20'000;
     }
     TStatement rows(m_database, std::string("SELECT id, ") + kEntryColumns + " FROM entries" +
                                     filter.Where(walkInOrder) + " ORDER BY " + order + direction + ", id" +
@@ -778,6 +786,40 @@ std::string TJournalStore::ForEach(const TJournalView& view,
         failure = asideFailure.empty() ? m_notice : asideFailure;
     }
     return failure;
+}
+
+std::string TJournalStore::KeepFound(const std::string& found, const std::function<void(sqlite3_stmt*)>& bind,
+                                     const TJournalView& view) {
+    // As long as nothing was written here or elsewhere and the journal is the same one, what the
+    // same search found stays found: the count and each page read it, not the index again.
+    const std::int64_t otherWrites = DataVersionHere();
+    if (m_found.Valid && m_found.Needles == view.Search && m_found.OtherWrites == otherWrites &&
+        m_found.OwnWrites == m_ownWrites && m_found.Generation == m_reconnections) {
+        return {};
+    }
+    m_found.Valid = false;
+    if (sqlite3_exec(m_database,
+                     "CREATE TEMP TABLE IF NOT EXISTS found (id INTEGER PRIMARY KEY); DELETE FROM temp.found",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Failure("Cannot read the journal");
+    }
+    // Only the entries there are: an index row an earlier release did not remove finds nothing.
+    TStatement keep(m_database, "INSERT INTO temp.found SELECT id FROM entries WHERE id IN (" + found + ")");
+    if (!keep) {
+        return Failure("Cannot read the journal");
+    }
+    bind(keep.get());
+    if (sqlite3_step(keep.get()) != SQLITE_DONE) {
+        return Failure("Cannot read the journal");
+    }
+    m_found = {true,        view.Search,     otherWrites,
+               m_ownWrites, m_reconnections, static_cast<std::size_t>(sqlite3_changes64(m_database))};
+    return {};
+}
+
+std::int64_t TJournalStore::DataVersionHere() {
+    TStatement version(m_database, "PRAGMA data_version");
+    return version && sqlite3_step(version.get()) == SQLITE_ROW ? sqlite3_column_int64(version.get(), 0) : -1;
 }
 
 std::int64_t TJournalStore::SchemaVersion() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace tarnel::journal {
 
@@ -140,6 +141,11 @@ private:
     // The rows, or each handed to `each` (when given) instead of kept.
     TJournalRows RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit,
                         const std::function<bool(const TStoredEntry&)>& each = {});
+    // Keeps what the view's search finds (the ids `found` selects, its parameters bound by `bind`)
+    // in the temporary table "found", unless it holds that already; empty on success.
+    std::string KeepFound(const std::string& found, const std::function<void(sqlite3_stmt*)>& bind,
+                          const TJournalView& view);
+    std::int64_t DataVersionHere();
     // Whether the last failure was a damaged page.
     bool Damaged() const;
     // Sets the damaged journal aside under a name of its own and puts a new one in its place,
@@ -151,6 +157,14 @@ private:
     std::string m_real; // the path with the folders' links resolved
     std::optional<TFileIdentity> m_identity;
     std::int64_t m_reconnections = 0;
+    std::int64_t m_ownWrites = 0; // entries written or removed through this store
+    // What the last search found, in the temporary table "found", and when.
+    struct TFound {
+        bool Valid = false;
+        std::vector<std::string> Needles;
+        std::int64_t OtherWrites = 0, OwnWrites = 0, Generation = 0;
+        std::size_t Count = 0;
+    } m_found;
     mutable int m_failedCode = 0; // of the last Failure()
     std::string m_notice;
     TLocalTime m_localTime;

@@ -185,6 +185,17 @@ TEST_F(JournalStore, ASearchFindsWhatTheDialogShows) {
             EXPECT_EQ(store->Rows(view, 0, 10).Rows.size(), c.Found);
         }
     }
+    // What a search found is read again once anything is written, here or by another window.
+    TJournalView view;
+    view.Search = SearchNeedles(u"522", u'.');
+    ASSERT_EQ(store->Count(view).Count, 1u);
+    ASSERT_EQ(Open()->Append(Entry(5, 522)), "");
+    EXPECT_EQ(store->Count(view).Count, 2u);
+    ASSERT_EQ(store->Append(Entry(6, 522)), "");
+    EXPECT_EQ(store->Count(view).Count, 3u);
+    ASSERT_EQ(store->Remove(std::vector<std::int64_t>{store->Rows(view, 0, 1).Rows.at(0).Id}), "");
+    EXPECT_EQ(store->Count(view).Count, 2u);
+    EXPECT_EQ(store->Rows(view, 0, 10).Rows.size(), 2u);
 }
 
 // Two windows on one journal: each one's entries and deletions reach the other, and a delete
