@@ -6,6 +6,7 @@
 
 #include "CalculationRow.h"
 #include "CsvReader.h"
+#include "FilePath.h"
 #include "OutputFile.h"
 #include "SystemMessage.h"
 #include "TextEncoding.h"
@@ -402,7 +403,7 @@ int Run(const std::vector<std::string>& arguments, std::istream& input, std::ost
             if (name == "-") {
                 processed = batch.CalculateInput(input, "standard input");
             } else {
-                std::ifstream file(name, std::ios::binary);
+                std::ifstream file(PathFromUtf8(name), std::ios::binary);
                 if (!file) {
                     errors << "tarnel-batch: " << name << ": read error: " << SystemMessage(errno) << "\n";
                 } else {

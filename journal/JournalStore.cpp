@@ -1,6 +1,7 @@
 #include "JournalStore.h"
 
 #include "CalculationRow.h"
+#include "FilePath.h"
 #include "JournalFileIdentity.h"
 #include "JournalSearch.h"
 #include "NumberText.h"
@@ -22,7 +23,11 @@
 #include <string_view>
 #include <utility>
 
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace tarnel::journal {
 
@@ -266,15 +271,22 @@ bool IsSystemFailure(int code) {
 std::string WriteRefusal(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code failed;
-    const fs::file_status status = fs::symlink_status(path, failed);
+    const fs::path named = PathFromUtf8(path);
+    const fs::file_status status = fs::symlink_status(named, failed);
     if (fs::is_symlink(status)) {
         return {};
     }
-    fs::path where = fs::exists(status) ? fs::path(path) : fs::path(path).parent_path();
+    fs::path where = fs::exists(status) ? named : named.parent_path();
     if (where.empty()) {
         where = ".";
     }
-    return ::access(where.c_str(), W_OK) == 0 ? std::string() : std::strerror(errno);
+#ifdef _WIN32
+    constexpr int kWritable = 2;
+    const int refused = ::_waccess(where.c_str(), kWritable);
+#else
+    const int refused = ::access(where.c_str(), W_OK);
+#endif
+    return refused == 0 ? std::string() : std::strerror(errno);
 }
 
 } // namespace
@@ -318,13 +330,13 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path, TLocalTime l
     // folder is followed to where it is. The journal itself must not be one: a journal replaced by a
     // link to another file writes into none.
     std::error_code failed;
-    if (fs::is_symlink(fs::symlink_status(path, failed))) {
+    const fs::path given = PathFromUtf8(path);
+    if (fs::is_symlink(fs::symlink_status(given, failed))) {
         return {nullptr, "Cannot open the journal " + path + ": " + kLinkRefused};
     }
-    const fs::path given(path);
     const fs::path folder =
         fs::weakly_canonical(given.has_parent_path() ? given.parent_path() : fs::path("."), failed);
-    const std::string real = failed ? path : (folder / given.filename()).string();
+    const std::string real = failed ? path : Utf8FromPath(folder / given.filename());
     std::unique_ptr<TJournalStore> store(new TJournalStore(nullptr, path));
     store->m_real = real;
     store->m_localTime = localTime ? std::move(localTime) : TLocalTime(UtcShownTime);
@@ -950,21 +962,22 @@ TJournalStore::TCsvBatch ReadCsvBatch(std::ifstream& file, std::int64_t from, st
 TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPath,
                                  const std::function<bool()>& stop) {
     namespace fs = std::filesystem;
+    const fs::path csvFile = PathFromUtf8(csvPath);
     std::error_code missing;
-    if (!fs::exists(fs::symlink_status(csvPath, missing))) {
+    if (!fs::exists(fs::symlink_status(csvFile, missing))) {
         return {};
     }
-    std::ifstream file(csvPath, std::ios::binary);
+    std::ifstream file(csvFile, std::ios::binary);
     if (!file && errno == ENOENT) {
         return {}; // renamed by another window's import since
     }
-    const std::int64_t size = static_cast<std::int64_t>(fs::file_size(csvPath, missing));
+    const std::int64_t size = static_cast<std::int64_t>(fs::file_size(csvFile, missing));
     const std::int64_t modified =
-        static_cast<std::int64_t>(fs::last_write_time(csvPath, missing).time_since_epoch().count());
+        static_cast<std::int64_t>(fs::last_write_time(csvFile, missing).time_since_epoch().count());
     if (!file || missing) {
         return {0, 0, "Cannot read " + csvPath + ": " + std::strerror(errno)};
     }
-    const std::string name = fs::path(csvPath).filename().string();
+    const std::string name = Utf8FromPath(csvFile.filename());
     TJournalStore::TCsvProgress progress;
     do {
         if (stop && stop()) {
@@ -978,12 +991,13 @@ TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPat
     } while (progress.Done < size);
     file.close();
     // Only now, with every entry on the disk: a kill before this leaves the file to be read again.
-    const std::string imported = csvPath + ".imported";
-    if (std::rename(csvPath.c_str(), imported.c_str()) != 0) {
-        if (errno == ENOENT) {
-            return {}; // another window's import, which said what there was to say
-        }
-        return {0, 0, "Cannot rename " + csvPath + ": " + std::strerror(errno)};
+    std::error_code notRenamed;
+    fs::rename(csvFile, PathFromUtf8(csvPath + ".imported"), notRenamed);
+    if (notRenamed == std::errc::no_such_file_or_directory) {
+        return {}; // another window's import, which said what there was to say
+    }
+    if (notRenamed) {
+        return {0, 0, "Cannot rename " + csvPath + ": " + notRenamed.message()};
     }
     return {progress.Imported, progress.Skipped, {}};
 }

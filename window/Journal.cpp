@@ -11,8 +11,10 @@ namespace tarnel::window {
 
 namespace {
 
+// UTF-8 on every system, as SQLite and the journal take names (QFile::encodeName gives the ANSI
+// code page on Windows, which may not hold the profile folder's name).
 std::string FileName(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return path.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "FileIdentity.h"
+#include "FilePath.h"
 
 #include <filesystem>
 
@@ -27,7 +28,7 @@ std::optional<TFileIdentity> IdentityOfHandle(HANDLE handle) {
 } // namespace
 
 std::optional<TFileIdentity> IdentityOfPath(const std::string& path) {
-    const HANDLE file = CreateFileW(std::filesystem::path(path).wstring().c_str(), 0,
+    const HANDLE file = CreateFileW(PathFromUtf8(path).wstring().c_str(), 0,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     const std::optional<TFileIdentity> identity = IdentityOfHandle(file);

@@ -1,5 +1,6 @@
 #include "OutputFile.h"
 #include "EndingSignals.h"
+#include "FilePath.h"
 #include "SystemMessage.h"
 
 #include <algorithm>
@@ -33,10 +34,10 @@ namespace {
 // The target of -o with every symbolic link resolved, once; an error for a link that leads nowhere.
 std::optional<fs::path> ResolvedTarget(const std::string& path, std::string& failure) {
     std::error_code error;
-    if (!fs::is_symlink(fs::symlink_status(path, error))) {
-        return fs::path(path);
+    if (!fs::is_symlink(fs::symlink_status(PathFromUtf8(path), error))) {
+        return PathFromUtf8(path);
     }
-    fs::path target = fs::canonical(path, error);
+    fs::path target = fs::canonical(PathFromUtf8(path), error);
     if (error) {
         failure = "the symbolic link leads to no file (" + error.message() + ")";
         return std::nullopt;
@@ -177,7 +178,7 @@ std::string TOutputFile::Commit() {
 }
 
 std::string TOutputFile::TemporaryName() const {
-    return m_state->Temporary.filename().string();
+    return Utf8FromPath(m_state->Temporary.filename());
 }
 
 #else

@@ -2,6 +2,7 @@
 #include "CalculationRow.h"
 #include "CsvReader.h"
 #include "FailingStreamBuf.h"
+#include "FilePath.h"
 #include "OutputFile.h"
 #include "Version.h"
 
@@ -35,11 +36,12 @@ public:
         std::filesystem::create_directory(m_path);
     }
     ~TTempDir() { std::filesystem::remove_all(m_path); }
-    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    // Names in UTF-8, as tarnel-batch takes them.
+    std::string operator/(const std::string& name) const { return Utf8FromPath(m_path / PathFromUtf8(name)); }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(m_path)) {
-            names.push_back(entry.path().filename().string());
+            names.push_back(Utf8FromPath(entry.path().filename()));
         }
         std::sort(names.begin(), names.end());
         return names;
@@ -50,12 +52,12 @@ private:
 };
 
 std::string ReadFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(PathFromUtf8(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 void WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
+    std::ofstream(PathFromUtf8(path), std::ios::binary) << text;
 }
 
 // Many valid rows: a large input.
@@ -252,16 +254,20 @@ TEST(RunBatch, NoticesStandInTheirOwnColumnAndTheRowStillCounts) {
         << russian.Output;
 }
 
+// Also a name outside Windows' ANSI code page: names are UTF-8 on every system.
 TEST(RunBatch, WritesToTheNamedFile) {
-    const TTempDir folder;
-    const std::string output = folder / "out.csv";
-    WriteFile(output, "precious\n");
-    const TRun run = RunTool({"-o", output, "-"}, kHeader + "400,0,250,3,2,8,0\n");
-    EXPECT_EQ(run.Status, SomeRowsFailed);
-    EXPECT_TRUE(run.Output.empty());
-    const std::string text = ReadFile(output);
-    EXPECT_NE(text.find("381.1185,31.251717,,,,,Floating point division by zero"), std::string::npos) << text;
-    EXPECT_EQ(folder.Names(), std::vector<std::string>{"out.csv"});
+    for (const std::string name : {"out.csv", "расчёт.csv"}) {
+        const TTempDir folder;
+        const std::string output = folder / name;
+        WriteFile(output, "precious\n");
+        const TRun run = RunTool({"-o", output, "-"}, kHeader + "400,0,250,3,2,8,0\n");
+        EXPECT_EQ(run.Status, SomeRowsFailed) << name;
+        EXPECT_TRUE(run.Output.empty()) << name;
+        const std::string text = ReadFile(output);
+        EXPECT_NE(text.find("381.1185,31.251717,,,,,Floating point division by zero"), std::string::npos)
+            << text;
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{name});
+    }
 }
 
 TEST(RunBatch, SeveralInputsFollowTheFirstOnesHeaderSeparatorAndEncoding) {

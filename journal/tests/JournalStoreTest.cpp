@@ -3,6 +3,7 @@
 #include "JournalSearch.h"
 
 #include "CalculateBoard.h"
+#include "FilePath.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -221,6 +222,9 @@ TEST_F(JournalStore, TwoWindowsAppendReadAndDeleteWithoutLosingTheOthersEntries)
 // The journal removed, or replaced by a backup put back, while a window has it open: the window's
 // next entries go to the journal at the path, none into the file that is gone.
 TEST_F(JournalStore, AJournalRemovedOrReplacedUnderAnOpenWindowIsFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows removes no file that a window holds open";
+#endif
     const struct {
         const char* Name;
         bool PutBack;
@@ -353,6 +357,9 @@ TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
 
     // A journal replaced by a link to another file: nothing is written through it.
     std::ofstream(PathOf("other.txt"), std::ios::binary) << "the user's own file";
+#ifdef _WIN32
+    GTEST_SKIP() << "a link needs a privilege on Windows";
+#endif
     fs::create_symlink(PathOf("other.txt"), PathOf("link.db"));
     const TJournalStore::TOpened link = TJournalStore::Open(PathOf("link.db"));
     EXPECT_EQ(link.Store, nullptr);
@@ -364,6 +371,9 @@ TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
 // A home or a data folder reached through a link (a home on another disk, /home -> /var/home):
 // the journal opens there, and the next start finds its entries.
 TEST_F(JournalStore, LinksInTheFoldersAboveAreFollowed) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a link needs a privilege on Windows";
+#endif
     fs::create_directories(m_folder / "var/home/user/.local/share/tarnel");
     fs::create_directory_symlink(m_folder / "var/home", m_folder / "home");
     fs::create_directories(m_folder / "disk/tarnel");
@@ -382,6 +392,21 @@ TEST_F(JournalStore, LinksInTheFoldersAboveAreFollowed) {
         // In the folder the links lead to.
         EXPECT_TRUE(fs::remove(fs::canonical(fs::path(path).parent_path()) / "journal.db"));
     }
+}
+
+// A profile folder with Cyrillic letters, which Windows' ANSI code page may not hold: the journal
+// and the file it imports are named in UTF-8 on every system.
+TEST_F(JournalStore, AFolderNamedInCyrillicHoldsTheJournalAndItsImport) {
+    const fs::path folder = m_folder / fs::path(u8"Иван");
+    fs::create_directories(folder);
+    std::ofstream(folder / "journal.csv", std::ios::binary) << JournalHeaderLine() + JournalLine(Entry(1));
+    TJournalStore::TOpened opened = TJournalStore::Open(Utf8FromPath(folder / "journal.db"));
+    ASSERT_EQ(opened.Error, "");
+    EXPECT_EQ(ImportJournalFile(*opened.Store, Utf8FromPath(folder / "journal.csv")).Imported, 1u);
+    EXPECT_EQ(opened.Store->Append(Entry(2)), "");
+    EXPECT_EQ(opened.Store->Count({}).Count, 2u);
+    EXPECT_TRUE(fs::exists(folder / "journal.db"));
+    EXPECT_TRUE(fs::exists(folder / "journal.csv.imported"));
 }
 
 TEST_F(JournalStore, AJournalCsvIsImportedOnceEveryReadableLineKept) {
