@@ -3,7 +3,7 @@
 #   install-deps.sh run    build and open the window
 #   install-deps.sh test   also run every test (adds the test frameworks, Xvfb and xclip)
 #   install-deps.sh ci     also the sanitizer, fuzzing and formatting checks
-#   install-deps.sh windows  the MinGW-w64 cross build and Wine, for scripts/test-windows.sh
+#   install-deps.sh windows  the MinGW-w64 cross build, Qt for it from Debian's source, Wine and NSIS, for scripts/test-windows.sh
 #   install-deps.sh platforms  the ARM64 cross build under qemu, for scripts/test-platforms.sh
 #   install-deps.sh web   the web page, its WebAssembly suites and browser tests (emscripten, Node.js and npm, Chromium)
 #   install-deps.sh coverage  the libraries' coverage (gcovr)
@@ -19,7 +19,14 @@ case "$purpose" in
 run) ;;
 test) packages+=("${test_packages[@]}") ;;
 ci) packages+=("${test_packages[@]}" clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev) ;;
-windows) packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip) ;;
+windows)
+    packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip
+        # Qt, SQLite and libxlsxwriter built from Debian's sources (scripts/build-windows-libs.sh): the
+        # source unpacker, Qt's host tools, tclsh for SQLite's one-file form, zlib for Windows
+        dpkg-dev perl qt6-base-dev qt6-base-dev-tools tcl libz-mingw-w64-dev
+        # the window's suites and the installed program under Wine, the installer
+        xvfb xauth xclip x11-xkb-utils qt6-translations-l10n fonts-wine nsis zip)
+    ;;
 coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev gcovr) ;;
 platforms) packages=(cmake ninja-build libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;
 bare) packages=(debootstrap) ;;

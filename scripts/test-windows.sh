@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Cross-builds the engine, number text and tarnel-batch for 64-bit Windows with MinGW-w64, runs their
-# test suites and tarnel-batch through a pipe under Wine (in a throwaway Wine prefix), and packs the
-# Windows zip (tarnel-batch.exe, README, licence note).
+# Cross-builds everything for 64-bit Windows with MinGW-w64, the window with Qt made from Debian's
+# source (scripts/build-windows-libs.sh, once, into the cache), runs the test suites under Wine (in a
+# throwaway Wine prefix; the window's on one X server of their own), tarnel-batch through a pipe,
+# and packs the Windows zip.
 #   scripts/test-windows.sh   (warnings are errors where TARNEL_WERROR=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,13 +10,36 @@ build_dir=build-windows
 
 scripts/install-deps.sh windows
 
+libraries=$(scripts/build-windows-libs.sh qt sqlite)
+TARNEL_WINDOWS_LIBS=$(paste -sd ';' <<<"$libraries")
+export TARNEL_WINDOWS_LIBS
+qt=$(grep '/qt-' <<<"$libraries")
+
 cmake --preset windows
 cmake --build --preset windows
 
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-trap 'wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver64 -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+server=
+trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wine=/usr/lib/wine/wine64
+
+# One X server for the window's suites, which take turns on it: Wine's own processes keep the
+# display they were started on.
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+server=$!
+read -r -t 30 display <"$fifo"
+rm -f "$fifo"
+export DISPLAY=":$display"
+
+# The test programs find the Qt and MinGW libraries and Qt's plugins where they were built.
+windows_path() { echo "Z:${1//\//\\}"; }
+mingw_runtime=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-file-name=libstdc++-6.dll)")
+WINEPATH="$(windows_path "$qt/bin");$(windows_path "$mingw_runtime");$(windows_path /usr/x86_64-w64-mingw32/lib)"
+QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
+export WINEPATH QT_PLUGIN_PATH
 "$wine" cmd /c ver </dev/null >/dev/null 2>&1 || true # creates the prefix once, before the tests time anything
 
 ctest --preset windows --timeout 300 -j "$(nproc)"

@@ -168,8 +168,11 @@ void TWindowTestCase::initTestCase() {
     const QByteArray expected = qgetenv("TARNEL_TEST_DECIMAL_SEPARATOR");
     if (!expected.isEmpty()) {
         QCOMPARE(QString(QChar(m_separator)), QString::fromUtf8(expected));
-        // The C library is in that locale too, not left in "C" for want of it.
+#ifndef _WIN32
+        // The C library is in that locale too, not left in "C" for want of it (Qt sets it on Unix;
+        // on Windows the C library stays in "C" and the window reads Qt's locale alone).
         QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+#endif
     }
 }
 
