@@ -1,13 +1,8 @@
-# A Debian package of everything `cmake --install` places: cpack -G DEB in the build folder; for a
-# Windows build, a zip of tarnel-batch.exe with the README and the licence note.
+# A Debian package of everything `cmake --install` places: cpack -G DEB in the build folder.
 include(GNUInstallDirs)
 if(WIN32)
-  install(FILES README.md cmake/windows/LICENCE.txt DESTINATION .)
-  set(CPACK_GENERATOR ZIP)
-  set(CPACK_PACKAGE_NAME tarnel)
-  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-  set(CPACK_SYSTEM_NAME win64)
-  include(CPack)
+  # The Windows zip and installer, with the Qt and MinGW libraries beside the programs, are
+  # scripts/package-windows.sh's.
   return()
 endif()
 set(TARNEL_MAINTAINER "tarnel maintainers <maintainers@tarnel.ru>"
