@@ -25,7 +25,8 @@ windows)
         # source unpacker, Qt's host tools, tclsh for SQLite's one-file form, zlib for Windows
         dpkg-dev perl qt6-base-dev qt6-base-dev-tools tcl libz-mingw-w64-dev
         # the window's suites and the installed program under Wine, the installer
-        xvfb xauth xclip x11-xkb-utils qt6-translations-l10n fonts-wine nsis zip)
+        xvfb xauth xclip x11-xkb-utils xdotool x11-apps netpbm qt6-translations-l10n fonts-wine fonts-liberation
+        nsis zip)
     ;;
 coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev gcovr) ;;
 platforms) packages=(cmake ninja-build libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;

@@ -2,7 +2,8 @@
 # Cross-builds everything for 64-bit Windows with MinGW-w64, the window with Qt made from Debian's
 # source (scripts/build-windows-libs.sh, once, into the cache), runs the test suites under Wine (in a
 # throwaway Wine prefix; the window's on one X server of their own), tarnel-batch through a pipe,
-# and packs the Windows zip.
+# packs the Windows zip and installer (scripts/package-windows.sh), and tries the installer and the
+# installed window (scripts/test-windows-installed.sh).
 #   scripts/test-windows.sh   (warnings are errors where TARNEL_WERROR=ON)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,7 +43,11 @@ QT_PLUGIN_PATH=$(windows_path "$qt/plugins")
 export WINEPATH QT_PLUGIN_PATH
 "$wine" cmd /c ver </dev/null >/dev/null 2>&1 || true # creates the prefix once, before the tests time anything
 
-ctest --preset windows --timeout 300 -j "$(nproc)"
+ctest --preset windows --timeout 300 -j "$(nproc)" -E '^window_'
+# The window's suites one after another, once the others' Wine processes are gone: a suite started
+# beside them may find Wine in their locale rather than its own.
+"${wine%/*}/wineserver" -w 2>/dev/null || true
+ctest --preset windows -R '^window_'
 
 # Linked statically: nothing but Windows' own libraries is needed beside the program.
 dlls=$(x86_64-w64-mingw32-objdump -p "$build_dir/batch/tarnel-batch.exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
@@ -54,14 +59,19 @@ exe="$build_dir/batch/tarnel-batch.exe"
 out=$(mktemp -d)
 "$wine" "$exe" <batch/tests/fixtures/ru-cp1251.csv 2>/dev/null >"$out/pipe.csv" || true
 cmp "$out/pipe.csv" batch/tests/fixtures/ru-cp1251.expected.csv
-[ "$("$wine" "$exe" --version </dev/null | tr -d '\r')" = "tarnel-batch $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")" ]
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+[ "$("$wine" "$exe" --version </dev/null | tr -d '\r')" = "tarnel-batch $version" ]
 rm -rf "$out"
 echo "tarnel-batch.exe under Wine: through a pipe, byte for byte"
 
-(cd "$build_dir" && cpack -G ZIP -B "$PWD/package" >/dev/null)
-zip=$(ls "$build_dir"/package/tarnel-*-win64.zip)
+scripts/package-windows.sh "$build_dir" "$qt"
+zip=$build_dir/package/tarnel-$version-win64.zip
 listing=$(unzip -l "$zip")
-echo "$listing"
-for file in tarnel-batch.exe README.md LICENCE.txt; do
+for file in tarnel.exe tarnel-batch.exe tarnel_print.dll Qt6Widgets.dll platforms/qwindows.dll qt.conf README.txt \
+    LICENCE.txt Qt-LGPL-3.0.txt Qt-source.txt; do
     grep -q "/$file\$" <<<"$listing" || { echo "missing from $zip: $file" >&2; exit 1; }
 done
+
+# The installer and the installed window as a Russian user has them, on an X server and Wine of
+# their own.
+scripts/test-windows-installed.sh "$build_dir/package/tarnel-$version-setup.exe" "$build_dir/screenshots"
