@@ -71,11 +71,17 @@ qt_switches=(-DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
     -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF -DFEATURE_graphicsview=OFF
     -DFEATURE_systemtrayicon=OFF -DFEATURE_mdiarea=OFF)
 
+# Built when its stamp, written last, holds the recipe it was built by: a build broken off, or one
+# by other switches, is made again.
+is_built() { [ "$(cat "$1/.built" 2>/dev/null)" = "$2" ]; }
+sqlite_recipe="one object from sqlite3.c, with debian/rules' options, FTS4 and FTS5"
+xlsxwriter_recipe="static, its own minizip, Debian's zlib for MinGW"
+
 build_qt() {
     local version prefix work
     version=$(installed_version qt6-base-dev)
     prefix=$cache/qt-${version}-mingw64
-    [ -e "$prefix/.built" ] && { echo "$prefix"; return; }
+    is_built "$prefix" "${qt_switches[*]}" && { echo "$prefix"; return; }
     say "Qt $version for Windows is not in $prefix: building it (a few minutes on $jobs cores)"
     rm -rf "$prefix"
     work=$(mktemp -d "$cache/qt-build.XXXXXX")
@@ -103,7 +109,7 @@ build_qt() {
         } >"$prefix/share/tarnel/qt-source.txt"
     )
     rm -rf "$work"
-    touch "$prefix/.built"
+    echo "${qt_switches[*]}" >"$prefix/.built"
     say "Qt is in $prefix"
     echo "$prefix"
 }
@@ -112,7 +118,7 @@ build_sqlite() {
     local version prefix work
     version=$(installed_version libsqlite3-dev)
     prefix=$cache/sqlite-${version}-mingw64
-    [ -e "$prefix/.built" ] && { echo "$prefix"; return; }
+    is_built "$prefix" "$sqlite_recipe" && { echo "$prefix"; return; }
     say "SQLite $version for Windows: building it"
     rm -rf "$prefix"
     work=$(mktemp -d "$cache/sqlite-build.XXXXXX")
@@ -124,15 +130,22 @@ build_sqlite() {
         # Debian's source is the tree, not the one-file form: tclsh makes sqlite3.c from it.
         mkdir amalgamation
         cd amalgamation
-        run_logged "$work/build.log" "../$tree/configure"
+        run_logged "$work/build.log" "../$tree/configure" --enable-threadsafe --enable-fts4 --enable-fts5 --enable-json
         run_logged "$work/build.log" make -j"$jobs" sqlite3.c
         mkdir -p "$prefix/include" "$prefix/lib"
-        run_logged "$work/build.log" $triplet-gcc-posix -O2 -DNDEBUG -DSQLITE_THREADSAFE=1 -DSQLITE_DQS=0 -c sqlite3.c -o sqlite3.o
+        # With the options Debian's libsqlite3 has (debian/rules: dbstat, FTS, JSON and the rest; FTS4
+        # and FTS5, for the journal's search, come from its configure switches).
+        local options
+        options=$(sed -n '/^export CFLAGS += /,/[^\\]$/p' "../$tree/debian/rules" | grep -o -- '-DSQLITE_[A-Z0-9_]*\(=[0-9]*\)\?')
+        options+=" -DSQLITE_ENABLE_FTS4 -DSQLITE_ENABLE_FTS5"
+        [ -n "$options" ] || { say "no SQLite options in $tree/debian/rules"; exit 1; }
+        # shellcheck disable=SC2086 # one option a word
+        run_logged "$work/build.log" $triplet-gcc-posix -O2 -DNDEBUG $options -c sqlite3.c -o sqlite3.o
         run_logged "$work/build.log" $triplet-ar rcs "$prefix/lib/libsqlite3.a" sqlite3.o
         cp sqlite3.h sqlite3ext.h "$prefix/include/"
     )
     rm -rf "$work"
-    touch "$prefix/.built"
+    echo "$sqlite_recipe" >"$prefix/.built"
     echo "$prefix"
 }
 
@@ -140,7 +153,7 @@ build_xlsxwriter() {
     local version prefix work
     version=$(installed_version libxlsxwriter-dev)
     prefix=$cache/xlsxwriter-${version}-mingw64
-    [ -e "$prefix/.built" ] && { echo "$prefix"; return; }
+    is_built "$prefix" "$xlsxwriter_recipe" && { echo "$prefix"; return; }
     say "libxlsxwriter $version for Windows: building it"
     rm -rf "$prefix"
     work=$(mktemp -d "$cache/xlsxwriter-build.XXXXXX")
@@ -155,7 +168,7 @@ build_xlsxwriter() {
         run_logged "$work/build.log" cmake --install build
     )
     rm -rf "$work"
-    touch "$prefix/.built"
+    echo "$xlsxwriter_recipe" >"$prefix/.built"
     echo "$prefix"
 }
 
