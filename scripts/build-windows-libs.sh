@@ -5,14 +5,15 @@
 # Debian version, and is built only when that folder lacks its stamp (written last, so that a build
 # broken off is never taken). Prints the prefix folders, one a line, for CMAKE_PREFIX_PATH.
 #   scripts/build-windows-libs.sh [qt] [sqlite] [xlsxwriter]   (all three by default;
-#                                  TARNEL_QT_JOBS=10 by default for the one Qt build)
+#                                  TARNEL_QT_JOBS: the one Qt build's jobs, the cores up to 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source_dir=$PWD
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tarnel
 mkdir -p "$cache"
-jobs=${TARNEL_QT_JOBS:-10}
+# Qt's one build on up to 10 cores (TARNEL_QT_JOBS to choose).
+cores=$(nproc)
+jobs=${TARNEL_QT_JOBS:-$((cores < 10 ? cores : 10))}
 triplet=x86_64-w64-mingw32
 
 # Progress on stderr; each step's output in a log, shown only when the step fails.
@@ -54,8 +55,8 @@ LIST
 }
 
 mingw_cmake=(-G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_SYSTEM_NAME=Windows -DCMAKE_SYSTEM_PROCESSOR=x86_64
-    -DCMAKE_C_COMPILER=$triplet-gcc-posix -DCMAKE_CXX_COMPILER=$triplet-g++-posix
-    -DCMAKE_RC_COMPILER=$triplet-windres -DCMAKE_FIND_ROOT_PATH=/usr/$triplet
+    "-DCMAKE_C_COMPILER=$triplet-gcc-posix" "-DCMAKE_CXX_COMPILER=$triplet-g++-posix"
+    "-DCMAKE_RC_COMPILER=$triplet-windres" "-DCMAKE_FIND_ROOT_PATH=/usr/$triplet"
     -DCMAKE_FIND_ROOT_PATH_MODE_PROGRAM=NEVER -DCMAKE_FIND_ROOT_PATH_MODE_LIBRARY=ONLY
     -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=ONLY)
 

@@ -28,7 +28,7 @@ for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
 done
 cp /usr/x86_64-w64-mingw32/lib/zlib1.dll "$folder/" # Qt's, from libz-mingw-w64
 # Without their symbols: the MinGW runtime as Debian ships it holds them (libstdc++ 23 MB of 24).
-find "$folder" -name '*.dll' -o -name '*.exe' | xargs x86_64-w64-mingw32-strip --strip-unneeded
+find "$folder" \( -name '*.dll' -o -name '*.exe' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 cp window/icons/tarnel.ico "$folder/"
 # Qt finds its plugins and texts beside the program, not where it was built.
 printf '[Paths]\r\nPrefix = .\r\nPlugins = .\r\nTranslations = translations\r\n' >"$folder/qt.conf"
@@ -70,7 +70,11 @@ setup=$(realpath "$package_dir")/tarnel-$version-setup.exe
     find . -type f | sort | while read -r file; do
         relative=${file#./}
         sub=$(dirname "$relative")
-        [ "$sub" = . ] && echo 'SetOutPath "$INSTDIR"' || echo "SetOutPath \"\$INSTDIR\\$(windows_name "$sub")\""
+        if [ "$sub" = . ]; then
+            echo "SetOutPath \"\$INSTDIR\""
+        else
+            echo "SetOutPath \"\$INSTDIR\\$(windows_name "$sub")\""
+        fi
         echo "File \"$folder_path/$relative\""
     done
 ) >"$nsis/files.nsh"

@@ -20,7 +20,7 @@ cleanup() {
 trap cleanup EXIT
 fail() {
     echo "installed tarnel under Wine: $*" >&2
-    [ -n "${DISPLAY:-}" ] && screenshot failure || true
+    if [ -n "${DISPLAY:-}" ]; then screenshot failure || true; fi
     exit 1
 }
 
