@@ -49,8 +49,8 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     : QDialog(parent), m_journal(journal), m_substituteBox(std::move(substitute)),
       m_decimalSeparator(decimalSeparator),
       m_model(new TJournalModel(*journal.Store(), decimalSeparator, this)), m_follow(new QTimer(this)),
-      m_search(new QLineEdit(this)), m_found(new QLabel(this)), m_table(new QTableView(this)),
-      m_substitute(new QPushButton(QStringLiteral("Подставить"), this)),
+      m_searchPause(new QTimer(this)), m_search(new QLineEdit(this)), m_found(new QLabel(this)),
+      m_table(new QTableView(this)), m_substitute(new QPushButton(QStringLiteral("Подставить"), this)),
       m_remove(new QPushButton(QStringLiteral("Удалить"), this)) {
     setObjectName(QStringLiteral("JournalDialog"));
     setWindowTitle(QStringLiteral("Журнал расчётов"));
@@ -102,11 +102,16 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     layout->addWidget(m_table);
     layout->addLayout(buttons);
 
+    // The search runs once typing pauses, not for each key: in a journal of a million entries a
+    // text found in most of them takes a second.
+    m_searchPause->setSingleShot(true);
+    m_searchPause->setInterval(250);
+    connect(m_searchPause, &QTimer::timeout, this, &TJournalDialog::ApplySearch);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_model->SetSearch(text);
-        ShowFound();
-        if (!m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
-            m_table->setCurrentIndex(m_model->index(0, 0));
+        if (text.isEmpty()) {
+            ApplySearch(); // all entries again at once: that needs no search
+        } else {
+            m_searchPause->start();
         }
     });
     connect(m_table, &QTableView::doubleClicked, this, &TJournalDialog::Substitute);
@@ -264,7 +269,23 @@ std::vector<int> TJournalDialog::SelectedRows() const {
     return rows;
 }
 
+void TJournalDialog::ApplySearch() {
+    m_searchPause->stop();
+    m_model->SetSearch(m_search->text());
+    ShowFound();
+    if (!m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
+        m_table->setCurrentIndex(m_model->index(0, 0));
+    }
+}
+
+void TJournalDialog::ApplyPendingSearch() {
+    if (m_searchPause->isActive()) {
+        ApplySearch();
+    }
+}
+
 void TJournalDialog::Substitute() {
+    ApplyPendingSearch(); // Enter right after typing takes an entry the search found
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid()) {
         return;
@@ -277,6 +298,7 @@ void TJournalDialog::Substitute() {
 }
 
 void TJournalDialog::RemoveSelected() {
+    ApplyPendingSearch();
     // The ids now, before the question: while it is open the view follows other windows, and the
     // rows shown may name other entries by the answer.
     std::vector<std::int64_t> ids;
@@ -321,6 +343,7 @@ void TJournalDialog::Export(bool selectedOnly) {
 }
 
 bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor csvFor) {
+    ApplyPendingSearch();
     // Complete or not at all: a temporary file renamed over the chosen one.
     QSaveFile file(path);
     QString failure;

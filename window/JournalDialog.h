@@ -49,6 +49,10 @@ public:
     bool ExportTo(const QString& path, bool selectedOnly, TCsvFor csvFor);
 
 private:
+    // Shows what the search field's text finds.
+    void ApplySearch();
+    // The search typed but not run yet, run now.
+    void ApplyPendingSearch();
     void Substitute();
     void RemoveSelected();
     void Export(bool selectedOnly);
@@ -70,6 +74,7 @@ private:
     char16_t m_decimalSeparator;
     TJournalModel* m_model;
     QTimer* m_follow;
+    QTimer* m_searchPause; // runs while typing goes on
     std::int64_t m_seenVersion = 0;
     QLineEdit* m_search;
     QLabel* m_found;

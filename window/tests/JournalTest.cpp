@@ -250,6 +250,19 @@ private slots:
         QCOMPARE(dialog->Search()->text(), QStringLiteral("9"));
     }
 
+    // The search runs once typing pauses; Enter before that takes an entry it finds all the same.
+    void enterRightAfterTypingTakesWhatTheSearchFinds() {
+        OpenWithJournal();
+        CalculateBox("411", "300", 3);
+        CalculateBox("522", "300", 3);
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(dialog->Search(), QStringLiteral("411"));
+        QTest::keyClick(dialog->Search(), Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(DimensionTexts().first(), QStringLiteral("411"));
+    }
+
     void searchFindsAndRemoveAsksFirst() {
         OpenWithJournal();
         CalculateBox("411", "300", 3);
@@ -265,18 +278,18 @@ private slots:
         QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("411"));
         table->sortByColumn(tarnel::window::TJournalModel::TimeColumn, Qt::DescendingOrder);
         QTest::keyClicks(dialog->Search(), QStringLiteral("522"));
+        QTRY_COMPARE(dialog->Found()->text(), QStringLiteral("Найдено 1 запись.")); // once typing pauses
         QCOMPARE(table->model()->rowCount(), 1);
         QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("522"));
-        QCOMPARE(dialog->Found()->text(), QStringLiteral("Найдено 1 запись."));
         // Grades are Cyrillic: the same letters typed in the Latin layout find them too.
         const QString grade = Cell(table, 0, tarnel::window::TJournalModel::GradeColumn);
         QVERIFY(grade.startsWith(u'Т'));
         dialog->Search()->setText(QStringLiteral("T") + grade.mid(1));
+        QTRY_COMPARE(dialog->Found()->text(), QStringLiteral("Найдено 3 записи."));
         QCOMPARE(table->model()->rowCount(), 3);
-        QCOMPARE(dialog->Found()->text(), QStringLiteral("Найдено 3 записи."));
         dialog->Search()->setText(QStringLiteral("П-3"));
+        QTRY_COMPARE(dialog->Found()->text(), QStringLiteral("Ничего не найдено."));
         QCOMPARE(table->model()->rowCount(), 0);
-        QCOMPARE(dialog->Found()->text(), QStringLiteral("Ничего не найдено."));
         dialog->Search()->clear();
         QCOMPARE(table->model()->rowCount(), 3);
         QCOMPARE(dialog->Found()->text(), QString());
