@@ -50,7 +50,8 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
       m_decimalSeparator(decimalSeparator),
       m_model(new TJournalModel(*journal.Store(), decimalSeparator, this)), m_follow(new QTimer(this)),
       m_searchPause(new QTimer(this)), m_search(new QLineEdit(this)), m_found(new QLabel(this)),
-      m_table(new QTableView(this)), m_substitute(new QPushButton(QStringLiteral("Подставить"), this)),
+      m_said(new QLabel(this)), m_table(new QTableView(this)),
+      m_substitute(new QPushButton(QStringLiteral("Подставить"), this)),
       m_remove(new QPushButton(QStringLiteral("Удалить"), this)) {
     setObjectName(QStringLiteral("JournalDialog"));
     setWindowTitle(QStringLiteral("Журнал расчётов"));
@@ -97,10 +98,19 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
     buttons->addWidget(exportButton);
     buttons->addStretch();
     buttons->addWidget(closeButton);
+    // Why the list is empty or ends, or what the journal did of itself: below the table, wrapped,
+    // however long the path in it.
+    m_said->setObjectName(QStringLiteral("JournalSaid"));
+    m_said->setWordWrap(true);
+    m_said->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_said->hide();
+    auto* bottom = new QVBoxLayout;
+    bottom->addWidget(m_said);
+    bottom->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(searchRow);
     layout->addWidget(m_table);
-    layout->addLayout(buttons);
+    layout->addLayout(bottom);
 
     // The search runs once typing pauses, not for each key: in a journal of a million entries a
     // text found in most of them takes a second.
@@ -210,13 +220,14 @@ void TJournalDialog::FitColumns() {
 }
 
 void TJournalDialog::ShowFound() {
-    if (!m_model->Error().isEmpty()) {
-        m_found->setText(m_model->Error()); // why the list is empty, or ends where it does
-        return;
-    }
+    // Why the list is empty or ends where it does, else what the store did of itself (a damaged
+    // journal set aside).
+    const QString said =
+        !m_model->Error().isEmpty() ? m_model->Error() : QString::fromStdString(m_journal.Store()->Notice());
+    m_said->setText(said);
+    m_said->setVisible(!said.isEmpty());
     if (m_search->text().isEmpty()) {
-        // What the store did of itself, such as setting a damaged journal aside.
-        m_found->setText(QString::fromStdString(m_journal.Store()->Notice()));
+        m_found->clear();
         return;
     }
     const auto total = static_cast<long long>(m_model->Total());

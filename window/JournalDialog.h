@@ -35,6 +35,7 @@ public:
 
     QLineEdit* Search() const { return m_search; }
     QLabel* Found() const { return m_found; }
+    QLabel* Said() const { return m_said; }
     QTableView* Table() const { return m_table; }
     QPushButton* SubstituteButton() const { return m_substitute; }
     QPushButton* RemoveButton() const { return m_remove; }
@@ -78,6 +79,7 @@ private:
     std::int64_t m_seenVersion = 0;
     QLineEdit* m_search;
     QLabel* m_found;
+    QLabel* m_said;
     QTableView* m_table;
     QPushButton* m_substitute;
     QPushButton* m_remove;

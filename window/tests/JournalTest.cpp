@@ -611,10 +611,15 @@ private slots:
         TJournalDialog* dialog = OpenJournalDialog();
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->Table()->model()->rowCount(), 0);
-        QCOMPARE(dialog->Found()->text(),
+        QCOMPARE(dialog->Said()->text(),
                  QStringLiteral("Cannot read the journal %1: it was written by a newer version of tarnel "
                                 "(format 3, this one knows up to 2)")
                      .arg(JournalPath()));
+        QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
+        QVERIFY(dialog->grab().save(QStringLiteral("screenshots/journal-newer-%1.png")
+                                        .arg(dialog->devicePixelRatio() == 1 ? "1" : "2")));
+        // Within the screen however long the reason.
+        QVERIFY(dialog->width() <= dialog->screen()->availableGeometry().width());
     }
 
     // A file that is not a database where the journal should be: the results show, the status line
