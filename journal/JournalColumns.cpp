@@ -1,6 +1,7 @@
 #include "JournalColumns.h"
 
 #include "ChoiceTexts.h"
+#include "FormTexts.h"
 #include "NumberText.h"
 #include "Utf16Text.h"
 
@@ -23,8 +24,14 @@ std::u16string ColumnHeader(const TJournalColumn& column) {
     if (column.Quantity) {
         return texts::ShortWithUnit(*column.Quantity);
     }
-    return std::u16string(column.Kind == TColumnKind::Time ? std::u16string_view(u"Время")
-                                                           : texts::NoticeColumnTexts.Label);
+    switch (column.Kind) {
+    case TColumnKind::Time:
+        return u"Время";
+    case TColumnKind::Name:
+        return std::u16string(texts::NameCaption);
+    default:
+        return std::u16string(texts::NoticeColumnTexts.Label);
+    }
 }
 
 std::vector<std::string> ColumnHeadersUtf8() {
@@ -60,6 +67,7 @@ std::u16string ShownField(const TJournalEntry& entry, const TJournalColumn& colu
         return ChoiceText(field, StorageTermTexts);
     case TColumnKind::BoardType:
         return ChoiceText(field, BoardTypeTexts);
+    case TColumnKind::Name:
     case TColumnKind::Text:
         break;
     }

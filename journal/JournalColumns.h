@@ -12,18 +12,20 @@
 
 namespace tarnel::journal {
 
-enum class TColumnKind { Time, Number, StorageTerm, BoardType, Text };
+enum class TColumnKind { Time, Name, Number, StorageTerm, BoardType, Text };
 
 struct TJournalColumn {
-    std::optional<texts::TQuantity> Quantity; // names the column; none for the time and the notices
+    std::optional<texts::TQuantity> Quantity; // names the column; none for the time, name and notices
     std::size_t Field;                        // in the entry
     TColumnKind Kind;
 };
 
-// The journal as people read it, in the dialog and in the export for them: the time, the grade
-// (the answer, so that it is never scrolled away), the inputs, the other results and the notices.
-inline constexpr std::array<TJournalColumn, 15> JournalColumns{{
+// The journal as people read it, in the dialog and in the export for them: the time, the name, the
+// grade (the answer, so that it is never scrolled away), the inputs, the other results and the
+// notices.
+inline constexpr std::array<TJournalColumn, 16> JournalColumns{{
     {std::nullopt, TimeColumn, TColumnKind::Time},
+    {std::nullopt, NameColumn, TColumnKind::Name},
     {texts::TQuantity::Grade, FirstResultColumn + spreadsheet::GradeColumn, TColumnKind::Text},
     {texts::TQuantity::Length, 0, TColumnKind::Number},
     {texts::TQuantity::Width, 1, TColumnKind::Number},
@@ -40,7 +42,7 @@ inline constexpr std::array<TJournalColumn, 15> JournalColumns{{
     {std::nullopt, FirstResultColumn + spreadsheet::NoticeColumn, TColumnKind::Text},
 }};
 
-// "Длина, мм", "Время", "Замечания".
+// "Длина, мм", "Время", "Изделие", "Замечания".
 std::u16string ColumnHeader(const TJournalColumn& column);
 // Every column's header, in UTF-8, as the exports for people write them.
 std::vector<std::string> ColumnHeadersUtf8();

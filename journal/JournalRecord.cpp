@@ -47,10 +47,12 @@ std::vector<std::string> JournalHeader() {
         header.emplace_back(name);
     }
     header.emplace_back(TimeColumnName);
+    header.emplace_back(NameColumnName);
     return header;
 }
 
-TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time) {
+TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time,
+                               std::string name) {
     TJournalEntry entry;
     std::array<std::string, ColumnCount>& f = entry.Fields;
     f[0] = ExactText(input.Length);
@@ -63,6 +65,7 @@ TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& resul
     const spreadsheet::TRowResult results = spreadsheet::ResultFields(result, spreadsheet::TNumberStyle{});
     std::copy(results.Fields.begin(), results.Fields.end(), f.begin() + FirstResultColumn);
     f[TimeColumn] = std::move(time);
+    f[NameColumn] = std::move(name);
     return entry;
 }
 
@@ -110,7 +113,9 @@ std::optional<TJournalEntry> ParseJournalLine(std::string_view line) {
     spreadsheet::TCsvReader reader(input, ',');
     std::vector<std::string> fields;
     try {
-        if (!reader.Next(fields) || reader.Unclosed() || fields.size() != ColumnCount) {
+        // The releases before names wrote every column but the last.
+        if (!reader.Next(fields) || reader.Unclosed() ||
+            (fields.size() != ColumnCount && fields.size() != ColumnCount - 1)) {
             return std::nullopt;
         }
     } catch (const spreadsheet::TCsvError&) {
@@ -135,6 +140,7 @@ TJournalContents ReadJournal(std::string_view bytes) {
     }
     const std::string header = JournalHeaderLine();
     const std::string_view headerLine = std::string_view(header).substr(0, header.size() - 2); // no CRLF
+    const std::string_view unnamedHeaderLine = headerLine.substr(0, headerLine.rfind(','));
     std::string_view rest = bytes.substr(0, contents.CompleteBytes);
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
@@ -143,7 +149,7 @@ TJournalContents ReadJournal(std::string_view bytes) {
         if (!line.empty() && line.back() == '\r') {
             line.remove_suffix(1);
         }
-        if (line.empty() || line == headerLine) {
+        if (line.empty() || line == headerLine || line == unnamedHeaderLine) {
             continue;
         }
         if (std::optional<TJournalEntry> entry = ParseJournalLine(line)) {

@@ -12,27 +12,37 @@
 
 namespace tarnel::journal {
 
-// A journal line holds tarnel-batch's columns (the inputs, the results, the error and the notices)
-// and the time of the calculation, so that tarnel-batch can calculate a journal again.
+// A journal line holds tarnel-batch's columns (the inputs, the results, the error and the notices),
+// the time of the calculation and the name the user gave it, so that tarnel-batch can calculate a
+// journal again (it passes the name through as a column of its own).
 inline constexpr std::size_t FirstResultColumn = spreadsheet::InputColumns.size();
 inline constexpr std::size_t TimeColumn = FirstResultColumn + spreadsheet::ResultColumns.size();
-inline constexpr std::size_t ColumnCount = TimeColumn + 1;
+inline constexpr std::size_t NameColumn = TimeColumn + 1;
+inline constexpr std::size_t ColumnCount = NameColumn + 1;
 inline constexpr std::string_view TimeColumnName = "time";
+inline constexpr std::string_view NameColumnName = "name";
+
+// A name is the user's text as typed, up to this many UTF-16 units: an article, a customer and a
+// product fit, a pasted page does not.
+inline constexpr std::size_t NameLengthLimit = 200;
 
 struct TJournalEntry {
-    // UTF-8 texts: numbers with the full stop, storage term 0-2, board type 0-1, the time in ISO 8601.
+    // UTF-8 texts: numbers with the full stop, storage term 0-2, board type 0-1, the time in ISO 8601,
+    // the name (empty when none).
     std::array<std::string, ColumnCount> Fields;
 
     const std::string& Time() const { return Fields[TimeColumn]; }
+    const std::string& Name() const { return Fields[NameColumn]; }
     bool operator==(const TJournalEntry&) const = default;
 };
 
 // The header line's names.
 std::vector<std::string> JournalHeader();
 
-// The entry of a calculation of `input` that gave `result`, made at `time`. The inputs are written
-// in the fewest digits that read back as the same doubles.
-TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time);
+// The entry of a calculation of `input` that gave `result`, made at `time` and named `name`. The
+// inputs are written in the fewest digits that read back as the same doubles.
+TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time,
+                               std::string name = {});
 
 // An input number as an entry holds it: the fewest digits that our reader (which rounds to the
 // extended type first) reads back as the same double; a direct rounding's shortest digits are now
@@ -53,7 +63,8 @@ struct TJournalContents {
     std::size_t CompleteBytes = 0;
 };
 
-// Reads a journal file's bytes line by line. A last line without its line break (the write a power
+// Reads a journal file's bytes line by line; the lines of the releases that kept no name read as
+// unnamed entries. A last line without its line break (the write a power
 // cut stopped) and any line that is not an entry (an open quote, a line of megabytes) are skipped
 // and counted, each alone, never the lines around them.
 TJournalContents ReadJournal(std::string_view bytes);

@@ -34,9 +34,9 @@ namespace tarnel::journal {
 namespace {
 
 // The table: inputs as the doubles and whole numbers calculated from, results as numbers (for
-// order) and as the texts shown, the time in UTC as ISO 8601. Ids grow with each entry; the
-// entries of an earlier journal.csv, imported in the background, may come after newer ones, so
-// the order of making is the time's, then the id's.
+// order) and as the texts shown, the time in UTC as ISO 8601, the user's name for it. Ids grow with each
+// entry; the entries of an earlier journal.csv, imported in the background, may come after newer ones, so the
+// order of making is the time's, then the id's.
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS entries (
     id INTEGER PRIMARY KEY,
@@ -46,7 +46,7 @@ CREATE TABLE IF NOT EXISTS entries (
     compression_force REAL, stack_load REAL, edge_crush REAL, burst REAL, crease_tear REAL,
     compression_force_text TEXT NOT NULL, stack_load_text TEXT NOT NULL, edge_crush_text TEXT NOT NULL,
     burst_text TEXT NOT NULL, crease_tear_text TEXT NOT NULL,
-    grade TEXT NOT NULL, error TEXT NOT NULL, notice TEXT NOT NULL);
+    grade TEXT NOT NULL, error TEXT NOT NULL, notice TEXT NOT NULL, name TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS entries_by_time ON entries(time);
 CREATE VIRTUAL TABLE IF NOT EXISTS entries_search USING fts5(text, tokenize = 'trigram', detail = 'none',
                                                             columnsize = 0);
@@ -61,14 +61,20 @@ CREATE TABLE IF NOT EXISTS csv_imports (
 constexpr const char* kLinkRefused = "it is a symbolic link, which the journal does not follow";
 
 // 1: the table of journal.csv imports added (0, unset, before it); 2: the search index (each
-// entry's search text in a trigram index, and how far the entries from before it are indexed).
-constexpr std::int64_t kSchemaVersion = 2;
+// entry's search text in a trigram index, and how far the entries from before it are indexed);
+// 3: the entries' names (a column with a default, which the releases before it neither read nor
+// write).
+constexpr std::int64_t kSchemaVersion = 3;
+
+// Adds the name column to a journal from before it; in a transaction, so that two windows opening
+// one such journal at once add it once.
+constexpr const char* kAddNames = "ALTER TABLE entries ADD COLUMN name TEXT NOT NULL DEFAULT ''";
 
 // The columns an entry is read from, in the order of TJournalEntry::Fields (the time last).
 constexpr const char* kEntryColumns =
     "length, width, height, net_mass, storage_term, stack_count, board_type, compression_force_text, "
-    "stack_load_text, edge_crush_text, burst_text, crease_tear_text, grade, error, notice, time";
-constexpr int kEntryColumnCount = 16;
+    "stack_load_text, edge_crush_text, burst_text, crease_tear_text, grade, error, notice, time, name";
+constexpr int kEntryColumnCount = 17;
 static_assert(kEntryColumnCount == static_cast<int>(ColumnCount));
 
 // The column each field orders by: numbers by their values, the time by itself (then the id).
@@ -76,7 +82,8 @@ constexpr std::array<const char*, ColumnCount> kOrderColumns{
     "length",       "width",       "height",     "net_mass",
     "storage_term", "stack_count", "board_type", "compression_force",
     "stack_load",   "edge_crush",  "burst",      "crease_tear",
-    "grade",        "error",       "notice",     "time"};
+    "grade",        "error",       "notice",     "time",
+    "name"};
 
 constexpr int kRealInputs = 4;    // length, width, height, net mass
 constexpr int kWholeInputs = 3;   // storage term, stack count, board type
@@ -102,7 +109,7 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
-// An entry from its columns, read through `text`, `real` and `whole` at indexes 0-15.
+// An entry from its columns, read through `text`, `real` and `whole` at indexes 0-16.
 template <class TText, class TReal, class TWhole>
 TJournalEntry EntryFrom(TText text, TReal real, TWhole whole) {
     TJournalEntry entry;
@@ -386,12 +393,78 @@ std::string TJournalStore::Connect() {
     }
     // The format's version, raised whenever a table or a column is added (none is ever renamed, so
     // that an earlier release reads a later journal); a later release's number is left as it is.
-    if (SchemaVersion() < kSchemaVersion &&
-        sqlite3_exec(m_database, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(), nullptr,
-                     nullptr, nullptr) != SQLITE_OK) {
-        return refused(Failure("Cannot open the journal"));
+    if (SchemaVersion() < kSchemaVersion) {
+        if (std::string failure = Upgrade(); !failure.empty()) {
+            return refused(std::move(failure));
+        }
     }
     m_identity = FileIdentityAt(m_real);
+    return {};
+}
+
+std::string TJournalStore::Upgrade() {
+    if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Failure("Cannot open the journal");
+    }
+    // Another window may have upgraded it since this one looked.
+    TStatement named(m_database, "SELECT count(*) FROM pragma_table_info('entries') WHERE name = 'name'");
+    bool done = named && sqlite3_step(named.get()) == SQLITE_ROW;
+    if (done && sqlite3_column_int64(named.get(), 0) == 0) {
+        done = sqlite3_exec(m_database, kAddNames, nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    done = done && sqlite3_exec(m_database, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str(),
+                                nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (done && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        return {};
+    }
+    std::string failure = Failure("Cannot open the journal");
+    sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+    return failure;
+}
+
+std::string TJournalStore::Rename(std::int64_t id, const std::string& name,
+                                  std::optional<std::int64_t> readFrom) {
+    if (std::string failure = FollowPath(); !failure.empty()) {
+        return failure;
+    }
+    if (readFrom && *readFrom != m_reconnections) {
+        return "The name was not written to the journal " + m_path +
+               ": it was replaced since the entry was made";
+    }
+    if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Failure("Cannot write to the journal");
+    }
+    const auto failed = [this](std::string failure) {
+        sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
+        return failure;
+    };
+    TStatement rename(m_database, "UPDATE entries SET name = ? WHERE id = ?");
+    if (!rename) {
+        return failed(Failure("Cannot write to the journal"));
+    }
+    sqlite3_bind_text(rename.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+    sqlite3_bind_int64(rename.get(), 2, id);
+    if (sqlite3_step(rename.get()) != SQLITE_DONE) {
+        return failed(Failure("Cannot write to the journal"));
+    }
+    if (sqlite3_changes(m_database) == 0) {
+        return failed("The name was not written to the journal " + m_path + ": the entry was deleted");
+    }
+    // Its search text anew, the name in it.
+    TStatement row(m_database, std::string("SELECT ") + kEntryColumns + " FROM entries WHERE id = ?");
+    if (!row) {
+        return failed(Failure("Cannot read the journal"));
+    }
+    sqlite3_bind_int64(row.get(), 1, id);
+    if (sqlite3_step(row.get()) != SQLITE_ROW) {
+        return failed(Failure("Cannot read the journal"));
+    }
+    if (std::string failure = IndexForSearch(id, EntryOfRow(row.get(), 0)); !failure.empty()) {
+        return failed(std::move(failure));
+    }
+    if (sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return failed(Failure("Cannot write to the journal"));
+    }
     return {};
 }
 
@@ -614,7 +687,7 @@ std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std:
     static const std::string sql =
         std::string("INSERT INTO entries (") + kEntryColumns +
         ", compression_force, stack_load, edge_crush, burst, crease_tear, id) VALUES "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     TStatement insert(m_database, sql);
     if (!insert) {
         return Failure("Cannot write to the journal");
@@ -655,6 +728,7 @@ std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std:
     }
     const std::int64_t made = sqlite3_last_insert_rowid(m_database);
     ++m_ownWrites;
+    m_lastAppended = made;
     if (std::string failure = IndexForSearch(made, entry); !failure.empty()) {
         return failure;
     }

@@ -73,6 +73,12 @@ public:
 
     // Adds an entry; empty on success, else why it was not kept.
     std::string Append(const TJournalEntry& entry);
+    // The id of the entry the last Append that succeeded made.
+    std::int64_t LastAppended() const { return m_lastAppended; }
+    // Gives the entry `id` the name `name` (UTF-8), in one transaction with its search text; empty
+    // on success. Like Remove, nothing is written when `readFrom` is not the Generation() now.
+    std::string Rename(std::int64_t id, const std::string& name,
+                       std::optional<std::int64_t> readFrom = std::nullopt);
     // Removes the entries with these ids, in one transaction; empty on success. Ids read from a
     // journal that has since been replaced (`readFrom`, the Generation() they were read in) name
     // other entries, and nothing is removed.
@@ -129,6 +135,8 @@ private:
     std::string Failure(std::string_view doing) const;
     // Opens the database at m_real; empty on success.
     std::string Connect();
+    // Brings a journal of an earlier format to this one's, in place; empty on success.
+    std::string Upgrade();
     // Opens the journal at the path again when the file there is not the one open (removed, or
     // replaced by another); empty when the open one is there or was opened.
     std::string FollowPath();
@@ -165,6 +173,7 @@ private:
         std::int64_t OtherWrites = 0, OwnWrites = 0, Generation = 0;
         std::size_t Count = 0;
     } m_found;
+    std::int64_t m_lastAppended = 0;
     mutable int m_failedCode = 0; // of the last Failure()
     std::string m_notice;
     TLocalTime m_localTime;

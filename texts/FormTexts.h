@@ -13,6 +13,9 @@ inline constexpr std::u16string_view PasteBox = u"Вставить ящик из
 inline constexpr std::u16string_view PasteHint =
     u"Для вставки размеров ящика в буфере должен быть текст формата: длина х ширина х высота";
 inline constexpr std::u16string_view InputsChanged = u"Исходные данные изменены — нажмите Расчет (F9).";
+// The name the user gives a calculation (a product, a customer, an article): its entry's label and
+// its column.
+inline constexpr std::u16string_view NameCaption = u"Изделие";
 inline constexpr std::u16string_view HeaderPicture = u"ГОСТ 9142-90. Ящики из гофрированного картона";
 // The commands the window and the page both offer, and the title of what the second one shows.
 inline constexpr std::u16string_view CopyResults = u"Копировать результаты";

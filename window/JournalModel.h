@@ -15,8 +15,8 @@ namespace tarnel::window {
 std::optional<tarnel::journal::TLocalDateTime> JournalLocalTime(const std::string& utc);
 
 // The journal's entries as a table, read from the store a page at a time as the view scrolls: the
-// time first, the grade, then the inputs, the other results and the notices. Sorting and searching are
-// queries, so a journal of any size opens at once.
+// time first, the name, the grade, then the inputs, the other results and the notices. Sorting and searching
+// are queries, so a journal of any size opens at once.
 class TJournalModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -52,7 +52,8 @@ public:
     std::size_t Total() const { return m_total; }
 
     static constexpr int TimeColumn = 0;
-    static constexpr int GradeColumn = 1;
+    static constexpr int NameColumn = 1;
+    static constexpr int GradeColumn = 2;
     static constexpr int NoticeColumn = static_cast<int>(tarnel::journal::JournalColumns.size()) - 1;
 
 private:

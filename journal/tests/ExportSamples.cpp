@@ -17,7 +17,7 @@ namespace {
 using namespace tarnel;
 
 journal::TJournalEntry Entry(double length, double width, double height, double mass, int count,
-                             TBoardType type, const std::string& time) {
+                             TBoardType type, const std::string& time, const std::string& name = {}) {
     TBoxInput input;
     input.Length = length;
     input.Width = width;
@@ -26,7 +26,7 @@ journal::TJournalEntry Entry(double length, double width, double height, double 
     input.StorageTerm = TStorageTerm::UpTo30Days;
     input.StackCount = count;
     input.BoardType = type;
-    return journal::MakeJournalEntry(input, CalculateBoard(input), time);
+    return journal::MakeJournalEntry(input, CalculateBoard(input), time, name);
 }
 
 // The stored time's own clock, whatever its offset: the samples need no time zone.
@@ -53,11 +53,13 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const std::string folder = argv[1];
-    // Decimal fractions, a notice with ';' and one with a comma, and a time past midday.
+    // Decimal fractions, a notice with ';' and one with a comma, a time past midday, names with the
+    // delimiters and quotes.
     const std::vector<journal::TJournalEntry> entries{
-        Entry(600, 400, 300, 12.5, 10, TBoardType::ThreeLayer, "2026-12-31T14:01:16+03:00"),
+        Entry(600, 400, 300, 12.5, 10, TBoardType::ThreeLayer, "2026-12-31T14:01:16+03:00",
+              "Короб \"Север\"; арт. 12,5"),
         Entry(441, 455, 1364.303090368498, 16, 35, TBoardType::FiveLayer, "2026-12-30T09:05:00+03:00"),
-        Entry(400, 300, 250, 50, 1, TBoardType::ThreeLayer, "2026-01-02T23:59:59+03:00"),
+        Entry(400, 300, 250, 50, 1, TBoardType::ThreeLayer, "2026-01-02T23:59:59+03:00", "Ящик №3 (б/у)"),
         Entry(400, 300, 250, 3, 0, TBoardType::ThreeLayer, "2026-06-15T12:00:00+03:00"),
     };
     std::vector<const journal::TJournalEntry*> pointers;

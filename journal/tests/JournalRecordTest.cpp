@@ -5,6 +5,7 @@
 #include "BatchRun.h"
 #include "CalculateBoard.h"
 #include "CsvReader.h"
+#include "CsvWriter.h"
 #include "Utf16Text.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +28,13 @@ TBoxInput Box(double length, double width, double height, double mass, int stack
     return input;
 }
 
-TJournalEntry Entry(const TBoxInput& input, const std::string& time = "2026-12-15T09:00:00+03:00") {
-    return MakeJournalEntry(input, CalculateBoard(input), time);
+TJournalEntry Entry(const TBoxInput& input, const std::string& time = "2026-12-15T09:00:00+03:00",
+                    const std::string& name = {}) {
+    return MakeJournalEntry(input, CalculateBoard(input), time, name);
 }
+
+// Names as users type them: the CSV's own marks, the delimiters of both exports, a formula's sign.
+const std::vector<std::string> kNames{"", "Ящик \"Б\", арт. 12;3", "  ООО «Север» ", "=1+1", "Т-27"};
 
 // Boxes whose inputs need all of a double's digits, or an exponent, to come back the same.
 const std::vector<TBoxInput> kBoxes{
@@ -57,6 +62,39 @@ TEST(JournalRecord, InputsReadBackAsTheSameDoubles) {
         EXPECT_EQ(contents.Entries[k], Entry(kBoxes[k]));
     }
     EXPECT_EQ(Entry(kBoxes[0]).Fields[FirstResultColumn + spreadsheet::GradeColumn], "П-34");
+}
+
+TEST(JournalRecord, NamesReadBackAsTyped) {
+    std::string file = JournalHeaderLine();
+    for (const std::string& name : kNames) {
+        file += JournalLine(Entry(kBoxes[3], "2026-12-15T09:00:00+03:00", name));
+    }
+    const TJournalContents contents = ReadJournal(file);
+    ASSERT_EQ(contents.Entries.size(), kNames.size());
+    EXPECT_EQ(contents.Skipped, 0u);
+    for (std::size_t k = 0; k < kNames.size(); ++k) {
+        EXPECT_EQ(contents.Entries[k].Name(), kNames[k]);
+    }
+}
+
+// The journal.csv of the releases before names: a header and lines one column short.
+TEST(JournalRecord, AnEarlierReleasesLinesReadAsUnnamedEntries) {
+    const auto unnamed = [](std::string line) {
+        const std::string empty = ",\r\n";
+        EXPECT_TRUE(line.ends_with(empty)) << line;
+        return line.substr(0, line.size() - empty.size()) + "\r\n";
+    };
+    std::string file = JournalHeaderLine();
+    file = file.substr(0, file.rfind(',')) + "\r\n";
+    for (const TBoxInput& box : kBoxes) {
+        file += unnamed(JournalLine(Entry(box)));
+    }
+    const TJournalContents contents = ReadJournal(file);
+    EXPECT_EQ(contents.Skipped, 0u);
+    ASSERT_EQ(contents.Entries.size(), kBoxes.size());
+    for (std::size_t k = 0; k < kBoxes.size(); ++k) {
+        EXPECT_EQ(contents.Entries[k], Entry(kBoxes[k]));
+    }
 }
 
 // A power cut during a write leaves the last line without its end: at whatever byte it stops, the
@@ -101,6 +139,7 @@ TEST(JournalExport, FieldsASpreadsheetWouldRunAreWrittenAsText) {
     entry.Fields[FirstResultColumn + spreadsheet::NoticeColumn] = "=HYPERLINK(\"http://x\")";
     entry.Fields[FirstResultColumn + spreadsheet::GradeColumn] = "@SUM(1)";
     entry.Fields[TimeColumn] = "+1+1";
+    entry.Fields[NameColumn] = "=2+2";
     std::istringstream exported(ExportCsv({&entry}));
     spreadsheet::TCsvReader reader(exported, ',');
     std::vector<std::string> fields;
@@ -109,13 +148,15 @@ TEST(JournalExport, FieldsASpreadsheetWouldRunAreWrittenAsText) {
     EXPECT_EQ(fields[FirstResultColumn + spreadsheet::NoticeColumn], "'=HYPERLINK(\"http://x\")");
     EXPECT_EQ(fields[FirstResultColumn + spreadsheet::GradeColumn], "'@SUM(1)");
     EXPECT_EQ(fields[TimeColumn], "'+1+1");
+    EXPECT_EQ(fields[NameColumn], "'=2+2");
     EXPECT_EQ(fields[0], "600"); // numbers stay numbers
 }
 
+// tarnel-batch passes the name through, as any column it does not calculate from.
 TEST(JournalExport, CsvIsCalculatedAgainByTarnelBatchToTheSameResults) {
     std::vector<TJournalEntry> entries;
-    for (const TBoxInput& box : kBoxes) {
-        entries.push_back(Entry(box));
+    for (std::size_t k = 0; k < kBoxes.size(); ++k) {
+        entries.push_back(Entry(kBoxes[k], "2026-12-15T09:00:00+03:00", kNames[k]));
     }
     std::vector<const TJournalEntry*> pointers;
     for (const TJournalEntry& entry : entries) {
@@ -136,6 +177,7 @@ TEST(JournalExport, CsvIsCalculatedAgainByTarnelBatchToTheSameResults) {
         for (std::size_t k = 0; k < spreadsheet::ResultColumns.size(); ++k) {
             EXPECT_EQ(fields[ColumnCount + k], entry.Fields[FirstResultColumn + k]) << k;
         }
+        EXPECT_EQ(fields[NameColumn], spreadsheet::AsSpreadsheetText(entry.Name()));
     }
     EXPECT_FALSE(reader.Next(fields));
 }
@@ -143,9 +185,10 @@ TEST(JournalExport, CsvIsCalculatedAgainByTarnelBatchToTheSameResults) {
 // The export for people: Russian headers, the dialog's texts, the local time, the comma with ';'
 // and a BOM, as Excel and LibreOffice on a Russian desktop open it; tarnel-batch reads it back.
 TEST(JournalExport, ThePeoplesCsvIsWhatTheDialogShowsAndTarnelBatchReadsItBack) {
-    const std::vector<TJournalEntry> entries{Entry(Box(600, 400, 400, 3, 8)),
-                                             Entry(Box(764, 1168, 279, 7.5, 22)),
-                                             Entry(Box(441, 455, 300, 16, 35, TBoardType::FiveLayer))};
+    const std::vector<TJournalEntry> entries{
+        Entry(Box(600, 400, 400, 3, 8)),
+        Entry(Box(764, 1168, 279, 7.5, 22), "2026-12-15T09:00:00+03:00", "Ящик \"Б\", арт. 12;3"),
+        Entry(Box(441, 455, 300, 16, 35, TBoardType::FiveLayer))};
     std::vector<const TJournalEntry*> pointers;
     for (const TJournalEntry& entry : entries) {
         pointers.push_back(&entry);
@@ -157,11 +200,13 @@ TEST(JournalExport, ThePeoplesCsvIsWhatTheDialogShowsAndTarnelBatchReadsItBack) 
     const std::string csv = ExportCsvForPeople(pointers, u',', localTime);
     // A field holding a comma is quoted though the delimiter is ';': a spreadsheet's import splits
     // on both.
-    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFВремя;Марка;\"Длина, мм\";\"Ширина, мм\";\"Высота, мм\";"
+    EXPECT_TRUE(csv.starts_with("\xEF\xBB\xBFВремя;Изделие;Марка;\"Длина, мм\";\"Ширина, мм\";\"Высота, мм\";"
                                 "\"Масса нетто, кг\";Срок хранения;\"Ящиков в штабеле, шт\";Тип картона;"
                                 "\"Усилие сжатия, Н\";"))
         << csv;
-    EXPECT_NE(csv.find("\r\n15.12.2026 09:00:00;Т-2"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n15.12.2026 09:00:00;;Т-2"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n15.12.2026 09:00:00;\"Ящик \"\"Б\"\", арт. 12;3\";Т-22;764;"), std::string::npos)
+        << csv;
     EXPECT_NE(csv.find(";764;1168;279;\"7,5\";до 30 дней;22;Трехслойный;\"2472,12\";"), std::string::npos)
         << csv;
 

@@ -1,6 +1,7 @@
 #include "JournalStore.h"
 
 #include "JournalSearch.h"
+#include "Utf16Text.h"
 
 #include "CalculateBoard.h"
 #include "FilePath.h"
@@ -161,7 +162,7 @@ TEST_F(JournalStore, ASearchFindsWhatTheDialogShows) {
                   "INSERT INTO entries SELECT NULL, time, 744, width, height, net_mass, storage_term, "
                   "stack_count, board_type, compression_force, stack_load, edge_crush, burst, crease_tear, "
                   "compression_force_text, stack_load_text, edge_crush_text, burst_text, crease_tear_text, "
-                  "grade, error, notice FROM entries WHERE id = 1",
+                  "grade, error, notice, name FROM entries WHERE id = 1",
                   nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(database);
@@ -197,6 +198,124 @@ TEST_F(JournalStore, ASearchFindsWhatTheDialogShows) {
     ASSERT_EQ(store->Remove(std::vector<std::int64_t>{store->Rows(view, 0, 1).Rows.at(0).Id}), "");
     EXPECT_EQ(store->Count(view).Count, 2u);
     EXPECT_EQ(store->Rows(view, 0, 10).Rows.size(), 2u);
+}
+
+TJournalEntry Named(TJournalEntry entry, std::string name) {
+    entry.Fields[NameColumn] = std::move(name);
+    return entry;
+}
+
+// A name given with the entry or after it (by another window too) is kept as typed, found by a
+// search, orders the view; naming an entry deleted since, or in a journal replaced since, writes
+// nothing and says so.
+TEST_F(JournalStore, EntriesAreNamedAsTypedAndFoundByTheirNames) {
+    const auto store = Open();
+    const auto other = Open();
+    ASSERT_EQ(store->Append(Named(Entry(1), "Короб «Север», арт. 7")), "");
+    ASSERT_EQ(store->Append(Entry(2)), "");
+    const std::int64_t second = store->LastAppended();
+    ASSERT_EQ(store->Append(Entry(3)), "");
+    const std::int64_t third = store->LastAppended();
+    EXPECT_EQ(third, second + 1);
+    ASSERT_EQ(other->Rename(second, "ООО \"Юг\"", other->Generation()), "");
+    ASSERT_EQ(store->Rename(third, "Зима"), "");
+    ASSERT_EQ(store->Rename(third, ""), ""); // the name taken back
+    EXPECT_EQ(Entries(*store), (std::vector<TJournalEntry>{Named(Entry(1), "Короб «Север», арт. 7"),
+                                                           Named(Entry(2), "ООО \"Юг\""), Entry(3)}));
+    const struct {
+        std::u16string Typed;
+        std::size_t Found;
+    } cases[] = {{u"север", 1}, {u"юг\"", 1}, {u"арт. 7", 1}, {u"ООО", 1}, {u"зима", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.Typed));
+        TJournalView view;
+        view.Search = SearchNeedles(c.Typed, u'.');
+        EXPECT_EQ(store->Count(view).Count, c.Found);
+    }
+    TJournalView byName;
+    byName.OrderField = NameColumn;
+    std::vector<std::string> names;
+    for (const TJournalEntry& entry : Entries(*store, byName)) {
+        names.push_back(entry.Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"", "Короб «Север», арт. 7", "ООО \"Юг\""}));
+
+    ASSERT_EQ(store->Remove(std::vector<std::int64_t>{second}), "");
+    EXPECT_EQ(other->Rename(second, "y"),
+              "The name was not written to the journal " + PathOf("journal.db") + ": the entry was deleted");
+    const std::int64_t before = store->Generation();
+    fs::remove(PathOf("journal.db"));
+    EXPECT_EQ(store->Rename(third, "z", before), "The name was not written to the journal " +
+                                                     PathOf("journal.db") +
+                                                     ": it was replaced since the entry was made");
+    EXPECT_EQ(Entries(*store), std::vector<TJournalEntry>{});
+}
+
+// A journal the release before names made, with an entry it wrote: opened, it is upgraded in place
+// (its entries unnamed, then named), and the release before reads and writes it still.
+TEST_F(JournalStore, AJournalOfTheFormatBeforeNamesIsUpgradedInPlace) {
+    const TJournalEntry earlier = Entry(8);
+    {
+        sqlite3* database = nullptr;
+        ASSERT_EQ(sqlite3_open(PathOf("journal.db").c_str(), &database), SQLITE_OK);
+        // That release's tables, as it made them.
+        ASSERT_EQ(sqlite3_exec(database, R"(
+CREATE TABLE IF NOT EXISTS entries (
+    id INTEGER PRIMARY KEY,
+    time TEXT NOT NULL,
+    length REAL NOT NULL, width REAL NOT NULL, height REAL NOT NULL, net_mass REAL NOT NULL,
+    storage_term INTEGER NOT NULL, stack_count INTEGER NOT NULL, board_type INTEGER NOT NULL,
+    compression_force REAL, stack_load REAL, edge_crush REAL, burst REAL, crease_tear REAL,
+    compression_force_text TEXT NOT NULL, stack_load_text TEXT NOT NULL, edge_crush_text TEXT NOT NULL,
+    burst_text TEXT NOT NULL, crease_tear_text TEXT NOT NULL,
+    grade TEXT NOT NULL, error TEXT NOT NULL, notice TEXT NOT NULL);
+CREATE INDEX IF NOT EXISTS entries_by_time ON entries(time);
+CREATE VIRTUAL TABLE IF NOT EXISTS entries_search USING fts5(text, tokenize = 'trigram', detail = 'none',
+                                                            columnsize = 0);
+CREATE TABLE IF NOT EXISTS search_index (filled_to INTEGER NOT NULL);
+INSERT INTO search_index SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM search_index);
+CREATE TABLE IF NOT EXISTS csv_imports (
+    file TEXT NOT NULL, size INTEGER NOT NULL, modified INTEGER NOT NULL,
+    done INTEGER NOT NULL, imported INTEGER NOT NULL, skipped INTEGER NOT NULL,
+    PRIMARY KEY (file, size, modified));
+PRAGMA user_version=2;
+)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(database);
+        TJournalStore::TOpened made = TJournalStore::Open(PathOf("journal.db"));
+        ASSERT_EQ(made.Error, "");
+        ASSERT_EQ(made.Store->Append(earlier), "");
+    }
+    // The release before's insert, its columns only (what it writes into an upgraded journal too).
+    const auto insertAsBefore = [&] {
+        sqlite3* database = nullptr;
+        EXPECT_EQ(sqlite3_open(PathOf("journal.db").c_str(), &database), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(database,
+                               "INSERT INTO entries (time, length, width, height, net_mass, storage_term, "
+                               "stack_count, board_type, compression_force, stack_load, edge_crush, burst, "
+                               "crease_tear, compression_force_text, stack_load_text, edge_crush_text, "
+                               "burst_text, crease_tear_text, grade, error, notice) SELECT time, length, "
+                               "width, height, net_mass, storage_term, stack_count, board_type, "
+                               "compression_force, stack_load, edge_crush, burst, crease_tear, "
+                               "compression_force_text, stack_load_text, edge_crush_text, burst_text, "
+                               "crease_tear_text, grade, error, notice FROM entries WHERE id = 1",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(database);
+    };
+    const auto store = Open();
+    EXPECT_EQ(store->SchemaVersion(), 3);
+    EXPECT_EQ(Entries(*store), std::vector<TJournalEntry>{earlier});
+    ASSERT_EQ(store->Rename(1, "Ящик 1"), "");
+    ASSERT_EQ(store->Append(Named(Entry(9), "Ящик 2")), "");
+    insertAsBefore();
+    EXPECT_EQ(Entries(*store),
+              (std::vector<TJournalEntry>{Named(earlier, "Ящик 1"), Named(Entry(9), "Ящик 2"), earlier}));
+    TJournalView search;
+    search.Search = SearchNeedles(u"ящик", u'.');
+    EXPECT_EQ(store->Count(search).Count, 2u);
+    EXPECT_EQ(Open()->SchemaVersion(), 3); // opened again, upgraded once
 }
 
 // Two windows on one journal: each one's entries and deletions reach the other, and a delete
@@ -271,16 +390,16 @@ TEST_F(JournalStore, ANewerJournalSaysSo) {
     sqlite3* database = nullptr;
     ASSERT_EQ(sqlite3_open(PathOf("journal.db").c_str(), &database), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(database,
-                           "ALTER TABLE entries RENAME COLUMN grade TO grade_name; PRAGMA user_version=3",
+                           "ALTER TABLE entries RENAME COLUMN grade TO grade_name; PRAGMA user_version=4",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(database);
     const auto store = Open();
     const std::string newer =
-        ": it was written by a newer version of tarnel (format 3, this one knows up to 2)";
+        ": it was written by a newer version of tarnel (format 4, this one knows up to 3)";
     EXPECT_EQ(store->Rows({}, 0, 10).Error, "Cannot read the journal " + PathOf("journal.db") + newer);
     EXPECT_EQ(store->Append(Entry(2)), "Cannot write to the journal " + PathOf("journal.db") + newer);
-    EXPECT_EQ(store->SchemaVersion(), 3);
+    EXPECT_EQ(store->SchemaVersion(), 4);
 }
 
 // One damaged page: the read that meets it says so with how many entries could be read, those are

@@ -404,7 +404,8 @@ private slots:
         QVERIFY(peopleBytes.startsWith("\xEF\xBB\xBF")); // so that Excel reads UTF-8
         const QString peopleText = QString::fromUtf8(peopleBytes.mid(3));
         const QString delimiter = m_separator == u',' ? QStringLiteral(";") : QStringLiteral(",");
-        QVERIFY2(peopleText.startsWith(QStringLiteral("Время") + delimiter + QStringLiteral("Марка")),
+        QVERIFY2(peopleText.startsWith(QStringLiteral("Время") + delimiter + QStringLiteral("Изделие") +
+                                       delimiter + QStringLiteral("Марка")),
                  qPrintable(peopleText));
         // Quoted where it holds a comma, as a spreadsheet's import splits on ',' and ';' alike.
         const QString height = Local(QStringLiteral("1364,3030903685"), m_separator);
@@ -448,7 +449,8 @@ private slots:
                  qPrintable(cells[0]));
         const std::string& grade =
             entries[0].Fields[tarnel::journal::FirstResultColumn + tarnel::spreadsheet::GradeColumn];
-        QCOMPARE(cells[1], QStringLiteral("'%1'").arg(QString::fromStdString(grade)));
+        QCOMPARE(cells[tarnel::window::TJournalModel::GradeColumn],
+                 QStringLiteral("'%1'").arg(QString::fromStdString(grade)));
         QCOMPARE(cells[kLengthColumn], QStringLiteral("411")); // numbers, not texts
         QCOMPARE(cells[kLengthColumn + 2], QStringLiteral("300"));
         QCOMPARE(cells[kLengthColumn + 4], QStringLiteral("'не оговорен'"));
@@ -603,7 +605,7 @@ private slots:
         QProcess sqlite;
         sqlite.start(QStringLiteral("sqlite3"),
                      {JournalPath(), QStringLiteral("ALTER TABLE entries RENAME COLUMN grade TO grade_name; "
-                                                    "PRAGMA user_version=3;")});
+                                                    "PRAGMA user_version=4;")});
         if (!sqlite.waitForFinished(30000) || sqlite.exitCode() != 0) {
             QSKIP("no sqlite3 program here");
         }
@@ -613,7 +615,7 @@ private slots:
         QCOMPARE(dialog->Table()->model()->rowCount(), 0);
         QCOMPARE(dialog->Said()->text(),
                  QStringLiteral("Cannot read the journal %1: it was written by a newer version of tarnel "
-                                "(format 3, this one knows up to 2)")
+                                "(format 4, this one knows up to 3)")
                      .arg(JournalPath()));
         QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
         QVERIFY(dialog->grab().save(QStringLiteral("screenshots/journal-newer-%1.png")
