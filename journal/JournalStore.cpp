@@ -431,6 +431,7 @@ std::string TJournalStore::Rename(std::int64_t id, const std::string& name,
         return "The name was not written to the journal " + m_path +
                ": it was replaced since the entry was made";
     }
+    ++m_ownWrites; // what a search found may change
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         return Failure("Cannot write to the journal");
     }

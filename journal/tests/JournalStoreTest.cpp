@@ -218,8 +218,13 @@ TEST_F(JournalStore, EntriesAreNamedAsTypedAndFoundByTheirNames) {
     const std::int64_t third = store->LastAppended();
     EXPECT_EQ(third, second + 1);
     ASSERT_EQ(other->Rename(second, "ООО \"Юг\"", other->Generation()), "");
+    TJournalView winter;
+    winter.Search = SearchNeedles(u"зима", u'.');
+    EXPECT_EQ(store->Count(winter).Count, 0u);
     ASSERT_EQ(store->Rename(third, "Зима"), "");
+    EXPECT_EQ(store->Count(winter).Count, 1u);
     ASSERT_EQ(store->Rename(third, ""), ""); // the name taken back
+    EXPECT_EQ(store->Count(winter).Count, 0u);
     EXPECT_EQ(Entries(*store), (std::vector<TJournalEntry>{Named(Entry(1), "Короб «Север», арт. 7"),
                                                            Named(Entry(2), "ООО \"Юг\""), Entry(3)}));
     const struct {
