@@ -7,6 +7,7 @@
 #   scripts/test-windows-installed.sh SETUP.EXE SCREENSHOT_FOLDER   (scripts/test-windows.sh runs it)
 set -euo pipefail
 setup=$(realpath "$1")
+source_dir=$(realpath "$(dirname "$0")/..")
 shots=$(realpath -m "$2")
 mkdir -p "$shots"
 
@@ -95,9 +96,23 @@ keys ctrl+shift+v
 keys F9
 keys ctrl+shift+c
 copied=$(xclip -o -selection clipboard)
+printf "%s\n" "$copied" >"$shots/copied.txt"
 screenshot window-96dpi
 grep -q 'Марка гофрокартона' <<<"$copied" || fail "the copied results lack the grade: $copied"
 grep -q '600' <<<"$copied" || fail "the copied results lack the pasted length: $copied"
+# The same figures as tarnel-batch gives for the box: Linux's where it is built (TARNEL_BATCH, else
+# build/batch/tarnel-batch), else the Windows one's, whose bits the batch suite holds to Linux's.
+batch=${TARNEL_BATCH:-$source_dir/build/batch/tarnel-batch}
+box='length,width,height,net_mass,storage_term,stack_count,board_type\n600,400,300,12.5,2,8,0\n'
+if [ -x "$batch" ]; then
+    figures=$(printf "$box" | "$batch")
+else
+    figures=$(printf "$box" | "$wine" "$installed/tarnel-batch.exe" 2>/dev/null | tr -d '\r')
+fi
+IFS=, read -r -a fields <<<"$(tail -n 1 <<<"$figures")"
+for figure in "${fields[@]:7:6}"; do
+    grep -qF "	${figure/./,}" <<<"$copied" || fail "the window's figures are not tarnel-batch's ($figure): $copied"
+done
 echo "pasted, calculated and copied: $(grep 'Марка гофрокартона' <<<"$copied" | tr '\t' ' ')"
 journal=$profile/AppData/Roaming/tarnel/tarnel/journal.db
 wait_for 10 test -s "$journal" || fail "no journal at ${journal#"$WINEPREFIX"/}"
