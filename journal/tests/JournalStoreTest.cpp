@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #ifdef __linux__
 #include <csignal>
@@ -581,6 +582,33 @@ TEST_F(JournalStore, AJournalCsvOfManyBatchesKeepsEveryEntryOnce) {
     EXPECT_EQ(imported.Skipped, 2u);
     EXPECT_EQ(Entries(*store), entries);
     EXPECT_EQ(Bytes(csvPath + ".imported"), csv);
+}
+
+// Two windows started together import the same journal.csv: they take turns, each entry is kept
+// once, and neither says the file was missing when the other renamed it.
+TEST_F(JournalStore, TwoWindowsImportingTogetherKeepEachEntryOnceAndSayNothingFalse) {
+    std::string csv = JournalHeaderLine();
+    for (int k = 1; k <= 6000; ++k) {
+        csv += JournalLine(Entry(k % 1000 + 1, 300 + k));
+    }
+    const std::string csvPath = PathOf("journal.csv");
+    std::ofstream(csvPath, std::ios::binary) << csv;
+    Open();
+    TJournalImport results[2];
+    {
+        std::vector<std::jthread> windows;
+        for (TJournalImport& result : results) {
+            windows.emplace_back([&] {
+                TJournalStore::TOpened opened = TJournalStore::Open(PathOf("journal.db"));
+                result = ImportJournalFile(*opened.Store, csvPath);
+            });
+        }
+    }
+    EXPECT_EQ(results[0].Error, "");
+    EXPECT_EQ(results[1].Error, "");
+    EXPECT_EQ(results[0].Imported + results[1].Imported, 6000u); // told by the one that renamed it
+    EXPECT_EQ(Open()->Count({}).Count, 6000u);
+    EXPECT_FALSE(fs::exists(csvPath));
 }
 
 // kill -9 while a journal.csv is imported, at whatever moment: the next import brings every entry,
