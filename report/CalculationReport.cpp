@@ -160,7 +160,7 @@ TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t se
     const auto number = [separator](double value) {
         return FormatGeneral(value, separator);
     };
-    return {
+    TCalculationItems items{
         {u"Метод", u"ГОСТ 9142-90"},
         {
             item(TQuantity::Length, number(in.Length)),
@@ -182,6 +182,11 @@ TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t se
         EstimateItems(record, separator),
         NoteItems(record),
     };
+    // The box's name first, where it has one.
+    if (!record.Name.empty()) {
+        items.Inputs.insert(items.Inputs.begin(), {std::u16string(texts::NameCaption), record.Name});
+    }
+    return items;
 }
 
 std::u16string ItemsAsText(const TLabelledValues& items) {

@@ -28,6 +28,8 @@ struct TCalculationRecord {
     TInputsPlace InputsPlace = TInputsPlace::Window;
     // The outer size, McKee's estimate and the pallet's plan: beyond the standard, beside it.
     TBoxEstimate Estimate;
+    // The box's name as the user gave it; empty: none.
+    std::u16string Name;
 };
 
 // Every notice of the calculation in order: the engine's, then the front end's own.

@@ -239,7 +239,8 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready) {
     std::u16string faultLine = FaultLine(input, explanation.Result);
     TBoxEstimate estimate = EstimateBox(input, explanation.Result, reading.BoardThickness, reading.Pallet);
     report::TCalculationRecord record{input, std::move(explanation),       std::move(ownNotices),
-                                      false, report::TInputsPlace::Window, std::move(estimate)};
+                                      false, report::TInputsPlace::Window, std::move(estimate),
+                                      {}};
     std::u16string status = report::StatusLine(record);
     m_last = TLastCalculation{m_form, std::move(record), status, kept, stackCountRefused};
     m_outOfDate = false;
@@ -291,6 +292,7 @@ std::optional<report::TCalculationRecord> TCalculatorSession::Described() const 
     }
     report::TCalculationRecord record = m_last->Record;
     record.InputsChangedSince = m_outOfDate;
+    record.Name = m_name;
     return record;
 }
 

@@ -89,6 +89,10 @@ public:
     void SetPalletEntry(TPalletEntry entry, std::u16string text);
     void SetPalletChoice(std::size_t choice);
     void SetStackFromPallet(bool fromPallet);
+    // The box's name (the product, the customer, the article): one free text that the journal, the
+    // sheet and Copy carry. Not an input: it changes no result.
+    void SetName(std::u16string name) { m_name = std::move(name); }
+    const std::u16string& Name() const { return m_name; }
     // An earlier calculation, as the journal keeps it, shown again: its inputs put into the form,
     // each number in digits that read back as the same double, and calculated, which gives its
     // results bit for bit. Shown as current, and not kept a second time.
@@ -141,6 +145,7 @@ private:
     std::optional<TLastCalculation> m_last;
     bool m_outOfDate = false;
     std::u16string m_status;
+    std::u16string m_name;
 };
 
 } // namespace tarnel::session

@@ -19,6 +19,7 @@
 #include "RadioGroup.h"
 #include "SaveFolder.h"
 #include "UpDown.h"
+#include "Utf16Text.h"
 #include "WindowLayout.h"
 
 #include <QAccessible>
@@ -193,6 +194,16 @@ void MainWindow::CreateControls() {
     c.PalletButton->setCheckable(true);
     c.PalletButton->setGeometry(240, 224, 90, 21);
     c.PalletButton->setToolTip(QStringLiteral("Число ящиков в штабеле по поддону и высоте пакета"));
+    c.NameCaption = new QLabel(ToQString(texts::NameCaption), area);
+    c.NameCaption->setObjectName(QStringLiteral("NameCaption"));
+    c.NameCaption->move(336, 208);
+    c.NameCaption->adjustSize();
+    c.NameEntry = new QLineEdit(area);
+    c.NameEntry->setObjectName(QStringLiteral("NameEntry"));
+    c.NameEntry->setGeometry(336, 224, 138, 21);
+    c.NameEntry->setPlaceholderText(QStringLiteral("название, заказчик, артикул"));
+    c.NameEntry->setAccessibleName(QStringLiteral("Изделие: название, заказчик, артикул"));
+    c.NameEntry->setMaxLength(static_cast<int>(tarnel::journal::NameLengthLimit));
 
     c.EstimateLine = new QLabel(this);
     c.EstimateLine->setObjectName(QStringLiteral("EstimateLine"));
@@ -319,6 +330,7 @@ void MainWindow::SetTabOrder() {
                               c.StorageTermList,
                               c.StackCountEntry,
                               c.PalletButton,
+                              c.NameEntry,
                               c.CalculateButton,
                               c.CloseButton,
                               c.BoardTypeGroup->Item(0),
@@ -390,6 +402,19 @@ void MainWindow::ConnectCommands() {
     connect(c.StackCountSpin, &TUpDown::PositionSet, this, [this](int position) {
         m_session.SetStackCount(position);
         ShowForm();
+    });
+    // The name: to the session at once; to the journal's last entry when editing ends, so that a
+    // name typed after the calculation names it too.
+    connect(c.NameEntry, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_session.SetName(text.trimmed().toStdU16String()); });
+    connect(c.NameEntry, &QLineEdit::editingFinished, this, [this] {
+        if (m_journal != nullptr && m_kept) {
+            if (const QString failure =
+                    m_journal->Rename(*m_kept, QString::fromStdU16String(m_session.Name()));
+                !failure.isEmpty()) {
+                ShowStatus(QStringLiteral("Изделие не записано в журнал: ") + failure + u'.');
+            }
+        }
     });
     // The pallet group: opened beside the stack count, its edits to the session as the others.
     connect(c.PalletButton, &QPushButton::toggled, this, [this](bool open) {
@@ -531,9 +556,10 @@ std::optional<std::u16string> MainWindow::KeepInJournal(const tarnel::TBoxInput&
     }
     // In UTC, shown in the local time of whoever reads it.
     const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    const QString failure =
-        m_journal->Append(tarnel::journal::MakeJournalEntry(input, result, time.toStdString()));
+    const QString failure = m_journal->Append(
+        tarnel::journal::MakeJournalEntry(input, result, time.toStdString(), ToUtf8(m_session.Name())));
     if (failure.isEmpty()) {
+        m_kept = m_journal->LastKept();
         return std::nullopt;
     }
     return failure.toStdU16String();

@@ -47,6 +47,9 @@ struct TMainWindowControls {
     QPushButton* CloseButton = nullptr;
     TRadioGroup* BoardTypeGroup = nullptr;
     QPushButton* PalletButton = nullptr; // «По поддону…»: opens and closes the pallet group
+    // The box's name, typed before or after calculating: the journal's entry takes it.
+    QLabel* NameCaption = nullptr;
+    QLineEdit* NameEntry = nullptr;
     // The six results, in the order they are produced.
     std::array<QLabel*, form::Results.size()> ResultValues{};
     QLabel* ForceValue() const { return ResultValues[0]; }
@@ -162,6 +165,7 @@ private:
     std::unique_ptr<TJournal> m_journal;
     TJournalDialog* m_journalDialog = nullptr;
     bool m_placed = false;
+    std::optional<TJournal::TKept> m_kept; // the journal's entry of the last calculation kept
 };
 
 } // namespace tarnel::window

@@ -16,7 +16,8 @@ TCalculationRecord Record(TBoxInput input, std::vector<std::u16string> ownNotice
     TBoxEstimate estimate =
         EstimateBox(input, explanation.Result, DefaultBoardThickness(input.BoardType), pallet);
     return {input, std::move(explanation), std::move(ownNotices),
-            false, TInputsPlace::Window,   std::move(estimate)};
+            false, TInputsPlace::Window,   std::move(estimate),
+            {}};
 }
 
 const TBoxInput kBox{400, 300, 250, 3, TStorageTerm::NotSpecified, 8, TBoardType::ThreeLayer};
@@ -148,6 +149,16 @@ TEST(CalculationReport, NoSuitableGradeIsExplainedAndTheOtherTypeOffered) {
         u"формуле Мак-Ки, вне ГОСТ 9142-90).";
     EXPECT_EQ(StatusLine(Record(heavy)), force + u" " + weak);
     EXPECT_EQ(CalculationItems(Record(heavy), u',').Notes.back().Value, weak);
+}
+
+TEST(CalculationReport, TheBoxsNameLeadsTheInputsOfCopyAndTheSheet) {
+    TCalculationRecord record = Record(kBox);
+    record.Name = u"Ящик «Заря» <арт. 17>";
+    const TLabelledValues inputs = CalculationItems(record, u',').Inputs;
+    EXPECT_EQ(inputs.front().Label + u"\t" + inputs.front().Value, u"Изделие\tЯщик «Заря» <арт. 17>");
+    EXPECT_NE(SheetHtml(record, u',', u"01.01.2027").find(u"Ящик «Заря» &lt;арт. 17&gt;"),
+              std::u16string::npos);
+    EXPECT_EQ(CalculationItems(Record(kBox), u',').Inputs.front().Label, u"Длина, мм"); // no name, no line
 }
 
 TEST(EstimateReport, APalletAddsItsLayerAndCounts) {

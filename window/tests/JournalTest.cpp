@@ -11,10 +11,12 @@
 #include "WorkbookModule.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -231,6 +233,34 @@ private slots:
         QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "400"}));
         QCOMPARE(ResultTexts(), second);
         QCOMPARE(StoredEntries(JournalPath()).size(), std::size_t{2});
+    }
+
+    // A name typed before the calculation goes into its entry; one typed after renames it; Copy
+    // carries it, and the journal's search finds it.
+    void aBoxsNameIsKeptShownAndFound() {
+        MainWindow& w = OpenWithJournal();
+        const TMainWindowControls& c = w.Controls();
+        c.NameEntry->setText(QStringLiteral("Ящик «Заря»"));
+        CalculateBox("600", "400", 8);
+        c.NameEntry->setFocus();
+        c.NameEntry->setText(QStringLiteral("Ящик «Заря», арт. 17"));
+        QTest::keyClick(c.NameEntry, Qt::Key_Tab); // editing ends: the entry takes the new name
+        c.CopyResultsAction->trigger();
+        QVERIFY(
+            QGuiApplication::clipboard()->text().contains(QStringLiteral("Изделие\tЯщик «Заря», арт. 17\n")));
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTableView* table = dialog->Table();
+        QCOMPARE(Cell(table, 0, tarnel::window::TJournalModel::NameColumn),
+                 QStringLiteral("Ящик «Заря», арт. 17"));
+        dialog->close();
+        c.NameEntry->clear();
+        CalculateBox("500", "400", 8);
+        dialog = OpenJournalDialog();
+        QCOMPARE(dialog->Table()->model()->rowCount(), 2);
+        QCOMPARE(Cell(dialog->Table(), 0, tarnel::window::TJournalModel::NameColumn), QString());
+        dialog->Search()->setText(QStringLiteral("арт. 17"));
+        QTRY_COMPARE(dialog->Table()->model()->rowCount(), 1);
     }
 
     void ctrlFGoesToTheSearch() {

@@ -154,7 +154,7 @@ private slots:
         const auto check = [&] {
             const QList<QWidget*> controls =
                 area->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
-            QCOMPARE(controls.size(), 19 + 12); // every label, the picture and the eleven other controls
+            QCOMPARE(controls.size(), 20 + 13); // every label, the picture and the twelve other controls
             for (const QWidget* control : controls) {
                 const QByteArray name = control->objectName().toUtf8();
                 QVERIFY2(control->isVisible(), name.constData());
@@ -183,7 +183,7 @@ private slots:
         w.Controls().LengthEntry->setFocus();
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.Controls().LengthEntry));
         QStringList order;
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < 11; ++k) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             const QWidget* focus = QApplication::focusWidget();
             const auto* radio = qobject_cast<const QRadioButton*>(focus);
@@ -192,7 +192,7 @@ private slots:
         // Only the checked radio button takes part, then the cycle starts again.
         // The pallet group's controls are hidden until it opens.
         QCOMPARE(order, (QStringList{"Edit2", "Edit3", "Edit4", "ComboBox1", "Edit5", "PalletButton",
-                                     "Button1", "Button2", "Пятислойный", "Edit1"}));
+                                     "NameEntry", "Button1", "Button2", "Пятислойный", "Edit1"}));
     }
 
     void accessibleNamesFollowTheLabels() {
