@@ -49,8 +49,8 @@ Input columns, named in a header row in any order, without regard to case or sur
         "board thickness S, mm (default 4 three-layer, 7 five-layer): outer size L+2S x W+2S x H+4S",
         "pallet, length x width in mm (\"1200x800\", x or х; default 1200x800)",
         "pallet height, mm (default 144)",
-        "height limit of the unit load, pallet included, mm; with stack_count empty the stack count is\n"
-        "      worked out: the layers of boxes that fit, times the pallets stacked",
+        ("height limit of the unit load, pallet included, mm; with stack_count empty the stack count is\n"
+         "      worked out: the layers of boxes that fit, times the pallets stacked"),
         "pallets stacked on each other (default 1)"};
     for (std::size_t k = 0; k < spreadsheet::PalletInputColumns.size(); ++k) {
         text << "  " << spreadsheet::PalletInputColumns[k].English << ", \""
