@@ -3,10 +3,15 @@
 #include "JournalColumns.h"
 #include "JournalRecord.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace tarnel::journal {
+
+// Entries handed one at a time to `take` until it says false: empty when all were read (or `take`
+// stopped them), else why not. What an export reads from, a few at a time, not all at once.
+using TEntrySource = std::function<std::string(const std::function<bool(const TJournalEntry&)>& take)>;
 
 // The entries as a CSV file in the journal's own columns, which tarnel-batch reads again; without
 // the header (`header` false) for a part that follows another.

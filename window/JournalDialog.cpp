@@ -33,6 +33,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <ostream>
+#include <streambuf>
 
 namespace tarnel::window {
 
@@ -353,46 +355,85 @@ void TJournalDialog::Export(bool selectedOnly) {
     }
 }
 
+namespace {
+
+// A stream onto a Qt device, for the workbook writer's bytes.
+class TDeviceBuffer : public std::streambuf {
+public:
+    explicit TDeviceBuffer(QIODevice& device) : m_device(device) {}
+
+private:
+    int_type overflow(int_type c) override {
+        const char one = traits_type::to_char_type(c);
+        return traits_type::eq_int_type(c, traits_type::eof()) || m_device.write(&one, 1) == 1
+                   ? traits_type::not_eof(c)
+                   : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        return m_device.write(bytes, count) == count ? count : 0;
+    }
+
+    QIODevice& m_device;
+};
+
+} // namespace
+
 bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor csvFor) {
     ApplyPendingSearch();
     // Complete or not at all: a temporary file renamed over the chosen one.
     QSaveFile file(path);
-    QString failure;
-    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
-        // The workbook module takes its rows at once.
-        std::vector<tarnel::journal::TJournalEntry> all;
-        std::vector<const tarnel::journal::TJournalEntry*> entries;
+    if (!file.open(QIODevice::WriteOnly)) {
+        ShowError(
+            QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        return false;
+    }
+    // The entries as one query reads them, each written as it comes: memory that does not grow
+    // with the journal, and a progress that can be cancelled.
+    QProgressDialog progress(QStringLiteral("Экспорт журнала…"), QStringLiteral("Отмена"), 0,
+                             static_cast<int>(std::min<std::size_t>(m_model->Total(), INT_MAX)), this);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    int done = 0;
+    bool cancelled = false;
+    const auto counted = [&] {
+        if (++done % 1024 == 0) {
+            progress.setValue(done);
+            cancelled = progress.wasCanceled();
+        }
+        return !cancelled;
+    };
+    const tarnel::journal::TEntrySource source =
+        [&](const std::function<bool(const tarnel::journal::TJournalEntry&)>& take) -> std::string {
         if (selectedOnly) {
             for (const int row : SelectedRows()) {
-                entries.push_back(&m_model->Row(row).Entry);
+                if (!take(m_model->Row(row).Entry)) {
+                    break;
+                }
             }
-        } else {
-            failure =
-                QString::fromStdString(m_model->ForEachShown([&](const tarnel::journal::TStoredEntry& row) {
-                    all.push_back(row.Entry);
-                    return true;
-                }));
-            for (const tarnel::journal::TJournalEntry& entry : all) {
-                entries.push_back(&entry);
-            }
+            return {};
         }
-        std::string bytes;
-        if (failure.isEmpty()) {
-            failure = ExportWorkbook(entries, bytes);
-        }
-        if (failure.isEmpty() && (!file.open(QIODevice::WriteOnly) ||
-                                  file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-                                      static_cast<qint64>(bytes.size()))) {
-            failure = file.errorString();
-        }
-    } else if (!file.open(QIODevice::WriteOnly)) {
-        failure = file.errorString();
+        return m_model->ForEachShown(
+            [&](const tarnel::journal::TStoredEntry& row) { return take(row.Entry); });
+    };
+    // Another window's entries are not read into the view meanwhile: the export has the connection.
+    m_follow->stop();
+    QString failure;
+    if (path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
+        TDeviceBuffer buffer(file);
+        std::ostream output(&buffer);
+        failure = WriteWorkbook(
+            [&](const std::function<bool(const tarnel::journal::TJournalEntry&)>& take) {
+                return source(
+                    [&](const tarnel::journal::TJournalEntry& entry) { return take(entry) && counted(); });
+            },
+            output);
     } else {
-        failure = ExportCsvTo(file, selectedOnly, csvFor);
-        if (failure.isNull()) { // cancelled
-            file.cancelWriting();
-            return false;
-        }
+        failure = WriteCsv(file, source, counted, csvFor);
+    }
+    m_follow->start();
+    if (cancelled) {
+        file.cancelWriting();
+        return false;
     }
     if (failure.isEmpty() && !file.commit()) {
         failure = file.errorString();
@@ -404,69 +445,39 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
     return true;
 }
 
-QString TJournalDialog::ExportCsvTo(QIODevice& file, bool selectedOnly, TCsvFor csvFor) {
-    // A few thousand entries at a time, as one query reads them: memory that does not grow with
-    // the journal, and a progress that can be cancelled.
+QString TJournalDialog::WriteCsv(QIODevice& file, const tarnel::journal::TEntrySource& source,
+                                 const std::function<bool()>& counted, TCsvFor csvFor) {
+    // A few thousand entries at a time.
     constexpr std::size_t kBatch = 4096;
     std::vector<tarnel::journal::TJournalEntry> batch;
-    std::vector<const tarnel::journal::TJournalEntry*> entries;
     bool header = true;
-    QString failure = QStringLiteral(""); // empty, not null: null means cancelled
-    QProgressDialog progress(QStringLiteral("Экспорт журнала…"), QStringLiteral("Отмена"), 0,
-                             static_cast<int>(std::min<std::size_t>(m_model->Total(), INT_MAX)), this);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    int done = 0;
+    QString failure;
     const auto write = [&] {
+        std::vector<const tarnel::journal::TJournalEntry*> entries;
+        for (const tarnel::journal::TJournalEntry& entry : batch) {
+            entries.push_back(&entry);
+        }
         const std::string bytes =
             csvFor == TCsvFor::People
                 ? tarnel::journal::ExportCsvForPeople(entries, m_decimalSeparator, JournalLocalTime, header)
                 : tarnel::journal::ExportCsv(entries, header);
         header = false;
-        entries.clear();
         batch.clear();
         if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
             static_cast<qint64>(bytes.size())) {
             failure = file.errorString();
-            return false;
         }
-        progress.setValue(done);
-        if (progress.wasCanceled()) {
-            failure = QString();
-            return false;
-        }
-        return true;
+        return failure.isEmpty();
     };
-    if (selectedOnly) {
-        for (const int row : SelectedRows()) {
-            entries.push_back(&m_model->Row(row).Entry);
-        }
-        write();
-        return failure;
-    }
-    // Another window's entries are not read into the view meanwhile: the export has the
-    // connection.
-    m_follow->stop();
-    const std::string read = m_model->ForEachShown([&](const tarnel::journal::TStoredEntry& row) {
-        batch.push_back(row.Entry);
-        ++done;
-        if (batch.size() < kBatch) {
-            return true;
-        }
-        for (const tarnel::journal::TJournalEntry& entry : batch) {
-            entries.push_back(&entry);
-        }
-        return write();
+    const std::string read = source([&](const tarnel::journal::TJournalEntry& entry) {
+        batch.push_back(entry);
+        return counted() && (batch.size() < kBatch || write());
     });
-    if (read.empty() && !failure.isNull() && failure.isEmpty()) {
-        for (const tarnel::journal::TJournalEntry& entry : batch) {
-            entries.push_back(&entry);
-        }
-        write(); // the rest, and the header of an empty export
-    }
-    m_follow->start();
     if (!read.empty()) {
         return QString::fromStdString(read);
+    }
+    if (failure.isEmpty()) {
+        write(); // the rest, and the header of an export of none
     }
     return failure;
 }

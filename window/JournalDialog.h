@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardTypes.h"
+#include "JournalExport.h"
 
 #include <QDialog>
 
@@ -58,9 +59,10 @@ private:
     void RemoveSelected();
     void Export(bool selectedOnly);
     void Refresh();
-    // Writes the CSV export to `file` as the rows are read; empty on success, null when cancelled,
-    // else why it failed.
-    QString ExportCsvTo(QIODevice& file, bool selectedOnly, TCsvFor csvFor);
+    // Writes the entries `source` hands to `file` as CSV, `counted` told of each (false: stop);
+    // empty on success, else why it failed.
+    QString WriteCsv(QIODevice& file, const tarnel::journal::TEntrySource& source,
+                     const std::function<bool()>& counted, TCsvFor csvFor);
     // Reads the journal again when another window has changed it.
     void FollowOtherWindows();
     // The rows selected, in the order shown.

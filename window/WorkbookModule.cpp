@@ -21,8 +21,7 @@ bool CanExportWorkbooks() {
     return ExportFunction(failure) != nullptr;
 }
 
-QString ExportWorkbook(const std::vector<const tarnel::journal::TJournalEntry*>& entries,
-                       std::string& bytes) {
+QString WriteWorkbook(const tarnel::journal::TEntrySource& source, std::ostream& output) {
     QString failure;
     const xlsx::TExportFunction write = ExportFunction(failure);
     if (write == nullptr) {
@@ -30,7 +29,7 @@ QString ExportWorkbook(const std::vector<const tarnel::journal::TJournalEntry*>&
     }
     std::string why;
     const tarnel::journal::TLocalTime localTime = JournalLocalTime;
-    return write(&entries, &localTime, &bytes, &why) == 0 ? QString() : QString::fromStdString(why);
+    return write(&source, &localTime, &output, &why) == 0 ? QString() : QString::fromStdString(why);
 }
 
 } // namespace tarnel::window

@@ -520,6 +520,23 @@ private slots:
                          .value(csvFor == TJournalDialog::TCsvFor::People ? kLengthColumn + stack : stack),
                      QByteArray("1"));
         }
+        // The workbook too, a row at a time.
+        if (!tarnel::window::CanExportWorkbooks() || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
+            QSKIP("no .xlsx writer or no python3 here");
+        }
+        const QString workbook = m_data.filePath(QStringLiteral("exported.xlsx"));
+        QVERIFY(dialog->ExportTo(workbook, false, TJournalDialog::TCsvFor::People));
+        QProcess python;
+        python.start(
+            QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"),
+             QStringLiteral("import openpyxl,sys\n"
+                            "rows=list(openpyxl.load_workbook(sys.argv[1], read_only=True).active.values)\n"
+                            "print(len(rows), rows[1][%1], rows[-1][%1])")
+                 .arg(kLengthColumn + 5),
+             workbook});
+        QVERIFY(python.waitForFinished(120000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("9001 1 2"));
     }
 
     // kill -9 between entries and during their writes, again and again: each start after it shows
