@@ -2,6 +2,7 @@
 #include "Version.h"
 
 #include "ChoiceTexts.h"
+#include "Concat.h"
 #include "EstimateReport.h"
 #include "FormTexts.h"
 #include "GradeCatalogue.h"
@@ -21,18 +22,8 @@ namespace tarnel::report {
 
 namespace {
 
-std::u16string Integer(long long value) {
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
-}
-
-std::u16string Concat(std::initializer_list<std::u16string_view> parts) {
-    std::u16string text;
-    for (const std::u16string_view part : parts) {
-        text += part;
-    }
-    return text;
-}
+using texts::Concat;
+using texts::Integer;
 
 std::u16string StackLimitText(const TStackLimit& limit) {
     switch (limit.Kind) {

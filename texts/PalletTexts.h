@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Concat.h"
+#include "PalletLoad.h"
+#include "RussianPlural.h"
+
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // The pallet group's words, and those of the figures it and McKee's estimate add to a calculation,
@@ -40,5 +45,73 @@ inline constexpr std::u16string_view PerLayerLabel = u"Ящиков в слое,
 inline constexpr std::u16string_view LayersLabel = u"Слоёв на поддоне";
 inline constexpr std::u16string_view PerPalletLabel = u"Ящиков на поддоне, шт";
 inline constexpr std::u16string_view StrengthColumn = u"Прочность (Н), оценка по формуле Мак-Ки";
+
+// How the layer is laid out, in words.
+inline std::u16string_view LayerPatternWords(TLayerPattern pattern) {
+    switch (pattern) {
+    case TLayerPattern::None:
+        break;
+    case TLayerPattern::Uniform:
+        return u"все одинаково, рядами";
+    case TLayerPattern::Guillotine:
+        return u"блоками вдоль и поперёк";
+    case TLayerPattern::FiveBlock:
+        return u"пять блоков «мельницей»";
+    }
+    return u"не помещается без свеса";
+}
+
+// The sentences, from their figures written out ("966", "2,54", "408 × 308 × 266").
+
+// The line under the results, with the chosen grade's figures or, where it has none, the outer size
+// alone.
+inline std::u16string EstimateLineWords(std::u16string_view strength, std::u16string_view margin,
+                                        std::u16string_view outer) {
+    return Concat({u"Оценка по формуле Мак-Ки: прочность ", strength, u" Н, запас ", margin,
+                   u"; наружные размеры ", outer, u" мм"});
+}
+inline std::u16string OuterSizeLineWords(std::u16string_view outer) {
+    return Concat({u"Наружные размеры ", outer, u" мм"});
+}
+
+// The sheet's sentence: the board's thickness, then the estimate's line; with a pallet, a second one.
+inline std::u16string ThicknessSentence(std::u16string_view thickness, std::u16string_view estimateLine) {
+    return Concat({u"толщина картона ", thickness, u" мм. ", estimateLine, u"."});
+}
+inline std::u16string PalletSentence(std::u16string_view deck, std::u16string_view counts) {
+    return Concat({u"Поддон ", deck, u" мм. ", counts, u"."});
+}
+
+// "Ящиков в слое: 6 (все одинаково, рядами); слоёв: 6; на поддоне: 36".
+inline std::u16string PalletCountsWords(long long perLayer, TLayerPattern pattern, long long layers,
+                                        long long perPallet) {
+    return Concat({u"Ящиков в слое: ", Integer(perLayer), u" (", LayerPatternWords(pattern), u"); слоёв: ",
+                   Integer(layers), u"; на поддоне: ", Integer(perPallet)});
+}
+
+// The notice of a chosen grade whose margin is below 1.
+inline std::u16string MarginBelowOneNotice(std::u16string_view grade) {
+    return Concat({u"Запас прочности марки ", grade, u" меньше 1: ящик может не выдержать штабель (",
+                   McKeeMark, u", вне ГОСТ 9142-90)."});
+}
+
+// What a stack count from the pallet says: the box too high for the load, the count over the
+// maximum, or the count taken; `made` is what made it ("6 слоёв × 2 поддона").
+inline std::u16string TooHighForLoadNotice(std::u16string_view outerHeight) {
+    return Concat({u"Ящик наружной высотой ", outerHeight,
+                   u" мм не помещается в высоту пакета: число ящиков в штабеле не изменено."});
+}
+inline std::u16string LayersByPallets(long long layers, long long pallets) {
+    return Concat({Integer(layers), u" ", PluralForm(layers, u"слой", u"слоя", u"слоёв"), u" × ",
+                   Integer(pallets), u" ", PluralForm(pallets, u"поддон", u"поддона", u"поддонов")});
+}
+inline std::u16string StackCountOverNotice(long long count, std::u16string_view made, long long maximum) {
+    return Concat({u"Число ящиков по поддону ", Integer(count), u" (", made, u") больше ", Integer(maximum),
+                   u": число ящиков в штабеле не изменено."});
+}
+inline std::u16string StackCountTakenNotice(long long count, std::u16string_view made) {
+    return Concat({u"Число ящиков в штабеле по поддону: ", Integer(count), u" (", made,
+                   u"); собственная масса верхних поддонов в формуле ГОСТ 9142-90 не учтена."});
+}
 
 } // namespace tarnel::texts
