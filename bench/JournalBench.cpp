@@ -13,6 +13,8 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,18 @@ namespace fs = std::filesystem;
 using tarnel::journal::TJournalStore;
 
 constexpr long kEntries = 1'000'000;
+
+// The columns the journal is copied by, named, so that a column a later format adds takes its
+// default (the length's varies with the copy).
+constexpr const char* kCopied =
+    "time, length, width, height, net_mass, storage_term, stack_count, board_type, compression_force, "
+    "stack_load, edge_crush, burst, crease_tear, compression_force_text, stack_load_text, edge_crush_text, "
+    "burst_text, crease_tear_text, grade, error, notice";
+constexpr const char* kCopiedFrom =
+    "time, length + k % 500, width, height, net_mass, storage_term, stack_count, board_type, "
+    "compression_force, "
+    "stack_load, edge_crush, burst, crease_tear, compression_force_text, stack_load_text, edge_crush_text, "
+    "burst_text, crease_tear_text, grade, error, notice";
 
 tarnel::journal::TJournalEntry Entry() {
     tarnel::TBoxInput input;
@@ -48,16 +62,14 @@ const std::string& MillionEntryJournal() {
         }
         sqlite3* database = nullptr;
         sqlite3_open(file.c_str(), &database);
-        const std::string copy =
-            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
-            std::to_string(kEntries - 1) +
-            ") INSERT INTO entries SELECT NULL, time, length + k % 500, width, height, net_mass, "
-            "storage_term, "
-            "stack_count, board_type, compression_force, stack_load, edge_crush, burst, crease_tear, "
-            "compression_force_text, stack_load_text, edge_crush_text, burst_text, crease_tear_text, grade, "
-            "error, "
-            "notice FROM entries, n";
-        sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr);
+        const std::string copy = "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
+                                 std::to_string(kEntries - 1) + ") INSERT INTO entries (" + kCopied +
+                                 ") SELECT " + kCopiedFrom + " FROM entries, n";
+        // Figures of an empty journal would mean nothing: a copy that fails ends the run.
+        if (sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "cannot make the journal: %s\n", sqlite3_errmsg(database));
+            std::exit(1);
+        }
         sqlite3_close(database);
         // Indexed for searching, as a window's first opening does in the background.
         TJournalStore::Open(file).Store->FillSearchIndex();
