@@ -22,10 +22,6 @@ inline constexpr std::size_t ColumnCount = NameColumn + 1;
 inline constexpr std::string_view TimeColumnName = "time";
 inline constexpr std::string_view NameColumnName = "name";
 
-// A name is the user's text as typed, up to this many UTF-16 units: an article, a customer and a
-// product fit, a pasted page does not.
-inline constexpr std::size_t NameLengthLimit = 200;
-
 struct TJournalEntry {
     // UTF-8 texts: numbers with the full stop, storage term 0-2, board type 0-1, the time in ISO 8601,
     // the name (empty when none).

@@ -60,7 +60,8 @@ using TLabelledValues = std::vector<TLabelledValue>;
 // format.
 struct TCalculationItems {
     TLabelledValue Method;
-    TLabelledValues Inputs;   // length, width, height, net mass, storage term, board type, stack
+    TLabelledValues Inputs;   // the name (when given), length, width, height, net mass, storage term,
+                              // board type, stack
     TLabelledValues Results;  // in the order they are produced
     TLabelledValues Estimate; // the outer size, McKee's figures and the pallet's
     // A "Замечание" item for each notice, then "Внимание" when the inputs changed since.

@@ -24,8 +24,47 @@ constexpr std::u16string_view kNotProduced = u"-";
 
 } // namespace
 
-TCalculatorSession::TCalculatorSession(char16_t decimalSeparator, TKeepCalculation keep)
-    : m_separator(decimalSeparator), m_keep(std::move(keep)) {}
+TCalculatorSession::TCalculatorSession(char16_t decimalSeparator, TKeepCalculation keep, TRenameKept rename)
+    : m_separator(decimalSeparator), m_keep(std::move(keep)), m_rename(std::move(rename)) {}
+
+void TCalculatorSession::SetName(std::u16string text) {
+    // One line, as the journal's column and Copy's "label<TAB>value" lines hold it.
+    std::replace_if(
+        text.begin(), text.end(), [](char16_t c) { return c < u' ' || c == u'\x7f'; }, u' ');
+    if (text.size() > NameLengthLimit) {
+        // Not between the two halves of a character beyond the BMP.
+        const bool split = text[NameLengthLimit] >= 0xDC00 && text[NameLengthLimit] <= 0xDFFF;
+        text.resize(split ? NameLengthLimit - 1 : NameLengthLimit);
+    }
+    m_name = std::move(text);
+    NameCurrent();
+}
+
+void TCalculatorSession::FinishNameEdit() {
+    WriteName();
+}
+
+void TCalculatorSession::NameCurrent() {
+    if (m_last && !m_outOfDate) {
+        m_last->Record.Name = m_name;
+    }
+}
+
+void TCalculatorSession::WriteName() {
+    if (!m_last || !m_last->Entry || !m_rename || m_last->KeptName == m_last->Record.Name) {
+        return;
+    }
+    if (const std::optional<std::u16string> failure = m_rename(*m_last->Entry, m_last->Record.Name)) {
+        m_last->Status += (m_last->Status.empty() ? u"" : u" ") +
+                          std::u16string(u"Изделие не записано в журнал: ") + *failure + u".";
+        if (!m_outOfDate) {
+            m_status = m_last->Status;
+        }
+        m_last->Entry.reset(); // said once; the next calculation keeps its own
+        return;
+    }
+    m_last->KeptName = m_last->Record.Name;
+}
 
 void TCalculatorSession::SetEntry(TEntry entry, std::u16string text) {
     std::u16string& held = m_form.Entries[static_cast<std::size_t>(entry)];
@@ -130,7 +169,10 @@ void TCalculatorSession::StackCountTyped() {
     m_form.Pallet.StackFromPallet = false;
 }
 
-TCalculateOutcome TCalculatorSession::ShowKept(const TBoxInput& input) {
+TCalculateOutcome TCalculatorSession::ShowKept(const TBoxInput& input, std::u16string name,
+                                               std::optional<TKeptEntry> entry) {
+    WriteName(); // the calculation shown before it keeps its name
+    m_name = std::move(name);
     const double numbers[] = {input.Length, input.Width, input.Height, input.NetMass};
     for (std::size_t k = 0; k < EntryCount; ++k) {
         m_form.Entries[k] = RoundTripText(numbers[k], m_separator);
@@ -139,7 +181,7 @@ TCalculateOutcome TCalculatorSession::ShowKept(const TBoxInput& input) {
     m_form.StackCount.Set(input.StackCount);
     m_form.Pallet.StackFromPallet = false; // the count kept is the one shown
     m_form.BoardType = input.BoardType;
-    return CalculateForm(true);
+    return CalculateForm(true, entry);
 }
 
 void TCalculatorSession::ChangeDecimalSeparator(char16_t separator) {
@@ -171,7 +213,7 @@ TCalculateOutcome TCalculatorSession::Calculate() {
     return CalculateForm(false);
 }
 
-TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready) {
+TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready, std::optional<TKeptEntry> keptEntry) {
     // Taken first, so that a stack count not taken is put back even when an entry then fails: the
     // entry never shows a count other than the one in use.
     FinishStackCountEdit();
@@ -225,14 +267,22 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready) {
     }
     // The explanation carries the result exactly as CalculateBoard gives it: one calculation.
     TBoardExplanation explanation = ExplainBoard(input);
-    // Kept before it is shown; once: the same form calculated again adds no second entry.
-    keptAlready = keptAlready || (m_last && m_last->Kept && m_last->Form == m_form);
+    // Kept before it is shown; once: the same form calculated again adds no second entry (and the
+    // name typed since goes to that entry, below).
+    std::u16string keptName = keptEntry ? m_name : std::u16string();
+    if (!keptAlready && m_last && m_last->Kept && m_last->Form == m_form) {
+        keptAlready = true;
+        keptEntry = m_last->Entry;
+        keptName = m_last->KeptName;
+    }
     bool kept = keptAlready;
     if (m_keep && GradeProduced(explanation.Result) && !keptAlready) {
-        const std::optional<std::u16string> failure = m_keep(input, explanation.Result);
-        kept = !failure;
-        if (failure) {
-            ownNotices.push_back(u"Расчёт не записан в журнал: " + *failure + u".");
+        TKeepOutcome outcome = m_keep(input, explanation.Result, m_name);
+        kept = !outcome.Failure;
+        keptEntry = outcome.Entry;
+        keptName = m_name;
+        if (outcome.Failure) {
+            ownNotices.push_back(u"Расчёт не записан в журнал: " + *outcome.Failure + u".");
         }
     }
     const TFault fault = explanation.Result.Fault;
@@ -240,11 +290,13 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready) {
     TBoxEstimate estimate = EstimateBox(input, explanation.Result, reading.BoardThickness, reading.Pallet);
     report::TCalculationRecord record{input, std::move(explanation),       std::move(ownNotices),
                                       false, report::TInputsPlace::Window, std::move(estimate),
-                                      {}};
+                                      m_name};
     std::u16string status = report::StatusLine(record);
-    m_last = TLastCalculation{m_form, std::move(record), status, kept, stackCountRefused};
+    m_last = TLastCalculation{m_form,    std::move(record),   status,           kept,
+                              keptEntry, std::move(keptName), stackCountRefused};
     m_outOfDate = false;
     m_status = std::move(status);
+    WriteName();
     return {std::nullopt,
             fault != TFault::None ? messages::WithFullStop(std::string(FaultMessage(fault))) : std::string(),
             std::move(faultLine), std::nullopt};
@@ -292,12 +344,16 @@ std::optional<report::TCalculationRecord> TCalculatorSession::Described() const 
     }
     report::TCalculationRecord record = m_last->Record;
     record.InputsChangedSince = m_outOfDate;
-    record.Name = m_name;
     return record;
 }
 
 void TCalculatorSession::FormChanged() {
     m_outOfDate = m_last && !(m_form == m_last->Form);
+    // An edit back: the name typed meanwhile names the calculation shown again.
+    if (m_last && !m_outOfDate && m_last->Record.Name != m_name) {
+        NameCurrent();
+        WriteName();
+    }
     if (m_outOfDate) {
         m_status = texts::InputsChanged;
     } else {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,10 +59,26 @@ struct TPasteOutcome {
     std::u16string Message; // the hint or the error, with Hint and Error
 };
 
-// Keeps a calculation that produced all six results before it is shown (the journal), unless the
-// one before it was kept from the same form. Returns why it was not kept, in the system's words, or
-// nothing.
-using TKeepCalculation = std::function<std::optional<std::u16string>(const TBoxInput&, const TBoardResult&)>;
+// How the keeper (the journal) finds an entry it kept again: its id in the journal it went to.
+struct TKeptEntry {
+    std::int64_t Id = 0;
+    std::int64_t Journal = 0;
+    bool operator==(const TKeptEntry&) const = default;
+};
+struct TKeepOutcome {
+    std::optional<TKeptEntry> Entry;       // when kept
+    std::optional<std::u16string> Failure; // why not, in the system's words
+};
+// Keeps a calculation that produced all six results, with its name, before it is shown (the
+// journal), unless the one before it was kept from the same form.
+using TKeepCalculation =
+    std::function<TKeepOutcome(const TBoxInput&, const TBoardResult&, std::u16string_view name)>;
+// Gives a kept entry the name now typed; why it could not, in the system's words, or nothing.
+using TRenameKept = std::function<std::optional<std::u16string>(const TKeptEntry&, std::u16string_view name)>;
+
+// A name is the user's text, up to this many UTF-16 units: an article, a customer and a product fit,
+// a pasted page does not.
+inline constexpr std::size_t NameLengthLimit = 200;
 
 // One user's calculator, whatever shows it: what the form holds (with its defaults), Calculate, the
 // paste of a box, whether the results shown are out of date, the status line, and the calculation
@@ -69,7 +86,8 @@ using TKeepCalculation = std::function<std::optional<std::u16string>(const TBoxI
 // shows what it says; it never throws.
 class TCalculatorSession {
 public:
-    explicit TCalculatorSession(char16_t decimalSeparator, TKeepCalculation keep = {});
+    explicit TCalculatorSession(char16_t decimalSeparator, TKeepCalculation keep = {},
+                                TRenameKept rename = {});
 
     // The user's edits. Each is a change only when it changes what the form holds.
     void SetEntry(TEntry entry, std::u16string text);
@@ -89,14 +107,20 @@ public:
     void SetPalletEntry(TPalletEntry entry, std::u16string text);
     void SetPalletChoice(std::size_t choice);
     void SetStackFromPallet(bool fromPallet);
-    // The box's name (the product, the customer, the article): one free text that the journal, the
-    // sheet and Copy carry. Not an input: it changes no result.
-    void SetName(std::u16string name) { m_name = std::move(name); }
+    // The name of the box (a product, a customer, an article): as typed, its line breaks and tabs
+    // as spaces, cut to NameLengthLimit. It names the calculation shown while its results are
+    // current, else the next one; a name alone never makes results out of date or a new entry.
+    void SetName(std::u16string text);
+    // The name's entry lost the focus or took Enter: the entry of the calculation shown takes the
+    // name (once per change, not per key).
+    void FinishNameEdit();
     const std::u16string& Name() const { return m_name; }
-    // An earlier calculation, as the journal keeps it, shown again: its inputs put into the form,
-    // each number in digits that read back as the same double, and calculated, which gives its
-    // results bit for bit. Shown as current, and not kept a second time.
-    TCalculateOutcome ShowKept(const TBoxInput& input);
+    // An earlier calculation, as the journal keeps it (`entry`, named `name`), shown again: its
+    // inputs put into the form, each number in digits that read back as the same double, and
+    // calculated, which gives its results bit for bit. Shown as current, and not kept a second
+    // time; a name typed then renames that entry.
+    TCalculateOutcome ShowKept(const TBoxInput& input, std::u16string name = {},
+                               std::optional<TKeptEntry> entry = std::nullopt);
 
     TCalculateOutcome Calculate();
     TPasteOutcome Paste(std::u16string_view text, TPasteTarget target);
@@ -127,7 +151,10 @@ public:
 
 private:
     void FormChanged();
-    TCalculateOutcome CalculateForm(bool keptAlready);
+    TCalculateOutcome CalculateForm(bool keptAlready, std::optional<TKeptEntry> keptEntry = std::nullopt);
+    // The name shown goes to the calculation shown, when its results are current, and to its entry.
+    void NameCurrent();
+    void WriteName();
     // A stack count typed or stepped: the pallet no longer gives it.
     void StackCountTyped();
 
@@ -135,17 +162,20 @@ private:
         TFormState Form; // as it was calculated
         report::TCalculationRecord Record;
         std::u16string Status;
-        bool Kept = false; // in the journal
+        bool Kept = false;               // in the journal
+        std::optional<TKeptEntry> Entry; // where, when the journal said
+        std::u16string KeptName;         // the name the entry holds
         bool StackCountRefused = false;
     };
 
     TFormState m_form;
     char16_t m_separator;
     TKeepCalculation m_keep;
+    TRenameKept m_rename;
+    std::u16string m_name;
     std::optional<TLastCalculation> m_last;
     bool m_outOfDate = false;
     std::u16string m_status;
-    std::u16string m_name;
 };
 
 } // namespace tarnel::session

@@ -87,26 +87,23 @@ void TJournal::StartBackground(const QString& csv) {
         });
 }
 
-QString TJournal::Rename(const TKept& kept, const QString& name) {
-    if (const QString failure = Open(); !failure.isEmpty()) {
-        return failure;
-    }
-    return QString::fromStdString(m_store->Rename(kept.Id, name.toStdString(), kept.Generation));
-}
-
 QString TJournal::Append(const tarnel::journal::TJournalEntry& entry) {
     if (const QString failure = Open(); !failure.isEmpty()) {
         return failure;
     }
     const std::string before = m_store->Notice();
     const std::string failure = m_store->Append(entry);
-    if (failure.empty()) {
-        m_lastKept = TKept{m_store->LastAppended(), m_store->Generation()};
-    }
     if (m_store->Notice() != before && m_notice) {
         m_notice(QString::fromStdString(m_store->Notice()) + u'.');
     }
     return QString::fromStdString(failure);
+}
+
+QString TJournal::Rename(std::int64_t id, std::int64_t generation, const QString& name) {
+    if (const QString failure = Open(); !failure.isEmpty()) {
+        return failure;
+    }
+    return QString::fromStdString(m_store->Rename(id, name.toStdString(), generation));
 }
 
 } // namespace tarnel::window

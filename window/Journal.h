@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <thread>
 
 namespace tarnel::window {
@@ -34,15 +33,9 @@ public:
     void OnNotice(std::function<void(const QString&)> notice) { m_notice = std::move(notice); }
     // Adds an entry. Empty on success, else why it was not kept.
     QString Append(const tarnel::journal::TJournalEntry& entry);
-    // The entry the last Append made, in the journal open then (its generation), for a later rename.
-    struct TKept {
-        std::int64_t Id = 0;
-        std::int64_t Generation = 0;
-    };
-    std::optional<TKept> LastKept() const { return m_lastKept; }
-    // Names the entry kept; nothing is written if the journal has since been replaced. Empty on
+    // Names the entry `id` of the journal's `generation` (as the store counts them). Empty on
     // success, else why not.
-    QString Rename(const TKept& kept, const QString& name);
+    QString Rename(std::int64_t id, std::int64_t generation, const QString& name);
     // The open database, or null.
     tarnel::journal::TJournalStore* Store() const { return m_store.get(); }
 
@@ -53,7 +46,6 @@ private:
     QString m_path;
     std::unique_ptr<tarnel::journal::TJournalStore> m_store;
     std::function<void(const QString&)> m_notice;
-    std::optional<TKept> m_lastKept;
     QObject m_thread;      // the import's notice is delivered through this object's thread
     std::jthread m_import; // joined first, before the object it delivers through
 };

@@ -46,8 +46,8 @@ const QString kForBatchFilter = QStringLiteral("CSV для tarnel-batch (*.csv)"
 
 } // namespace
 
-TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator,
-                               std::function<void(const tarnel::TBoxInput&)> substitute, QWidget* parent)
+TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSubstitute substitute,
+                               QWidget* parent)
     : QDialog(parent), m_journal(journal), m_substituteBox(std::move(substitute)),
       m_decimalSeparator(decimalSeparator),
       m_model(new TJournalModel(*journal.Store(), decimalSeparator, this)), m_follow(new QTimer(this)),
@@ -214,11 +214,13 @@ void TJournalDialog::FitColumns() {
         const int cells = static_cast<const QAbstractItemView*>(m_table)->sizeHintForColumn(column);
         m_table->setColumnWidth(column, std::max(cells, title));
     }
-    // The notices, as long as a paragraph, get some forty characters and the rest of the width; the
-    // tooltip shows them whole.
-    m_table->setColumnWidth(TJournalModel::NoticeColumn,
-                            std::min(m_table->columnWidth(TJournalModel::NoticeColumn),
-                                     40 * m_table->fontMetrics().averageCharWidth()));
+    // The notices, as long as a paragraph, get some forty characters and the rest of the width, a
+    // name (up to 200) some twenty-five; the tooltip shows them whole.
+    for (const auto& [column, characters] :
+         {std::pair{TJournalModel::NoticeColumn, 40}, std::pair{TJournalModel::NameColumn, 25}}) {
+        m_table->setColumnWidth(column, std::min(m_table->columnWidth(column),
+                                                 characters * m_table->fontMetrics().averageCharWidth()));
+    }
 }
 
 void TJournalDialog::ShowFound() {
@@ -303,9 +305,9 @@ void TJournalDialog::Substitute() {
     if (!current.isValid()) {
         return;
     }
-    if (const std::optional<tarnel::TBoxInput> input =
-            tarnel::journal::JournalInput(m_model->Row(current.row()).Entry)) {
-        m_substituteBox(*input);
+    const tarnel::journal::TStoredEntry& row = m_model->Row(current.row());
+    if (tarnel::journal::JournalInput(row.Entry)) {
+        m_substituteBox(row, m_model->Generation());
         accept();
     }
 }

@@ -23,13 +23,14 @@ class TJournal;
 class TJournalModel;
 
 // "Журнал расчётов": the journal's entries, newest first, sortable by any column and searched by
-// any text of a row. Подставить (Enter, double-click) gives the entry's inputs to `substitute`.
+// any text of a row. Подставить (Enter, double-click) gives the entry, with the journal's generation
+// it was read in, to `substitute`.
 // Entries another window adds or deletes show while it is open. `journal` must be open.
 class TJournalDialog : public QDialog {
     Q_OBJECT
 public:
-    TJournalDialog(TJournal& journal, char16_t decimalSeparator,
-                   std::function<void(const tarnel::TBoxInput&)> substitute, QWidget* parent);
+    using TSubstitute = std::function<void(const tarnel::journal::TStoredEntry&, std::int64_t generation)>;
+    TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSubstitute substitute, QWidget* parent);
 
     // Reads the journal again and shows it, sized to its content within the screen.
     void Show();
@@ -73,7 +74,7 @@ private:
     void ShowFound();
 
     TJournal& m_journal;
-    std::function<void(const tarnel::TBoxInput&)> m_substituteBox;
+    TSubstitute m_substituteBox;
     char16_t m_decimalSeparator;
     TJournalModel* m_model;
     QTimer* m_follow;

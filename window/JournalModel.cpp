@@ -145,8 +145,8 @@ QVariant TJournalModel::data(const QModelIndex& index, int role) const {
                    ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                    : QVariant();
     }
-    if (role == Qt::ToolTipRole && index.column() != NoticeColumn) {
-        return {}; // the notices, cut to their column's width, are read whole in the tooltip
+    if (role == Qt::ToolTipRole && index.column() != NoticeColumn && index.column() != NameColumn) {
+        return {}; // the notices and names, cut to their column's width, are read whole in the tooltip
     }
     return ShownText(Row(index.row()).Entry, column, m_decimalSeparator);
 }

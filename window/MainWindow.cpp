@@ -19,7 +19,6 @@
 #include "RadioGroup.h"
 #include "SaveFolder.h"
 #include "UpDown.h"
-#include "Utf16Text.h"
 #include "WindowLayout.h"
 
 #include <QAccessible>
@@ -27,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -90,10 +90,13 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
       m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
-      m_session(m_readDecimalSeparator(),
-                [this](const tarnel::TBoxInput& input, const tarnel::TBoardResult& result) {
-                    return KeepInJournal(input, result);
-                }),
+      m_session(
+          m_readDecimalSeparator(),
+          [this](const tarnel::TBoxInput& input, const tarnel::TBoardResult& result,
+                 std::u16string_view name) { return KeepInJournal(input, result, name); },
+          [this](const session::TKeptEntry& entry, std::u16string_view name) {
+              return RenameInJournal(entry, name);
+          }),
       m_journal(std::move(journal)) {
     setObjectName(QStringLiteral("FTarnel"));
     // The journal is opened by the first calculation or Ctrl+J, not at the start; an earlier
@@ -194,16 +197,20 @@ void MainWindow::CreateControls() {
     c.PalletButton->setCheckable(true);
     c.PalletButton->setGeometry(240, 224, 90, 21);
     c.PalletButton->setToolTip(QStringLiteral("Число ящиков в штабеле по поддону и высоте пакета"));
+    // The box's name, right of the stack count, under the board type.
     c.NameCaption = new QLabel(ToQString(texts::NameCaption), area);
     c.NameCaption->setObjectName(QStringLiteral("NameCaption"));
-    c.NameCaption->move(336, 208);
+    c.NameCaption->move(362, 208);
     c.NameCaption->adjustSize();
     c.NameEntry = new QLineEdit(area);
     c.NameEntry->setObjectName(QStringLiteral("NameEntry"));
-    c.NameEntry->setGeometry(336, 224, 138, 21);
-    c.NameEntry->setPlaceholderText(QStringLiteral("название, заказчик, артикул"));
-    c.NameEntry->setAccessibleName(QStringLiteral("Изделие: название, заказчик, артикул"));
-    c.NameEntry->setMaxLength(static_cast<int>(tarnel::journal::NameLengthLimit));
+    c.NameEntry->setGeometry(362, 224, 194, 21);
+    c.NameEntry->setMaxLength(static_cast<int>(session::NameLengthLimit));
+    c.NameEntry->setAccessibleName(c.NameCaption->text());
+    c.NameEntry->setPlaceholderText(QStringLiteral("заказчик, артикул…"));
+    c.NameEntry->setToolTip(
+        QStringLiteral("Имя расчёта в журнале, в копии и на листе; его можно дать и после расчёта"));
+    c.NameCaption->setBuddy(c.NameEntry);
 
     c.EstimateLine = new QLabel(this);
     c.EstimateLine->setObjectName(QStringLiteral("EstimateLine"));
@@ -390,6 +397,16 @@ void MainWindow::ConnectCommands() {
         m_session.SetStackCountText(text.toStdU16String());
         ShowResults();
     });
+    // A name names the calculation shown without making it out of date; its entry is renamed once
+    // the edit ends, not at every key.
+    connect(c.NameEntry, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_session.SetName(text.toStdU16String());
+        ShowResults();
+    });
+    connect(c.NameEntry, &QLineEdit::editingFinished, this, [this] {
+        m_session.FinishNameEdit();
+        ShowResults();
+    });
     // Like a spin box: text that is not a valid count is put back when editing ends.
     connect(c.StackCountEntry, &QLineEdit::editingFinished, this, [this] {
         m_session.FinishStackCountEdit();
@@ -402,19 +419,6 @@ void MainWindow::ConnectCommands() {
     connect(c.StackCountSpin, &TUpDown::PositionSet, this, [this](int position) {
         m_session.SetStackCount(position);
         ShowForm();
-    });
-    // The name: to the session at once; to the journal's last entry when editing ends, so that a
-    // name typed after the calculation names it too.
-    connect(c.NameEntry, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_session.SetName(text.trimmed().toStdU16String()); });
-    connect(c.NameEntry, &QLineEdit::editingFinished, this, [this] {
-        if (m_journal != nullptr && m_kept) {
-            if (const QString failure =
-                    m_journal->Rename(*m_kept, QString::fromStdU16String(m_session.Name()));
-                !failure.isEmpty()) {
-                ShowStatus(QStringLiteral("Изделие не записано в журнал: ") + failure + u'.');
-            }
-        }
     });
     // The pallet group: opened beside the stack count, its edits to the session as the others.
     connect(c.PalletButton, &QPushButton::toggled, this, [this](bool open) {
@@ -471,6 +475,7 @@ void MainWindow::ShowForm(TEntryWrite write) {
         show(c.Pallet.Entries[k], form.Pallet.Entries[k], write);
     }
     c.Pallet.PalletList->setCurrentIndex(static_cast<int>(form.Pallet.Choice));
+    show(c.NameEntry, m_session.Name(), write);
     ShowResults();
 }
 
@@ -549,17 +554,30 @@ void MainWindow::ShowCalculated(const session::TCalculateOutcome& outcome, TEntr
     }
 }
 
-std::optional<std::u16string> MainWindow::KeepInJournal(const tarnel::TBoxInput& input,
-                                                        const tarnel::TBoardResult& result) {
+session::TKeepOutcome MainWindow::KeepInJournal(const tarnel::TBoxInput& input,
+                                                const tarnel::TBoardResult& result,
+                                                std::u16string_view name) {
     if (m_journal == nullptr) {
-        return std::nullopt;
+        return {};
     }
     // In UTC, shown in the local time of whoever reads it.
     const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
     const QString failure = m_journal->Append(
-        tarnel::journal::MakeJournalEntry(input, result, time.toStdString(), ToUtf8(m_session.Name())));
+        tarnel::journal::MakeJournalEntry(input, result, time.toStdString(), ToQString(name).toStdString()));
+    if (!failure.isEmpty()) {
+        return {std::nullopt, failure.toStdU16String()};
+    }
+    const tarnel::journal::TJournalStore& store = *m_journal->Store();
+    return {session::TKeptEntry{store.LastAppended(), store.Generation()}, std::nullopt};
+}
+
+std::optional<std::u16string> MainWindow::RenameInJournal(const session::TKeptEntry& entry,
+                                                          std::u16string_view name) {
+    if (m_journal == nullptr) {
+        return std::nullopt;
+    }
+    const QString failure = m_journal->Rename(entry.Id, entry.Journal, ToQString(name));
     if (failure.isEmpty()) {
-        m_kept = m_journal->LastKept();
         return std::nullopt;
     }
     return failure.toStdU16String();
@@ -703,12 +721,22 @@ void MainWindow::ShowJournal() {
     // Made anew each time, so that it writes numbers with the decimal separator of the moment.
     delete m_journalDialog;
     m_journalDialog = new TJournalDialog(
-        *m_journal, DecimalSeparator(), [this](const tarnel::TBoxInput& input) { ShowKept(input); }, this);
+        *m_journal, DecimalSeparator(),
+        [this](const tarnel::journal::TStoredEntry& kept, std::int64_t generation) {
+            ShowKept(kept, generation);
+        },
+        this);
     m_journalDialog->Show();
 }
 
-void MainWindow::ShowKept(const tarnel::TBoxInput& input) {
-    ShowCalculated(m_session.ShowKept(input), TEntryWrite::Undoable);
+void MainWindow::ShowKept(const tarnel::journal::TStoredEntry& kept, std::int64_t generation) {
+    const std::optional<tarnel::TBoxInput> input = tarnel::journal::JournalInput(kept.Entry);
+    if (!input) {
+        return;
+    }
+    ShowCalculated(m_session.ShowKept(*input, QString::fromStdString(kept.Entry.Name()).toStdU16String(),
+                                      session::TKeptEntry{kept.Id, generation}),
+                   TEntryWrite::Undoable);
 }
 
 void MainWindow::ShowHeaderPicture() {
@@ -735,6 +763,11 @@ void MainWindow::changeEvent(QEvent* event) {
 
 void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     m_controls.ContextMenu->popup(event->globalPos());
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    m_session.FinishNameEdit(); // a name typed last, still in its entry
+    QWidget::closeEvent(event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {

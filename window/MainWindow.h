@@ -47,9 +47,8 @@ struct TMainWindowControls {
     QPushButton* CloseButton = nullptr;
     TRadioGroup* BoardTypeGroup = nullptr;
     QPushButton* PalletButton = nullptr; // «По поддону…»: opens and closes the pallet group
-    // The box's name, typed before or after calculating: the journal's entry takes it.
-    QLabel* NameCaption = nullptr;
-    QLineEdit* NameEntry = nullptr;
+    QLabel* NameCaption = nullptr;       // «Изделие»
+    QLineEdit* NameEntry = nullptr;      // the box's name, which the journal keeps with the calculation
     // The six results, in the order they are produced.
     std::array<QLabel*, form::Results.size()> ResultValues{};
     QLabel* ForceValue() const { return ResultValues[0]; }
@@ -115,6 +114,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void CreateControls();
@@ -132,8 +132,8 @@ private:
     void PrintSheet();
     void ShowAbout();
     void ShowJournal();
-    // A journal entry's calculation shown again: its inputs, and its results as current.
-    void ShowKept(const tarnel::TBoxInput& input);
+    // A journal entry's calculation shown again: its inputs and name, and its results as current.
+    void ShowKept(const tarnel::journal::TStoredEntry& kept, std::int64_t generation);
 
     // A paste into a dimension entry: true when the session took it (a whole box, or a text it
     // refused), false when the entry pastes it as typed.
@@ -155,8 +155,9 @@ private:
     // The last calculation as the result commands describe it: saying whether the inputs changed.
     report::TCalculationRecord DescribedCalculation() const { return *m_session.Described(); }
     // Keeps a calculation in the journal, if the window has one; why it was not kept, or nothing.
-    std::optional<std::u16string> KeepInJournal(const tarnel::TBoxInput& input,
-                                                const tarnel::TBoardResult& result);
+    session::TKeepOutcome KeepInJournal(const tarnel::TBoxInput& input, const tarnel::TBoardResult& result,
+                                        std::u16string_view name);
+    std::optional<std::u16string> RenameInJournal(const session::TKeptEntry& entry, std::u16string_view name);
 
     TMainWindowControls m_controls;
     std::function<char16_t()> m_readDecimalSeparator;
@@ -165,7 +166,6 @@ private:
     std::unique_ptr<TJournal> m_journal;
     TJournalDialog* m_journalDialog = nullptr;
     bool m_placed = false;
-    std::optional<TJournal::TKept> m_kept; // the journal's entry of the last calculation kept
 };
 
 } // namespace tarnel::window

@@ -156,6 +156,7 @@ TEST(CalculationReport, TheBoxsNameLeadsTheInputsOfCopyAndTheSheet) {
     record.Name = u"Ящик «Заря» <арт. 17>";
     const TLabelledValues inputs = CalculationItems(record, u',').Inputs;
     EXPECT_EQ(inputs.front().Label + u"\t" + inputs.front().Value, u"Изделие\tЯщик «Заря» <арт. 17>");
+    EXPECT_EQ(DetailsSummary(record, u',').front(), u"Изделие: Ящик «Заря» <арт. 17>");
     EXPECT_NE(SheetHtml(record, u',', u"01.01.2027").find(u"Ящик «Заря» &lt;арт. 17&gt;"),
               std::u16string::npos);
     EXPECT_EQ(CalculationItems(Record(kBox), u',').Inputs.front().Label, u"Длина, мм"); // no name, no line

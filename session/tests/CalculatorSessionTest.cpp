@@ -304,10 +304,11 @@ TEST(CalculatorSession, AKeptCalculationShownAgainIsTheSameCalculationAndCurrent
         input.StackCount = 35;
         input.BoardType = TBoardType::FiveLayer;
         std::size_t kept = 0;
-        TCalculatorSession session(separator, [&kept](const TBoxInput&, const TBoardResult&) {
-            ++kept;
-            return std::optional<std::u16string>();
-        });
+        TCalculatorSession session(separator,
+                                   [&kept](const TBoxInput&, const TBoardResult&, std::u16string_view) {
+                                       ++kept;
+                                       return TKeepOutcome{};
+                                   });
         session.SetEntry(TEntry::Length, u"1");
         session.ShowKept(input);
         EXPECT_EQ(session.Entry(TEntry::Length),
@@ -332,11 +333,12 @@ TEST(CalculatorSession, AKeptCalculationShownAgainIsTheSameCalculationAndCurrent
 TEST(CalculatorSession, KeepsEachCompleteCalculationOnceBeforeShowingIt) {
     std::vector<TBoxInput> kept;
     std::optional<std::u16string> failure;
-    TCalculatorSession session(u',', [&](const TBoxInput& input, const TBoardResult& result) {
-        EXPECT_TRUE(GradeProduced(result));
-        kept.push_back(input);
-        return failure;
-    });
+    TCalculatorSession session(u',',
+                               [&](const TBoxInput& input, const TBoardResult& result, std::u16string_view) {
+                                   EXPECT_TRUE(GradeProduced(result));
+                                   kept.push_back(input);
+                                   return TKeepOutcome{std::nullopt, failure};
+                               });
     session.SetEntry(TEntry::Length, u"400");
     session.SetEntry(TEntry::Width, u"300");
     session.SetEntry(TEntry::Height, u"250");
@@ -364,6 +366,102 @@ TEST(CalculatorSession, KeepsEachCompleteCalculationOnceBeforeShowingIt) {
     session.SetEntry(TEntry::Width, u"0"); // a fault: nothing to keep
     session.Calculate();
     EXPECT_EQ(kept.size(), 3U);
+}
+
+// A journal of entries by id, as the session sees it: each kept with its name, renamed by id.
+struct TNamedJournal {
+    std::vector<std::u16string> Names; // by id
+    std::optional<std::u16string> RenameFailure;
+    std::size_t Renames = 0;
+
+    TCalculatorSession Session() {
+        return TCalculatorSession(
+            u',',
+            [this](const TBoxInput&, const TBoardResult&, std::u16string_view name) {
+                Names.emplace_back(name);
+                return TKeepOutcome{TKeptEntry{static_cast<std::int64_t>(Names.size() - 1), 7}, std::nullopt};
+            },
+            [this](const TKeptEntry& entry, std::u16string_view name) -> std::optional<std::u16string> {
+                EXPECT_EQ(entry.Journal, 7);
+                ++Renames;
+                if (RenameFailure) {
+                    return RenameFailure;
+                }
+                Names.at(static_cast<std::size_t>(entry.Id)) = name;
+                return std::nullopt;
+            });
+    }
+};
+
+// A name typed before the calculation goes with its entry; one typed after renames the entry of
+// the calculation shown (once an edit ends, or on F9), never making a second entry or the results
+// out of date; once the inputs change, the name is the next calculation's.
+TEST(CalculatorSession, ANameGoesToTheEntryOfTheCalculationShown) {
+    TNamedJournal journal;
+    TCalculatorSession session = journal.Session();
+    session.SetEntry(TEntry::Length, u"400");
+    session.SetEntry(TEntry::Width, u"300");
+    session.SetEntry(TEntry::Height, u"250");
+    session.SetName(u"Короб «Север»");
+    session.Calculate();
+    EXPECT_EQ(journal.Names, (std::vector<std::u16string>{u"Короб «Север»"}));
+    EXPECT_EQ(session.Described()->Name, u"Короб «Север»");
+    const TBoxInput first = session.Described()->Input;
+
+    session.SetName(u"Короб «Юг»");
+    EXPECT_FALSE(session.OutOfDate());
+    EXPECT_EQ(session.Described()->Name, u"Короб «Юг»"); // Copy and the sheet say it at once
+    EXPECT_EQ(journal.Renames, 0U);                      // not a write per key
+    session.FinishNameEdit();
+    session.FinishNameEdit();
+    session.Calculate(); // unchanged: no second entry
+    EXPECT_EQ(journal.Names, (std::vector<std::u16string>{u"Короб «Юг»"}));
+    EXPECT_EQ(journal.Renames, 1U);
+    session.SetName(u"Ящик 1");
+    session.Calculate(); // F9 right after typing it
+    EXPECT_EQ(journal.Names, (std::vector<std::u16string>{u"Ящик 1"}));
+
+    // The inputs changed: the name typed is the next calculation's, the shown one keeps its own.
+    session.SetEntry(TEntry::Height, u"260");
+    session.SetName(u"Ящик 2");
+    session.FinishNameEdit();
+    EXPECT_EQ(session.Described()->Name, u"Ящик 1");
+    session.Calculate();
+    EXPECT_EQ(journal.Names, (std::vector<std::u16string>{u"Ящик 1", u"Ящик 2"}));
+
+    // An entry shown again from the journal takes its name, and a name typed then renames it.
+    session.ShowKept(first, u"", TKeptEntry{0, 7});
+    EXPECT_EQ(session.Name(), u"");
+    session.SetName(u"Ящик 1а");
+    session.FinishNameEdit();
+    EXPECT_EQ(journal.Names, (std::vector<std::u16string>{u"Ящик 1а", u"Ящик 2"}));
+
+    // A rename that fails says so once, and the calculation shown stays as it was.
+    journal.RenameFailure = u"No space left on device";
+    session.SetName(u"Ящик 3");
+    session.FinishNameEdit();
+    session.FinishNameEdit();
+    EXPECT_EQ(journal.Renames, 4U);
+    EXPECT_EQ(session.Status(), u"Изделие не записано в журнал: No space left on device.");
+    EXPECT_FALSE(session.OutOfDate());
+}
+
+TEST(CalculatorSession, ANameIsKeptAsTypedOnOneLineAndCut) {
+    const struct {
+        std::u16string Typed;
+        std::u16string Kept;
+    } cases[] = {
+        {u"  арт. 12; \"Б\"  ", u"  арт. 12; \"Б\"  "},
+        {u"две\nстроки\tи таб", u"две строки и таб"},
+        {std::u16string(300, u'я'), std::u16string(NameLengthLimit, u'я')},
+        // A character beyond the BMP is kept whole or not at all.
+        {std::u16string(NameLengthLimit - 1, u'a') + u"😀", std::u16string(NameLengthLimit - 1, u'a')},
+    };
+    for (const auto& c : cases) {
+        TCalculatorSession session(u',');
+        session.SetName(c.Typed);
+        EXPECT_EQ(session.Name(), c.Kept);
+    }
 }
 
 TEST(CalculatorSession, APasteFillsTheFormAndSaysWhat) {

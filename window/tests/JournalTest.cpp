@@ -263,6 +263,60 @@ private slots:
         QTRY_COMPARE(dialog->Table()->model()->rowCount(), 1);
     }
 
+    // A name typed before the calculation goes into its entry; one typed after renames that entry
+    // when the edit ends, not as a second entry, and the results stay current. The dialog shows and
+    // finds it, Подставить brings it back, Copy carries it.
+    void aNameGoesWithTheCalculationAndItsEntry() {
+        MainWindow& w = OpenWithJournal();
+        const TMainWindowControls& c = w.Controls();
+        QCOMPARE(c.NameEntry->accessibleName(), QStringLiteral("Изделие"));
+        c.NameEntry->setFocus();
+        c.NameEntry->insert(QStringLiteral("Короб «Север»")); // as typed (keyClicks takes ASCII only)
+        CalculateBox("600", "400", 8);
+        QCOMPARE(StoredEntries(JournalPath()).at(0).Name(), std::string("Короб «Север»"));
+
+        c.NameEntry->setFocus();
+        c.NameEntry->selectAll();
+        c.NameEntry->insert(QStringLiteral("ООО \"Юг\", арт. 12"));
+        QVERIFY(!w.ResultsOutOfDate());
+        QCOMPARE(StoredEntries(JournalPath()).at(0).Name(), std::string("Короб «Север»")); // not per key
+        QTest::keyClick(c.NameEntry, Qt::Key_Return);
+        const std::vector<TJournalEntry> renamed = StoredEntries(JournalPath());
+        QCOMPARE(renamed.size(), std::size_t{1});
+        QCOMPARE(renamed[0].Name(), std::string("ООО \"Юг\", арт. 12"));
+        w.Controls().CopyResultsAction->trigger();
+        QVERIFY(QString::fromUtf8(ReadClipboard(QStringLiteral("UTF8_STRING")))
+                    .contains(QStringLiteral("\nИзделие\tООО \"Юг\", арт. 12\n")));
+
+        c.NameEntry->clear(); // the next box has none
+        CalculateBox("700", "400", 8);
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTableView* table = dialog->Table();
+        const int name = tarnel::window::TJournalModel::NameColumn;
+        QCOMPARE(table->model()->headerData(name, Qt::Horizontal).toString(), QStringLiteral("Изделие"));
+        QCOMPARE(Cell(table, 0, name), QString());
+        QCOMPARE(Cell(table, 1, name), QStringLiteral("ООО \"Юг\", арт. 12"));
+        dialog->Search()->setText(QStringLiteral("арт. 12"));
+        QTRY_COMPARE(table->model()->rowCount(), 1);
+        QTest::keyClick(table, Qt::Key_Return);
+        QTRY_VERIFY(!dialog->isVisible());
+        QCOMPARE(c.NameEntry->text(), QStringLiteral("ООО \"Юг\", арт. 12"));
+        QCOMPARE(DimensionTexts(), (QStringList{"600", "400", "400"}));
+        // Renamed again: the entry shown, not the newest.
+        w.activateWindow(); // back from the dialog
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        c.NameEntry->setFocus();
+        QTRY_VERIFY(c.NameEntry->hasFocus());
+        c.NameEntry->end(false);
+        QTest::keyClicks(c.NameEntry, QStringLiteral(" (2)"));
+        QTest::keyClick(c.NameEntry, Qt::Key_Tab); // the edit ends with the focus leaving
+        const std::vector<TJournalEntry> entries = StoredEntries(JournalPath());
+        QCOMPARE(entries.size(), std::size_t{2});
+        QCOMPARE(QString::fromStdString(entries[0].Name()), QStringLiteral("ООО \"Юг\", арт. 12 (2)"));
+        QCOMPARE(entries[1].Name(), std::string());
+    }
+
     void ctrlFGoesToTheSearch() {
         OpenWithJournal();
         CalculateBox("411", "300", 3);
@@ -445,8 +499,8 @@ private slots:
                                    {people, QStringLiteral("-o"), recalculated}),
                  0);
 
-        // .xlsx for people, the selected entry only, read by openpyxl. libxlsxwriter, and the libcrypto it
-        // brings, come in only now.
+        // .xlsx for people, the selected entry only, read by openpyxl. libxlsxwriter, and the libcrypto
+        // it brings, come in only now.
         QVERIFY(!LoadedLibraries().contains(QStringLiteral("libxlsxwriter")));
         if (!tarnel::window::CanExportWorkbooks() || !QFile::exists(QStringLiteral("/usr/bin/python3"))) {
             QSKIP("no .xlsx writer or no python3 here");
@@ -512,7 +566,8 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray bytes = file.readAll();
             const QList<QByteArray> lines = bytes.split('\n');
-            QCOMPARE(lines.size(), 9002); // the header, the entries and the empty rest after the last break
+            QCOMPARE(lines.size(),
+                     9002); // the header, the entries and the empty rest after the last break
             QCOMPARE(bytes.count("\xEF\xBB\xBF"), csvFor == TJournalDialog::TCsvFor::People ? 1 : 0);
             const int stack = 5; // of the fifth column: 9000 % 100 + 1 first, then 8999 % 100 + 1
             QCOMPARE(lines[1]

@@ -219,6 +219,7 @@ private slots:
     void screenshotAfterACalculation() {
         MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
+        w.Controls().NameEntry->setText(QStringLiteral("Короб «Север», арт. 12-400"));
         QVERIFY(Calculate().isEmpty());
         for (const QLabel* label : m_fixture.Window().Controls().ResultValues) {
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
