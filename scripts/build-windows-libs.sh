@@ -78,11 +78,22 @@ is_built() { [ "$(cat "$1/.built" 2>/dev/null)" = "$2" ]; }
 sqlite_recipe="one object from sqlite3.c, with debian/rules' options, FTS4 and FTS5"
 xlsxwriter_recipe="static, its own minizip, Debian's zlib for MinGW"
 
+# Qt's own Russian texts (Debian's qt6-translations-l10n, of the same Qt) where Qt for Windows looks
+# for them, beside its libraries' folder.
+add_qt_texts() {
+    mkdir -p "$1/translations"
+    cp -u /usr/share/qt6/translations/qtbase_ru.qm "$1/translations/"
+}
+
 build_qt() {
     local version prefix work
     version=$(installed_version qt6-base-dev)
     prefix=$cache/qt-${version}-mingw64
-    is_built "$prefix" "${qt_switches[*]}" && { echo "$prefix"; return; }
+    if is_built "$prefix" "${qt_switches[*]}"; then
+        add_qt_texts "$prefix"
+        echo "$prefix"
+        return
+    fi
     say "Qt $version for Windows is not in $prefix: building it (a few minutes on $jobs cores)"
     rm -rf "$prefix"
     work=$(mktemp -d "$cache/qt-build.XXXXXX")
@@ -111,6 +122,7 @@ build_qt() {
     )
     rm -rf "$work"
     echo "${qt_switches[*]}" >"$prefix/.built"
+    add_qt_texts "$prefix"
     say "Qt is in $prefix"
     echo "$prefix"
 }

@@ -22,7 +22,7 @@ done
 cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
 cp "$qt/plugins/imageformats/qjpeg.dll" "$folder/imageformats/" # the header picture
-cp /usr/share/qt6/translations/qtbase_ru.qm "$folder/translations/"
+cp "$qt/translations/qtbase_ru.qm" "$folder/translations/"
 for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$runtime")" "$folder/"
 done

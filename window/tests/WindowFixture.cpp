@@ -101,6 +101,19 @@ void TWindowFixture::AnswerModalBox() {
 
 bool TWindowFixture::SetClipboard(const QByteArray& data, const QString& target) {
     QClipboard* clipboard = QGuiApplication::clipboard();
+#ifdef _WIN32
+    // No xclip: the clipboard is Windows' own, set through Qt as another program would set it.
+    auto* mime = new QMimeData;
+    if (target.isEmpty()) {
+        mime->setText(QString::fromUtf8(data));
+    } else if (target == QStringLiteral("image/png")) {
+        mime->setImageData(QImage::fromData(data, "PNG"));
+    } else {
+        mime->setData(target, data);
+    }
+    clipboard->setMimeData(mime);
+    return true;
+#else
     QSignalSpy changed(clipboard, &QClipboard::changed);
     QStringList arguments{QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-i")};
     if (!target.isEmpty()) {
@@ -118,6 +131,7 @@ bool TWindowFixture::SetClipboard(const QByteArray& data, const QString& target)
         return false;
     }
     return changed.wait(5000) || changed.count() > 0;
+#endif
 }
 
 QStringList TWindowFixture::ResultTexts() const {
