@@ -530,6 +530,73 @@ TEST(RunBatch, PalletColumnsWorkTheStackCountOutAndAddTheirOwn) {
               "400,300,250,3,2,8,0,381.1185,31.251717,2.2,0.7,4,Т-21,,\r\n");
 }
 
+// The box of the worked example, 408 × 308 × 266 outside (S = 4 mm), one row at a time: the stack
+// count from the heights on both sides of their bounds, the pallet in each spelling, and each field
+// refused as the others are.
+TEST(RunBatch, PalletColumnsAtTheirBoundsAndRefused) {
+    const std::string header = "length,width,height,net_mass,storage_term,stack_count,board_type,"
+                               "board_thickness,pallet,pallet_height,load_height,pallets_stacked\n";
+    struct {
+        const char* Row; // after "400,300,250,3,2,"
+        const char* Error;
+        const char* Added;  // outer size, per layer, layers, per pallet, McKee's strength and margin
+        const char* Notice; // a part of it
+    } const cases[] = {
+        // 144 + 6 × 266: exactly six layers; a tenth of a millimetre less, five.
+        {",0,,1200x800,,1740,", "", "408,308,266,6,6,36,966,3.55", "по поддону: 6 (6 слоёв × 1 поддон)"},
+        {",0,,1200x800,,1739.9,", "", "408,308,266,6,5,30,966,4.44", "по поддону: 5 (5 слоёв × 1 поддон)"},
+        // 144 + 266: one layer, whose force is 0 and has no margin; a tenth less, none.
+        {",0,,,,410,", "", "408,308,266,6,1,6,966,", "по поддону: 1 (1 слой × 1 поддон)"},
+        {",0,,,,409.9,", "the box's outer height does not fit under the load height", ",,,,,,,", ""},
+        {",0,,1200x800,0,1596,", "", "408,308,266,6,6,36,966,3.55", "по поддону: 6"},
+        {"8,0,,1200x800,,1740,", "", "408,308,266,6,6,36,966,2.54", ""}, // a count typed wins
+        {",0,,,,1740,2147483647", "the stack count worked out of the pallet is too large", ",,,,,,,", ""},
+        // The pallet in any spelling of the sign.
+        {"8,0,,1200х800,,,", "", "408,308,266,6,6,36,966,2.54", ""},
+        {"8,0,,1200 X 800,,,", "", "408,308,266,6,6,36,966,2.54", ""},
+        {"8,0,,1200 × 1000,,,", "", "408,308,266,8,6,48,966,2.54", ""},
+        // The board's thickness, and the board type's own; a thickness of 0 makes McKee's strength 0.
+        {"8,0,5,,,,", "", "410,310,270,,,,1080,2.83", ""},
+        {"8,1,,,,,", "", "414,314,278,,,,2906,7.62", ""},
+        {"8,0,0,,,,", "", "400,300,250,,,,0,0", "Запас прочности марки Т-21 меньше 1"},
+        // Refused, each in the error column.
+        {"8,0,,1200x,,,", "'1200x' is not a valid pallet (length x width)", ",,,,,,,", ""},
+        {"8,0,,x800,,,", "'x800' is not a valid pallet (length x width)", ",,,,,,,", ""},
+        {"8,0,,1200/800,,,", "'1200/800' is not a valid pallet (length x width)", ",,,,,,,", ""},
+        {"8,0,,1200x800x144,,,", "'1200x800x144' is not a valid pallet (length x width)", ",,,,,,,", ""},
+        {"8,0,,0x800,,,", "'0x800' is not a valid pallet (length x width)", ",,,,,,,", ""},
+        {"8,0,,europallet,,,", "'europallet' is not a valid pallet (length x width)", ",,,,,,,", ""},
+        {"8,0,-1,,,,", "'-1' is not a valid size", ",,,,,,,", ""},
+        {"8,0,four,,,,", "'four' is not a valid floating point value", ",,,,,,,", ""},
+        {"8,0,,1200x800,-1,,", "'-1' is not a valid size", ",,,,,,,", ""},
+        {"8,0,,,,0,", "'0' is not a valid size", ",,,,,,,", ""},
+        {"8,0,,1200x800,,,0", "'0' is not a valid integer value", ",,,,,,,", ""},
+        {"8,0,,1200x800,,,1.5", "'1.5' is not a valid integer value", ",,,,,,,", ""},
+    };
+    constexpr std::size_t kResults = 12;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Row);
+        const TRun run = RunTool({}, header + "400,300,250,3,2," + c.Row + "\n");
+        std::istringstream output(run.Output);
+        spreadsheet::TCsvReader reader(output, ',');
+        std::vector<std::string> record;
+        ASSERT_TRUE(reader.Next(record) && reader.Next(record)) << run.Output;
+        ASSERT_EQ(record.size(), kResults + spreadsheet::ResultColumns.size() + 8);
+        EXPECT_EQ(record[kResults + spreadsheet::ErrorColumn], c.Error);
+        std::string added;
+        for (std::size_t k = kResults + spreadsheet::ResultColumns.size(); k < record.size(); ++k) {
+            added +=
+                (added.empty() && k == kResults + spreadsheet::ResultColumns.size() ? "" : ",") + record[k];
+        }
+        EXPECT_EQ(added, c.Added);
+        const std::string& notice = record[kResults + spreadsheet::NoticeColumn];
+        EXPECT_NE(notice.find(c.Notice), std::string::npos) << notice;
+        if (*c.Notice == '\0') {
+            EXPECT_EQ(notice.find("по поддону"), std::string::npos) << notice;
+        }
+    }
+}
+
 // The files Russian offices save, each checked byte for byte: encoding, byte-order mark,
 // separator, decimal mark, the language of the result columns.
 TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
@@ -543,6 +610,8 @@ TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
         {"blank-rows-mixed-case", AllRowsCalculated, "2 rows, 0 with an error, 2 empty rows skipped"},
         // Boxes where plain double or quad precision would give other figures or grades.
         {"precision-edges", AllRowsCalculated, "8 rows, 0 with an error"},
+        // Columns whose names are near the pallet's, passed through as they always were.
+        {"near-pallet-names", SomeRowsFailed, "3 rows, 1 with an error"},
     };
     for (const auto& c : cases) {
         const TRun run = RunTool({kFixtures + "/" + c.Fixture + ".csv"});

@@ -36,6 +36,23 @@ assert failed[15] == "Размеры ящика должны быть больш
 assert sheet.column_dimensions["I"].width >= len("compression_force"), sheet.column_dimensions["I"].width
 PYTHON
 
+# The estimate's columns after the notice, numbers as numbers, empty where the row asks for nothing.
+printf '%s\n' 'length,width,height,net_mass,storage_term,stack_count,board_type,pallet,load_height' \
+    '400,300,250,3,2,,0,1200x800,1740' '400,300,250,3,2,8,0,,' >"$folder/pallet.csv"
+"$batch" "$folder/pallet.csv" -o "$folder/pallet.xlsx" 2>"$folder/err"
+/usr/bin/python3 - "$folder/pallet.xlsx" <<'PYTHON'
+import sys
+import openpyxl
+
+rows = [[cell.value for cell in row] for row in openpyxl.load_workbook(sys.argv[1]).active.iter_rows()]
+assert rows[0][-9:] == ["notice", "outer_length", "outer_width", "outer_height", "boxes_per_layer", "layers",
+                        "boxes_per_pallet", "bct_estimate", "bct_margin"], rows[0]
+assert rows[1][-8:] == [408, 308, 266, 6, 6, 36, 966, 3.55], rows[1]
+assert rows[1][5] is None and rows[1][9] == 272.2275, rows[1]
+assert rows[2][-8:] == [408, 308, 266, None, None, None, 966, 2.54], rows[2]
+PYTHON
+rm "$folder/pallet.csv" "$folder/pallet.xlsx"
+
 # A failed run leaves the old workbook whole and no temporary file.
 cp "$folder/out.xlsx" "$folder/before.xlsx"
 printf 'length,width\n1,2\n' >"$folder/wrong.csv"
