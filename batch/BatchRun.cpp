@@ -247,6 +247,17 @@ private:
                         mark = u',';
                     }
                 }
+                // The pallet's millimetres too ("4,5", "1200,5x800"), which may be a list's only
+                // fractions.
+                for (std::size_t k = 0; k < m_columns.Pallet.Index.size(); ++k) {
+                    const std::optional<std::size_t> index = m_columns.Pallet.Index[k];
+                    const bool count = static_cast<spreadsheet::TPalletColumn>(k) ==
+                                       spreadsheet::TPalletColumn::PalletsStacked;
+                    if (!count && index && *index < row.Fields.size() &&
+                        spreadsheet::HasDecimalComma(row.Fields[*index])) {
+                        mark = u',';
+                    }
+                }
             }
         }
         m_style = spreadsheet::TNumberStyle{mark};

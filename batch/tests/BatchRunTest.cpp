@@ -523,6 +523,14 @@ TEST(RunBatch, PalletColumnsWorkTheStackCountOutAndAddTheirOwn) {
         << russian.Output;
     EXPECT_NE(russian.Output.find(";408;308;266;6;6;36;966;\"3,55\"\r\n"), std::string::npos)
         << russian.Output;
+    // A thickness's decimal comma, a list's only one, makes the results' mark a comma too, as a
+    // spreadsheet that saved it reads them back.
+    const TRun comma = RunTool({}, kHeader.substr(0, kHeader.size() - 1) + ",board_thickness\n" +
+                                       "400,300,250,3,2,8,0,\"4,5\"\n");
+    EXPECT_NE(comma.Output.find(
+                  ",\"381,1185\",\"31,251717\",\"2,2\",\"0,7\",4,Т-21,,,409,309,268,,,,1025,\"2,69\"\r\n"),
+              std::string::npos)
+        << comma.Output;
     const TRun plain = RunTool({}, kHeader + "400,300,250,3,2,8,0\n");
     EXPECT_EQ(plain.Output,
               "length,width,height,net_mass,storage_term,stack_count,board_type,compression_force,"
