@@ -53,8 +53,9 @@ Input columns, named in a header row in any order, without regard to case or sur
          "      worked out: the layers of boxes that fit, times the pallets stacked"),
         "pallets stacked on each other (default 1)"};
     for (std::size_t k = 0; k < spreadsheet::PalletInputColumns.size(); ++k) {
-        text << "  " << spreadsheet::PalletInputColumns[k].English << ", \""
-             << spreadsheet::PalletInputColumns[k].Russian << "\"\n      " << palletMeanings[k] << "\n";
+        const texts::TColumnTexts& names = spreadsheet::PalletInputColumns[k];
+        text << "  " << names.CsvName << ", \"" << names.RussianCsvName << "\", \"" << ToUtf8(names.Label)
+             << "\"\n      " << palletMeanings[k] << "\n";
     }
     text << "Appended columns (in Russian after a Russian header):\n ";
     for (std::size_t k = 0; k < spreadsheet::ResultColumns.size(); ++k) {

@@ -16,6 +16,7 @@ inline constexpr std::string_view FloatingPointValue = "floating point value";
 inline constexpr std::string_view IntegerValue = "integer value";
 inline constexpr std::string_view StorageTerm = "storage term";
 inline constexpr std::string_view BoardType = "board type";
+inline constexpr std::string_view Size = "size";
 
 // "'<text>' is not a valid <what>", with the text (UTF-8) as the user gave it.
 inline std::string NotValid(std::string_view text, std::string_view what) {

@@ -22,12 +22,20 @@ std::u16string Pixels(double value) {
 
 } // namespace
 
+double RoundedStrength(double strength) {
+    return std::round(strength);
+}
+
+double RoundedMargin(double margin) {
+    return std::round(margin * 100) / 100;
+}
+
 std::u16string StrengthText(const std::optional<double>& strength, char16_t separator) {
-    return strength ? FormatGeneral(std::round(*strength), separator) : u"—";
+    return strength ? FormatGeneral(RoundedStrength(*strength), separator) : u"—";
 }
 
 std::u16string MarginText(const std::optional<double>& margin, char16_t separator) {
-    return margin ? FormatGeneral(std::round(*margin * 100) / 100, separator) : u"—";
+    return margin ? FormatGeneral(RoundedMargin(*margin), separator) : u"—";
 }
 
 std::u16string OuterSizeText(const TOuterSize& outer, char16_t separator) {

@@ -15,6 +15,8 @@ struct TLabelledValue;
 
 // McKee's strength rounded to the newton, its margin to hundredths: an estimate, not a figure to
 // seventeen digits. "—" where there is none.
+double RoundedStrength(double strength);
+double RoundedMargin(double margin);
 std::u16string StrengthText(const std::optional<double>& strength, char16_t decimalSeparator);
 std::u16string MarginText(const std::optional<double>& margin, char16_t decimalSeparator);
 // "408 × 308 × 266".

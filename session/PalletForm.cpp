@@ -17,9 +17,8 @@ TPalletEntryError EntryError(TPalletEntry entry, std::string message, char16_t s
     if (entry == TPalletEntry::PalletsStacked) {
         line.append(u": введите целое число от 1, например ").append(words.Example).append(u".");
     } else {
-        const bool zeroTaken = entry == TPalletEntry::BoardThickness || entry == TPalletEntry::PalletHeight;
-        line.append(zeroTaken ? u": введите число миллиметров не меньше нуля, например "
-                              : u": введите число миллиметров больше нуля, например ");
+        line.append(TakesMillimetres(entry, 0) ? u": введите число миллиметров не меньше нуля, например "
+                                               : u": введите число миллиметров больше нуля, например ");
         line.append(words.Example).append(u" или ").append(words.Example).append(1, separator).append(u"5.");
     }
     return {entry, messages::WithFullStop(std::move(message)), std::move(line)};
@@ -29,9 +28,7 @@ TPalletEntryError EntryError(TPalletEntry entry, std::string message, char16_t s
 
 std::variant<TPalletReading, TPalletEntryError> ReadPalletForm(const TPalletForm& form, TBoardType boardType,
                                                                char16_t separator) {
-    // A number of millimetres: above zero, or at least zero where a zero means something.
-    const auto millimetres = [&](TPalletEntry entry, bool zeroTaken,
-                                 double& value) -> std::optional<TPalletEntryError> {
+    const auto millimetres = [&](TPalletEntry entry, double& value) -> std::optional<TPalletEntryError> {
         const std::u16string& text = form.Entry(entry);
         const TParsedNumber number = ParseLocaleNumber(text, separator);
         if (number.Status != TNumberStatus::Ok) {
@@ -39,8 +36,8 @@ std::variant<TPalletReading, TPalletEntryError> ReadPalletForm(const TPalletForm
                               NumberStatusMessage(number.Status, ToUtf8(text), messages::FloatingPointValue),
                               separator);
         }
-        if (!(zeroTaken ? number.Value >= 0 : number.Value > 0)) {
-            return EntryError(entry, messages::NotValid(ToUtf8(text), "size"), separator);
+        if (!TakesMillimetres(entry, number.Value)) {
+            return EntryError(entry, messages::NotValid(ToUtf8(text), messages::Size), separator);
         }
         value = number.Value;
         return std::nullopt;
@@ -49,7 +46,7 @@ std::variant<TPalletReading, TPalletEntryError> ReadPalletForm(const TPalletForm
     TPalletReading reading;
     reading.BoardThickness = DefaultBoardThickness(boardType);
     if (!form.Entry(TPalletEntry::BoardThickness).empty()) {
-        if (auto error = millimetres(TPalletEntry::BoardThickness, true, reading.BoardThickness)) {
+        if (auto error = millimetres(TPalletEntry::BoardThickness, reading.BoardThickness)) {
             return *std::move(error);
         }
     }
@@ -57,21 +54,21 @@ std::variant<TPalletReading, TPalletEntryError> ReadPalletForm(const TPalletForm
         return reading;
     }
     TPalletInput pallet;
-    if (auto error = millimetres(TPalletEntry::PalletLength, false, pallet.Pallet.Length)) {
+    if (auto error = millimetres(TPalletEntry::PalletLength, pallet.Pallet.Length)) {
         return *std::move(error);
     }
-    if (auto error = millimetres(TPalletEntry::PalletWidth, false, pallet.Pallet.Width)) {
+    if (auto error = millimetres(TPalletEntry::PalletWidth, pallet.Pallet.Width)) {
         return *std::move(error);
     }
-    if (auto error = millimetres(TPalletEntry::PalletHeight, true, pallet.PalletHeight)) {
+    if (auto error = millimetres(TPalletEntry::PalletHeight, pallet.PalletHeight)) {
         return *std::move(error);
     }
-    if (auto error = millimetres(TPalletEntry::LoadHeight, false, pallet.LoadHeight)) {
+    if (auto error = millimetres(TPalletEntry::LoadHeight, pallet.LoadHeight)) {
         return *std::move(error);
     }
     const std::u16string& stacked = form.Entry(TPalletEntry::PalletsStacked);
     const std::optional<std::int32_t> count = ReadWholeNumber(std::u16string_view(stacked));
-    if (!count || *count < 1) {
+    if (!count || *count < FewestPalletsStacked) {
         return EntryError(TPalletEntry::PalletsStacked,
                           messages::NotValid(ToUtf8(stacked), messages::IntegerValue), separator);
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -23,6 +24,14 @@ enum class TPalletEntry : std::size_t {
 inline constexpr std::size_t PalletEntryCount = 6;
 // The pallet list's last item: a pallet of the size typed.
 inline constexpr std::size_t OtherPalletChoice = StandardPallets.size();
+
+// Whether an entry of millimetres takes `value`: a size above zero; the board's thickness and the
+// pallet's own height zero too, where a zero means something.
+constexpr bool TakesMillimetres(TPalletEntry entry, double value) {
+    const bool zeroTaken = entry == TPalletEntry::BoardThickness || entry == TPalletEntry::PalletHeight;
+    return zeroTaken ? value >= 0 : value > 0;
+}
+inline constexpr std::int32_t FewestPalletsStacked = 1;
 
 // What the pallet group holds. With StackFromPallet a calculation works the stack count out of the
 // pallet and the heights, and the layer is shown; a stack count typed or stepped clears it.

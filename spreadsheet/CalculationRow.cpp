@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
 namespace tarnel::spreadsheet {
@@ -206,14 +207,27 @@ bool NamesInRussian(const TColumnNames& column, const std::string& folded) {
            folded == journal[0] || folded == journal[1];
 }
 
+// Whether a folded header names the pallet's column `k` in Russian: its CSV name, or the window's
+// label for it, folded once.
+bool NamesPalletColumnInRussian(std::size_t k, const std::string& folded) {
+    static const auto labels = [] {
+        std::array<std::string, PalletInputColumns.size()> made;
+        for (std::size_t j = 0; j < made.size(); ++j) {
+            made[j] = Folded(ToUtf8(PalletInputColumns[j].Label));
+        }
+        return made;
+    }();
+    return !folded.empty() && (folded == PalletInputColumns[k].RussianCsvName || folded == labels[k]);
+}
+
 bool NamesAColumn(const std::string& folded) {
     for (const TColumnNames& column : InputColumns) {
         if (folded == column.English || NamesInRussian(column, folded)) {
             return true;
         }
     }
-    for (const TPalletColumnNames& column : PalletInputColumns) {
-        if (folded == column.English || folded == column.Russian) {
+    for (std::size_t k = 0; k < PalletInputColumns.size(); ++k) {
+        if (folded == PalletInputColumns[k].CsvName || NamesPalletColumnInRussian(k, folded)) {
             return true;
         }
     }
@@ -256,14 +270,14 @@ TColumnMap MapColumns(const std::vector<std::string>& header) {
         map.Index[k] = *found;
     }
     for (std::size_t k = 0; k < PalletInputColumns.size(); ++k) {
-        const TPalletColumnNames& column = PalletInputColumns[k];
+        const std::string_view english = PalletInputColumns[k].CsvName;
         for (std::size_t i = 0; i < names.size(); ++i) {
-            const bool russian = names[i] == column.Russian;
-            if (names[i] != column.English && !russian) {
+            const bool russian = NamesPalletColumnInRussian(k, names[i]);
+            if (names[i] != english && !russian) {
                 continue;
             }
             if (map.Pallet.Index[k]) {
-                map.Duplicate = std::string(column.English);
+                map.Duplicate = std::string(english);
                 return map;
             }
             map.Pallet.Index[k] = i;
@@ -366,6 +380,8 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
         } else {
             input.StackCount = ReadStackCount(stack);
         }
+    } catch (const std::bad_alloc&) {
+        throw; // the run's to report, as out of memory, never a row's error
     } catch (const std::exception& error) {
         TRowResult out;
         out.Fields[ErrorColumn] = error.what();

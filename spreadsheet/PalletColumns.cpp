@@ -1,13 +1,14 @@
 #include "PalletColumns.h"
 
 #include "CalculationRow.h"
+#include "EstimateReport.h"
 #include "Messages.h"
 #include "NumberStatusMessage.h"
 #include "NumberText.h"
+#include "PalletForm.h"
 #include "Utf16Text.h"
 #include "WholeNumber.h"
 
-#include <cmath>
 #include <stdexcept>
 
 namespace tarnel::spreadsheet {
@@ -33,14 +34,14 @@ std::runtime_error FieldNotValid(std::string_view field, std::string_view what) 
     return std::runtime_error(NumberStatusMessage(TNumberStatus::NotANumber, field, what));
 }
 
-// Millimetres: above zero, or at least zero where a zero means something.
-double ReadMillimetres(std::string_view field, bool zeroTaken) {
+// Millimetres the window's entry takes.
+double ReadMillimetres(std::string_view field, session::TPalletEntry entry) {
     const std::optional<double> value = FieldNumber(field);
     if (!value) {
         throw FieldNotValid(field, messages::FloatingPointValue);
     }
-    if (!(zeroTaken ? *value >= 0 : *value > 0)) {
-        throw FieldNotValid(field, "size");
+    if (!session::TakesMillimetres(entry, *value)) {
+        throw FieldNotValid(field, messages::Size);
     }
     return *value;
 }
@@ -55,7 +56,8 @@ std::optional<TPalletSize> ReadPalletSize(std::string_view field) {
     }
     const std::optional<double> length = FieldNumber(ToUtf8(std::u16string_view(text).substr(0, by)));
     const std::optional<double> width = FieldNumber(ToUtf8(std::u16string_view(text).substr(by + 1)));
-    if (!length || !width || !(*length > 0) || !(*width > 0)) {
+    if (!length || !width || !session::TakesMillimetres(session::TPalletEntry::PalletLength, *length) ||
+        !session::TakesMillimetres(session::TPalletEntry::PalletWidth, *width)) {
         return std::nullopt;
     }
     return TPalletSize{*length, *width};
@@ -65,7 +67,7 @@ TRowPallet ReadRowPallet(std::span<const std::string_view> row, const TPalletCol
     TRowPallet pallet;
     if (const std::string_view thickness = FieldOf(row, columns, TPalletColumn::BoardThickness);
         !thickness.empty()) {
-        pallet.BoardThickness = ReadMillimetres(thickness, true);
+        pallet.BoardThickness = ReadMillimetres(thickness, session::TPalletEntry::BoardThickness);
     }
     const std::string_view size = FieldOf(row, columns, TPalletColumn::Pallet);
     const std::string_view load = FieldOf(row, columns, TPalletColumn::LoadHeight);
@@ -81,16 +83,16 @@ TRowPallet ReadRowPallet(std::span<const std::string_view> row, const TPalletCol
         input.Pallet = *read;
     }
     if (const std::string_view height = FieldOf(row, columns, TPalletColumn::PalletHeight); !height.empty()) {
-        input.PalletHeight = ReadMillimetres(height, true);
+        input.PalletHeight = ReadMillimetres(height, session::TPalletEntry::PalletHeight);
     }
     if (!load.empty()) {
-        input.LoadHeight = ReadMillimetres(load, false);
+        input.LoadHeight = ReadMillimetres(load, session::TPalletEntry::LoadHeight);
         pallet.LoadHeightGiven = true;
     }
     if (const std::string_view stacked = FieldOf(row, columns, TPalletColumn::PalletsStacked);
         !stacked.empty()) {
         const std::optional<std::int32_t> count = ReadWholeNumber(stacked);
-        if (!count || *count < 1) {
+        if (!count || *count < session::FewestPalletsStacked) {
             throw FieldNotValid(stacked, messages::IntegerValue);
         }
         input.PalletsStacked = *count;
@@ -127,8 +129,8 @@ TPalletFields PalletFields(const TBoxEstimate& estimate, char16_t separator) {
     }
     // As the window and the page show them: to the newton and to hundredths.
     if (const TGradeStrength* chosen = estimate.Of(estimate.ChosenGrade)) {
-        put(6, chosen->Strength ? std::optional(std::round(*chosen->Strength)) : std::nullopt);
-        put(7, chosen->Margin ? std::optional(std::round(*chosen->Margin * 100) / 100) : std::nullopt);
+        put(6, chosen->Strength ? std::optional(report::RoundedStrength(*chosen->Strength)) : std::nullopt);
+        put(7, chosen->Margin ? std::optional(report::RoundedMargin(*chosen->Margin)) : std::nullopt);
     }
     return fields;
 }

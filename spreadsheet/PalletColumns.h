@@ -2,6 +2,7 @@
 
 #include "BoardTypes.h"
 #include "PalletLoad.h"
+#include "PalletTexts.h"
 
 #include <array>
 #include <cstddef>
@@ -17,25 +18,25 @@ namespace tarnel::spreadsheet {
 
 enum class TPalletColumn : std::size_t { BoardThickness, Pallet, PalletHeight, LoadHeight, PalletsStacked };
 
-struct TPalletColumnNames {
-    std::string_view English;
-    std::string_view Russian; // folded: lower case, е for ё
-};
-inline constexpr std::array<TPalletColumnNames, 5> PalletInputColumns{{
-    {"board_thickness", "толщина картона"},
-    {"pallet", "поддон"},
-    {"pallet_height", "высота поддона"},
-    {"load_height", "высота пакета"},
-    {"pallets_stacked", "поддонов в штабеле"},
-}};
-
-// Appended after the result columns when the header names any of the columns above.
-inline constexpr std::array<std::string_view, 8> PalletResultColumns{
-    "outer_length", "outer_width",      "outer_height", "boxes_per_layer",
-    "layers",       "boxes_per_pallet", "bct_estimate", "bct_margin"};
-inline constexpr std::array<std::string_view, 8> RussianPalletResultColumns{
-    "наружная длина", "наружная ширина",   "наружная высота",     "ящиков в слое",
-    "слоёв",          "ящиков на поддоне", "прочность по Мак-Ки", "запас прочности"};
+// The columns' names (texts::PalletInputColumnTexts), and those appended after the result columns
+// when the header names any of them.
+inline constexpr const auto& PalletInputColumns = texts::PalletInputColumnTexts;
+inline constexpr std::array<std::string_view, texts::PalletResultColumnTexts.size()> PalletResultColumns =
+    [] {
+        std::array<std::string_view, texts::PalletResultColumnTexts.size()> names{};
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            names[k] = texts::PalletResultColumnTexts[k].CsvName;
+        }
+        return names;
+    }();
+inline constexpr std::array<std::string_view, texts::PalletResultColumnTexts.size()>
+    RussianPalletResultColumns = [] {
+        std::array<std::string_view, texts::PalletResultColumnTexts.size()> names{};
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            names[k] = texts::PalletResultColumnTexts[k].RussianCsvName;
+        }
+        return names;
+    }();
 
 // Where the header has each of them.
 struct TPalletColumnMap {

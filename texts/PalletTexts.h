@@ -2,6 +2,7 @@
 
 #include "Concat.h"
 #include "PalletLoad.h"
+#include "Quantities.h"
 #include "RussianPlural.h"
 
 #include <array>
@@ -113,5 +114,25 @@ inline std::u16string StackCountTakenNotice(long long count, std::u16string_view
     return Concat({u"Число ящиков в штабеле по поддону: ", Integer(count), u" (", made,
                    u"); собственная масса верхних поддонов в формуле ГОСТ 9142-90 не учтена."});
 }
+// The columns of CSV lists a pallet adds, in the order a row reads them; each is also read by the
+// label the window gives its entry ("Высота поддона, мм").
+inline constexpr std::array<TColumnTexts, 5> PalletInputColumnTexts{{
+    {PalletEntries[0].Label, "board_thickness", "толщина картона"},
+    {PalletChoice, "pallet", "поддон"},
+    {PalletEntries[3].Label, "pallet_height", "высота поддона"},
+    {PalletEntries[4].Label, "load_height", "высота пакета"},
+    {PalletEntries[5].Label, "pallets_stacked", "поддонов в штабеле"},
+}};
+// The columns a list that has any of those gets after the notice.
+inline constexpr std::array<TColumnTexts, 8> PalletResultColumnTexts{{
+    {u"", "outer_length", "наружная длина"},
+    {u"", "outer_width", "наружная ширина"},
+    {u"", "outer_height", "наружная высота"},
+    {u"", "boxes_per_layer", "ящиков в слое"},
+    {u"", "layers", "слоёв"},
+    {u"", "boxes_per_pallet", "ящиков на поддоне"},
+    {u"", "bct_estimate", "прочность по Мак-Ки"},
+    {u"", "bct_margin", "запас прочности"},
+}};
 
 } // namespace tarnel::texts

@@ -605,6 +605,17 @@ TEST(RunBatch, PalletColumnsAtTheirBoundsAndRefused) {
     }
 }
 
+// The window's labels name the pallet's columns too, as the journal's name the others.
+TEST(RunBatch, PalletColumnsGoByTheWindowsLabels) {
+    const TRun run =
+        RunTool({}, "Длина;Ширина;Высота;Масса;Срок;Число ящиков;Тип картона;Толщина картона, мм;"
+                    "Поддон, мм;Высота поддона, мм;Высота пакета с поддоном, мм;Поддонов в штабеле, шт\n"
+                    "400;300;250;3;2;;0;4;1200x800;144;1740;2\n");
+    EXPECT_EQ(run.Status, AllRowsCalculated) << run.Errors;
+    EXPECT_NE(run.Output.find(";наружная длина;"), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find(";408;308;266;6;6;36;966;\"1,61\"\r\n"), std::string::npos) << run.Output;
+}
+
 // The files Russian offices save, each checked byte for byte: encoding, byte-order mark,
 // separator, decimal mark, the language of the result columns.
 TEST(RunBatch, SpreadsheetFilesComeBackInTheirOwnForm) {
