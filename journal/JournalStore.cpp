@@ -209,14 +209,20 @@ public:
         }
     }
     bool Searches() const { return !m_search.Needles->empty(); }
+    // The trigram index answers LIKE without ESCAPE, and only for three characters or more (it finds
+    // nothing for fewer): a shorter text, or one with LIKE's own % or _, is looked for in every
+    // search text instead.
+    static bool ThroughIndex(const std::string& needle) {
+        const auto characters = std::count_if(needle.begin(), needle.end(), [](char byte) {
+            return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; // not a UTF-8 continuation
+        });
+        return characters >= 3 && needle.find_first_of("%_") == std::string::npos;
+    }
     // The ids the search finds: through the index, and the entries it does not hold yet one by one.
     std::string Found() const {
         std::string found;
         for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
-            // The trigram index answers LIKE without ESCAPE; a text with LIKE's own % or _ is looked
-            // for in every search text instead.
-            const std::string& needle = (*m_search.Needles)[k];
-            const bool plain = needle.find_first_of("%_") == std::string::npos;
+            const bool plain = ThroughIndex((*m_search.Needles)[k]);
             found += "SELECT rowid FROM entries_search WHERE " +
                      std::string(plain ? "text LIKE ?" : "instr(text, ?") + std::to_string(k + 3) +
                      (plain ? "" : ") > 0") + " UNION ";
@@ -245,8 +251,7 @@ public:
     void Bind(sqlite3_stmt* statement) const {
         for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
             const std::string& needle = (*m_search.Needles)[k];
-            const std::string pattern =
-                needle.find_first_of("%_") == std::string::npos ? "%" + needle + "%" : needle;
+            const std::string pattern = ThroughIndex(needle) ? "%" + needle + "%" : needle;
             sqlite3_bind_text(statement, static_cast<int>(k + 3), pattern.data(),
                               static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
         }

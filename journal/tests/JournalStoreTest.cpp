@@ -231,7 +231,14 @@ TEST_F(JournalStore, EntriesAreNamedAsTypedAndFoundByTheirNames) {
     const struct {
         std::u16string Typed;
         std::size_t Found;
-    } cases[] = {{u"север", 1}, {u"юг\"", 1}, {u"арт. 7", 1}, {u"ООО", 1}, {u"зима", 0}};
+    } cases[] = {{u"север", 1},
+                 {u"юг\"", 1},
+                 {u"арт. 7", 1},
+                 {u"ООО", 1},
+                 {u"зима", 0},
+                 // fewer characters than the index's three
+                 {u"юг", 1},
+                 {u"«", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(ToUtf8(c.Typed));
         TJournalView view;
