@@ -299,6 +299,15 @@ private slots:
         QCOMPARE(Cell(table, 1, name), QStringLiteral("ООО \"Юг\", арт. 12"));
         dialog->Search()->setText(QStringLiteral("арт. 12"));
         QTRY_COMPARE(table->model()->rowCount(), 1);
+        QTRY_COMPARE(dialog->Found()->text(), QStringLiteral("Найдено 1 запись."));
+        // The count in full beside the search, whatever the scale.
+        QVERIFY2(dialog->Found()->width() >= dialog->Found()->sizeHint().width(),
+                 qPrintable(QStringLiteral("%1 of %2")
+                                .arg(dialog->Found()->width())
+                                .arg(dialog->Found()->sizeHint().width())));
+        QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
+        QVERIFY(dialog->grab().save(QStringLiteral("screenshots/journal-named-%1.png")
+                                        .arg(dialog->devicePixelRatio() == 1 ? "1" : "2")));
         QTest::keyClick(table, Qt::Key_Return);
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(c.NameEntry->text(), QStringLiteral("ООО \"Юг\", арт. 12"));
