@@ -282,7 +282,7 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready, std::optio
         keptEntry = outcome.Entry;
         keptName = m_name;
         if (outcome.Failure) {
-            ownNotices.push_back(u"Расчёт не записан в журнал: " + *outcome.Failure + u".");
+            ownNotices.push_back(texts::NotKeptNotice(*outcome.Failure));
         }
     }
     const TFault fault = explanation.Result.Fault;

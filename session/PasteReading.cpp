@@ -35,19 +35,10 @@ TPasteDecision DecidePaste(std::u16string_view text, char16_t separator, TPasteT
 }
 
 std::u16string PastedLine(const TBoxReading& box, char16_t separator) {
-    std::u16string line = u"Вставлено: ";
-    line += RoundTripText(box.Length, separator);
-    line += u" × ";
-    line += RoundTripText(box.Width, separator);
-    line += u" × ";
-    line += RoundTripText(box.Height, separator);
-    line += u" мм";
-    if (box.NetMass) {
-        line += u", масса ";
-        line += RoundTripText(*box.NetMass, separator);
-        line += u" кг";
-    }
-    return line + u".";
+    return texts::PastedWords(RoundTripText(box.Length, separator), RoundTripText(box.Width, separator),
+                              RoundTripText(box.Height, separator),
+                              box.NetMass ? std::optional(RoundTripText(*box.NetMass, separator))
+                                          : std::nullopt);
 }
 
 } // namespace tarnel::session

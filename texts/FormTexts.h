@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Concat.h"
+
+#include <optional>
+#include <string>
 #include <string_view>
 
 // The form's texts other than the quantities' labels (texts/Quantities.h), shared by the window and
@@ -22,4 +26,19 @@ inline constexpr std::u16string_view CopyResults = u"Копировать рез
 inline constexpr std::u16string_view GradeReasoning = u"Обоснование марки";
 // A grade table's cell whose value falls short of the requirement.
 inline constexpr std::u16string_view BelowRequirement = u"Ниже требуемого";
+
+// What a paste took, from its figures written out: "Вставлено: 600 × 400 × 300 мм, масса 12 кг."
+inline std::u16string PastedWords(std::u16string_view length, std::u16string_view width,
+                                  std::u16string_view height, const std::optional<std::u16string>& netMass) {
+    std::u16string line = Concat({u"Вставлено: ", length, u" × ", width, u" × ", height, u" мм"});
+    if (netMass) {
+        line += Concat({u", масса ", *netMass, u" кг"});
+    }
+    return line + u".";
+}
+
+// The notice of a calculation the journal could not keep, with the journal's reason.
+inline std::u16string NotKeptNotice(std::u16string_view reason) {
+    return Concat({u"Расчёт не записан в журнал: ", reason, u"."});
+}
 } // namespace tarnel::texts
