@@ -8,6 +8,9 @@ file(READ ${MODULE} module)
 execute_process(COMMAND ${TEXTS_TOOL} OUTPUT_VARIABLE texts OUTPUT_STRIP_TRAILING_WHITESPACE
                 COMMAND_ERROR_IS_FATAL ANY)
 string(REPLACE "@VERSION@" "${VERSION}" page "${page}")
+# The title the browser shows before any script runs, and the words without JavaScript: the form's.
+string(JSON title GET "${texts}" title)
+string(REPLACE "@TITLE@" "${title}" page "${page}")
 # The sources' comments and indentation are for their readers, not for the browser: whole-line
 # comments and the spaces that start a line go (no template or string in them spans lines).
 string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" script "${script}")
