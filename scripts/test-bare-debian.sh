@@ -28,6 +28,12 @@ scripts/install-deps.sh bare
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/tarnel/bare-debian
 pristine=$cache/bookworm-minbase.tar
 mkdir -p "$cache/archives"
+# One run at a time uses the cache: apt in a second root would find the kept packages' folder locked.
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+    echo "test-bare-debian.sh: waiting for another run to finish with $cache"
+    flock 9
+fi
 
 # Nothing may be mounted under a folder that is removed: rm -rf would go into the mount.
 remove_unmounted() {
