@@ -58,6 +58,7 @@ void WriteView(TJsonWriter& json, const session::TCalculatorSession& session) {
     } else {
         json.Null();
     }
+    json.Key("name").String(session.Name());
 }
 
 std::string_view PasteKindName(session::TPasteKind kind) {
@@ -140,6 +141,11 @@ std::string TPageCalculator::SetPalletChoice(int choice) {
 
 std::string TPageCalculator::SetStackFromPallet(bool fromPallet) {
     m_session.SetStackFromPallet(fromPallet);
+    return View();
+}
+
+std::string TPageCalculator::SetName(std::u16string text) {
+    m_session.SetName(std::move(text));
     return View();
 }
 
@@ -234,6 +240,7 @@ std::string FormTextsJson() {
         {"copyResults", texts::CopyResults},
         {"gradeReasoning", texts::GradeReasoning},
         {"belowRequirement", texts::BelowRequirement},
+        {"name", texts::NameCaption},
     };
     for (const auto& [key, text] : texts) {
         json.Key(key).String(text);

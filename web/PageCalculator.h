@@ -14,7 +14,8 @@ namespace tarnel::web {
 //    "boardType": 0-1, "results": six texts, "outOfDate", "status", "stackCountRefused" (the status
 //    line says the count typed was not taken), "described" (whether Copy, the explanation and
 //    printing have a calculation to describe), "pallet" {"entries": six texts, "choice",
-//    "fromPallet", "thickness": the board type's own}, "estimate" {"line", "counts", "svg"} or null},
+//    "fromPallet", "thickness": the board type's own}, "estimate" {"line", "counts", "svg"} or null,
+//    "name": the box's name as the session keeps it},
 // with a command's own members before it: Calculate's "error" (with its full stop, or "") and
 // "errorField" ("length", "width", "height", "netMass", a pallet entry's name or ""), Paste's "paste"
 // ("fill", "typed", "hint" or "error") and "message".
@@ -34,6 +35,8 @@ public:
     std::string SetPalletEntry(int entry, std::u16string text);
     std::string SetPalletChoice(int choice);
     std::string SetStackFromPallet(bool fromPallet);
+    // The box's name, which Copy and the sheet carry; never a change of the inputs.
+    std::string SetName(std::u16string text);
     std::string Calculate();
     std::string Paste(std::u16string_view text, bool intoEntry);
     std::string View() const;

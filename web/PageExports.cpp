@@ -74,6 +74,10 @@ EMSCRIPTEN_KEEPALIVE const char* tarnel_set_stack_from_pallet(int fromPallet) {
     return Answer(Calculator().SetStackFromPallet(fromPallet != 0));
 }
 
+EMSCRIPTEN_KEEPALIVE const char* tarnel_set_name(const char* text, int count) {
+    return Answer(Calculator().SetName(Text(text, count)));
+}
+
 EMSCRIPTEN_KEEPALIVE const char* tarnel_calculate() {
     return Answer(Calculator().Calculate());
 }

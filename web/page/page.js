@@ -65,6 +65,7 @@ const storage = {
     "palletsStacked"].map($);
   const palletChoice = $("palletChoice");
   const fromPallet = $("fromPallet");
+  const nameEntry = $("boxName");
   const palletGroup = $("pallet");
 
   // --- The form's texts, from the same table as the window's.
@@ -143,6 +144,7 @@ const storage = {
     palletEntries[0].placeholder = answer.pallet.thickness;
     if (palletChoice.value !== String(answer.pallet.choice)) palletChoice.value = String(answer.pallet.choice);
     fromPallet.checked = answer.pallet.fromPallet; // a count typed clears it
+    if (nameEntry.value !== answer.name) nameEntry.value = answer.name;
     if (answer.pallet.fromPallet && palletGroup.hidden) openPallet(true);
     // The estimate and the layer, beside the results and stale with them. The module writes the
     // picture from numbers alone.
@@ -230,6 +232,13 @@ const storage = {
       fromLink: (value) => (whole.test(value) && Number(value) >= 1 ? String(Number(value)) : null),
       toLink: (control) => (fromPallet.checked ? kinds.palletCount.fromLink(control.value.trim()) : ""),
     },
+    // A free text (the box's name): as typed; left out of a link when empty.
+    text: {
+      get: (control) => control.value,
+      set: (control, text) => { control.value = text; },
+      fromLink: (value, control) => (value.length <= control.maxLength ? value : null),
+      toLink: (control) => control.value,
+    },
     // A check box: "1" when checked; left out of a link when not.
     flag: {
       get: (control) => (control.checked ? "1" : ""),
@@ -261,6 +270,7 @@ const storage = {
     { name: "palletHeight", control: palletEntries[3], kind: kinds.palletNumber },
     { name: "loadHeight", control: palletEntries[4], kind: kinds.palletNumber },
     { name: "pallets", control: palletEntries[5], kind: kinds.palletCount },
+    { name: "name", control: nameEntry, kind: kinds.text },
   ];
   const fieldLabel = (field) => (field.control.labels?.[0] ?? field.control.closest("fieldset").querySelector("legend"))
     .textContent;
@@ -285,7 +295,7 @@ const storage = {
       const value = kept.values[field.name];
       if (field.kind === kinds.choice) {
         if (Number.isInteger(value) && value >= 0 && value < choices(field.control).length) field.kind.set(field.control, value);
-      } else if (typeof value === "string" && value.length <= 100) {
+      } else if (typeof value === "string" && value.length <= (field.kind === kinds.text ? field.control.maxLength : 100)) {
         field.kind.set(field.control, value);
       }
     }
@@ -398,6 +408,8 @@ const storage = {
     live(() => edit("tarnel_set_pallet_choice", ["number"], [Number(palletChoice.value)])));
   fromPallet.addEventListener("change", () =>
     live(() => edit("tarnel_set_stack_from_pallet", ["number"], [fromPallet.checked ? 1 : 0])));
+  nameEntry.addEventListener("input", () =>
+    live(() => edit("tarnel_set_name", textTypes, textArgs(nameEntry.value))));
   // The stack count: a whole number from 0 to 100 when the field is left, else the count in use.
   stackEntry.addEventListener("input", () =>
     live(() => edit("tarnel_set_stack_count_text", textTypes, textArgs(stackEntry.value))));
@@ -430,6 +442,7 @@ const storage = {
     palletEntries.forEach((entry, index) =>
       call("tarnel_set_pallet_entry", ["number", ...textTypes], [index, ...textArgs(entry.value)]));
     call("tarnel_set_stack_from_pallet", ["number"], [fromPallet.checked ? 1 : 0]);
+    call("tarnel_set_name", textTypes, textArgs(nameEntry.value));
     show(json("tarnel_set_separator", ["number"], [separator.charCodeAt(0)]));
   };
 

@@ -26,7 +26,7 @@ TEST(PageCalculator, AnswersEachEditWithTheView) {
               R"("results":["0","0","0","0","0","-"],"outOfDate":false,"status":"",)"
               R"("stackCountRefused":false,"described":false,)"
               R"("pallet":{"entries":["","1200","800","144","1800","1"],"choice":0,"fromPallet":false,)"
-              R"("thickness":"4"},"estimate":null})");
+              R"("thickness":"4"},"estimate":null,"name":""})");
     EXPECT_TRUE(Contains(calculator.SetEntry(1, u"3\"0\n"), R"("entries":["","3\"0\n","","3"])"));
     EXPECT_TRUE(Contains(calculator.SetStorageTerm(0), R"("storageTerm":0)"));
     EXPECT_TRUE(Contains(calculator.SetBoardType(1), R"("boardType":1)"));
@@ -73,6 +73,16 @@ TEST(PageCalculator, DescribesTheLastCalculationForCopyTheExplanationAndTheSheet
     EXPECT_TRUE(
         Contains(described, R"(Внимание: Исходные данные на странице изменены после этого расчёта.)"));
     EXPECT_TRUE(Contains(described, R"(Дата расчёта: 15.12.2026)"));
+}
+
+TEST(PageCalculator, TheBoxsNameIsInTheViewAndLeadsWhatCopyTakes) {
+    TPageCalculator calculator = Typed(u"400", u"300", u"250");
+    calculator.Calculate();
+    const std::string view = calculator.SetName(u"Короб \"Север\"");
+    EXPECT_TRUE(Contains(view, R"("name":"Короб \"Север\"")")) << view;
+    EXPECT_TRUE(Contains(view, R"("outOfDate":false)"));
+    EXPECT_TRUE(Contains(calculator.Describe(u"15.12.2026"),
+                         R"("text":"Метод\tГОСТ 9142-90\nИзделие\tКороб \"Север\"\nДлина, мм\t400\n)"));
 }
 
 TEST(PageCalculator, PastesThroughTheSession) {

@@ -187,6 +187,36 @@ test("a link with a value the form cannot take is refused whole and never run", 
   await page.close();
 });
 
+test("the box's name goes into Copy and the link, and a link brings it back, as typed", async () => {
+  const { page } = await openPage(browser, { language: "ru-RU" });
+  await fillForm(page, { length: "400", width: "300", height: "250", netMass: "3", storageTerm: 2, stackCount: 8,
+                         boardType: 0 });
+  await page.click("#calculate");
+  await page.type("#boxName", "Короб «Север» & 12/3");
+  await page.evaluate(() => {
+    window.copied = null;
+    window.addEventListener("copy", (event) => { window.copied = event.clipboardData.getData("text/plain"); });
+  });
+  await page.click("#copy");
+  const copied = await page.evaluate(() => window.copied);
+  assert.ok(copied.startsWith("Метод\tГОСТ 9142-90\nИзделие\tКороб «Север» & 12/3\nДлина, мм\t400\n"), copied);
+  assert.equal(await page.$eval("#results", (element) => element.classList.contains("stale")), false);
+  await page.click("#link");
+  const made = await address(page);
+  assert.ok(made.endsWith("&name=%D0%9A%D0%BE%D1%80%D0%BE%D0%B1+%C2%AB%D0%A1%D0%B5%D0%B2%D0%B5%D1%80%C2%BB+%26+12%2F3"), made);
+  const { page: opened, errors } = await openPage(browser, { language: "ru-RU", address: made });
+  await shown(opened);
+  assert.equal(await opened.$eval("#boxName", (entry) => entry.value), "Короб «Север» & 12/3");
+  assert.deepEqual(errors, []);
+  await opened.close();
+  // A name longer than the entry takes is refused with the link.
+  const { page: long } = await openPage(browser, { language: "ru-RU",
+                                                   address: `${pageUrl}?length=400&name=${"я".repeat(201)}` });
+  assert.ok((await shown(long)).status.startsWith("Ссылка не открыта: name — "));
+  await long.close();
+  await page.close();
+});
+
 test("Ссылка на расчёт puts the form's link in the address and on the clipboard", async () => {
   const { page } = await openPage(browser, { language: "ru-RU" });
   await fillForm(page, { length: "385,50", width: "4e2", height: "300", netMass: "12,5", storageTerm: 0, stackCount: 10,
