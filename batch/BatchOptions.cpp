@@ -80,8 +80,8 @@ two digits, as the decimal mark, and spaces grouping thousands in threes ("12 34
 written with the comma in a ';' file or where the first 100 rows have decimal commas, else with
 the full stop, and quoted where the mark is the separator, so that the spreadsheet that saved the
 file reads them back as numbers. A quote inside an unquoted field is an ordinary character; a
-quote left open at the end makes that record an error row. A character that the output's
-encoding lacks stops the run.
+quote left open at the end makes that record an error row, and so does a byte that the input's
+encoding cannot decode. A character that the output's encoding lacks stops the run.
 
 Options:
   --encoding auto|utf-8|cp1251   the input's encoding (default auto: a byte-order mark or valid

@@ -38,6 +38,9 @@ std::string ReadFailureMessage(const std::ios_base::failure& failure) {
     return errno != 0 ? SystemMessage(errno) : std::string(failure.what());
 }
 
+// What the decoder serves for a byte that did not decode.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
 // More data rows than a workbook's sheet holds.
 struct TWorkbookFull {
     std::size_t Line;
@@ -68,6 +71,7 @@ char DetectSeparator(const std::string& headerLine) {
 struct TPendingRecord {
     std::vector<std::string> Fields;
     std::size_t Line = 0;
+    std::size_t EndLine = 0;
     bool Unclosed = false;
 };
 
@@ -93,10 +97,10 @@ std::string Joined(const std::vector<std::string>& fields) {
     return text;
 }
 
-// A record whose quote is left open, as the calculation's error.
-spreadsheet::TRowResult UnclosedRow(std::size_t line) {
+// A record that cannot be calculated (its quote left open, a byte that did not decode), with why.
+spreadsheet::TRowResult ErrorRow(std::string error) {
     spreadsheet::TRowResult result;
-    result.Fields[spreadsheet::ErrorColumn] = UnclosedError(line);
+    result.Fields[spreadsheet::ErrorColumn] = std::move(error);
     result.Failed = true;
     return result;
 }
@@ -113,6 +117,7 @@ public:
     bool CalculateInput(std::istream& input, const std::string& name) {
         const bool read = ReportFailures(name, [&] { CalculateRecords(input, name); });
         m_reader.reset();
+        m_decoder = nullptr;
         return ReportFailures(name, [&] { m_output.WriteHeld(); }) && read;
     }
 
@@ -150,9 +155,6 @@ private:
         } catch (const spreadsheet::TCsvError& error) {
             m_errors << "tarnel-batch: " << name << ": " << error.what() << "\n";
             return false;
-        } catch (const spreadsheet::TEncodingError& error) {
-            m_errors << "tarnel-batch: " << name << ": " << error.what() << "\n";
-            return false;
         } catch (const std::ios_base::failure& failure) {
             m_errors << "tarnel-batch: " << name << ": ";
             if (m_reader) {
@@ -188,10 +190,16 @@ private:
         if (!m_started) {
             StartOutput(decoder);
         }
+        m_decoder = &decoder;
         m_reader.emplace(decoded, m_delimiter, m_options.MaxRecordBytes);
         std::vector<std::string> header;
         if (!m_reader->Next(header)) {
             m_errors << "tarnel-batch: " << name << ": no header row\n";
+            throw TStopped{};
+        }
+        if (const auto undecodable =
+                decoder.TakeUndecodable(m_reader->RecordLine(), m_reader->RecordEndLine())) {
+            m_errors << "tarnel-batch: " << name << ": " << *undecodable << "\n";
             throw TStopped{};
         }
         TakeHeader(header, name, m_reader->RecordLine());
@@ -201,18 +209,20 @@ private:
         std::vector<std::string_view> fields;
         if (!m_style) {
             while (ahead.size() < kRowsLookedAt && m_reader->NextViews(fields)) {
-                ahead.push_back(
-                    {{fields.begin(), fields.end()}, m_reader->RecordLine(), m_reader->Unclosed()});
+                ahead.push_back({{fields.begin(), fields.end()},
+                                 m_reader->RecordLine(),
+                                 m_reader->RecordEndLine(),
+                                 m_reader->Unclosed()});
             }
             ChooseDecimalMark(ahead);
         }
         for (const TPendingRecord& row : ahead) {
             fields.assign(row.Fields.begin(), row.Fields.end());
-            CalculateRecord(fields, {}, row.Line, row.Unclosed, name);
+            CalculateRecord(fields, {}, {row.Line, row.EndLine}, row.Unclosed, name);
         }
         while (m_reader->NextViews(fields)) {
-            CalculateRecord(fields, m_reader->InPlaceText(), m_reader->RecordLine(), m_reader->Unclosed(),
-                            name);
+            CalculateRecord(fields, m_reader->InPlaceText(),
+                            {m_reader->RecordLine(), m_reader->RecordEndLine()}, m_reader->Unclosed(), name);
         }
     }
 
@@ -225,6 +235,7 @@ private:
             return;
         }
         const spreadsheet::TEncoding encoding = m_options.OutputEncoding.value_or(decoder.Encoding());
+        m_outputEncoding = encoding;
         m_output.StartCsv(
             m_delimiter, encoding,
             encoding == spreadsheet::TEncoding::Utf8 &&
@@ -263,10 +274,17 @@ private:
         m_style = spreadsheet::TNumberStyle{mark};
     }
 
+    // The physical lines a record began and ended on.
+    struct TLines {
+        std::size_t First;
+        std::size_t Last;
+    };
+
     // One record calculated and written, the fields cleared where they cannot be written; `asRead`
     // is its text where the reader viewed it in place.
-    void CalculateRecord(std::vector<std::string_view>& record, std::string_view asRead, std::size_t line,
+    void CalculateRecord(std::vector<std::string_view>& record, std::string_view asRead, TLines lines,
                          bool unclosed, const std::string& name) {
+        const std::size_t line = lines.First;
         if (!unclosed && AllEmpty(record)) {
             ++m_emptyRows; // how spreadsheets export blank rows
             return;
@@ -283,8 +301,22 @@ private:
         if (m_output.IsWorkbook() && m_rows == spreadsheet::WorkbookDataRows) {
             throw TWorkbookFull{line};
         }
-        spreadsheet::TRowResult result =
-            unclosed ? UnclosedRow(line) : spreadsheet::CalculateRow(record, m_columns, *m_style);
+        std::optional<std::string> undecodable = m_decoder->TakeUndecodable(lines.First, lines.Last);
+        if (undecodable && m_outputEncoding == spreadsheet::TEncoding::Cp1251) {
+            // The U+FFFD that stands for the byte has no Windows-1251 form: '?' stands for it there.
+            m_substituted.assign(record.begin(), record.end());
+            for (std::string& field : m_substituted) {
+                for (std::size_t at = field.find(kReplacement); at != std::string::npos;
+                     at = field.find(kReplacement, at)) {
+                    field.replace(at, kReplacement.size(), "?");
+                }
+            }
+            record.assign(m_substituted.begin(), m_substituted.end());
+            asRead = {};
+        }
+        spreadsheet::TRowResult result = undecodable ? ErrorRow(std::move(*undecodable))
+                                         : unclosed  ? ErrorRow(UnclosedError(line))
+                                                     : spreadsheet::CalculateRow(record, m_columns, *m_style);
         if (m_columns.Pallet.Any() && !result.Pallet) {
             result.Pallet.emplace(); // an unclosed record's pallet columns, empty
         }
@@ -348,8 +380,11 @@ private:
     bool m_toStandardOutput;
     bool m_started = false; // the first input has set the separator and the output
     char m_delimiter = ',';
-    std::optional<spreadsheet::TNumberStyle> m_style; // chosen from the first input's first rows
-    std::optional<spreadsheet::TCsvReader> m_reader;  // of the input being read
+    std::optional<spreadsheet::TNumberStyle> m_style;       // chosen from the first input's first rows
+    std::optional<spreadsheet::TCsvReader> m_reader;        // of the input being read
+    spreadsheet::TDecodingBuffer* m_decoder = nullptr;      // the input being read
+    std::optional<spreadsheet::TEncoding> m_outputEncoding; // of a CSV output
+    std::vector<std::string> m_substituted;                 // a record's fields with '?' for bad bytes
     std::vector<std::string> m_header;
     spreadsheet::TColumnMap m_columns;
     std::size_t m_rows = 0;

@@ -116,6 +116,7 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
                 c = Get();
                 if (c == kEnd) {
                     m_unclosed = true; // the record is what was read; the caller reports it
+                    m_recordEndLine = m_line;
                     return true;
                 }
                 if (c == '"') {
@@ -148,6 +149,7 @@ bool TCsvReader::Next(std::vector<std::string>& fields) {
             c = Get();
             continue;
         }
+        m_recordEndLine = m_line;
         if (c != kEnd) {
             EndLine(c);
         }
@@ -192,6 +194,7 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     }
     m_unclosed = false;
     m_recordLine = m_line++;
+    m_recordEndLine = m_recordLine;
     m_recordBytes = bytes;
     m_next = c;
     m_inPlace = {start, static_cast<std::size_t>(stop - start)};

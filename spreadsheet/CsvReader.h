@@ -45,6 +45,8 @@ public:
     bool Unclosed() const { return m_unclosed; }
     // The physical line, from 1, on which the last record read began.
     std::size_t RecordLine() const { return m_recordLine; }
+    // The physical line on which the last record read ended.
+    std::size_t RecordEndLine() const { return m_recordEndLine; }
     // The physical line being read.
     std::size_t Line() const { return m_line; }
 
@@ -75,6 +77,7 @@ private:
     bool m_unclosed = false;
     std::size_t m_line = 1;
     std::size_t m_recordLine = 0;
+    std::size_t m_recordEndLine = 0;
     // Bytes taken from the stream and not yet read: read in blocks, records are split by scanning
     // runs of bytes rather than byte by byte.
     std::vector<char> m_block;

@@ -14,8 +14,24 @@ namespace {
 
 constexpr std::size_t kChunk = 1 << 16;
 
-std::size_t LineFeeds(std::string_view text) {
-    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+// Line breaks as the CSV reader counts them: CR, LF and CRLF each end one line. `endsInCr` carries
+// a CR at the end of one piece of text to the next.
+std::size_t LineBreaks(std::string_view text, bool& endsInCr) {
+    if (text.empty()) {
+        return 0;
+    }
+    std::size_t breaks = 0;
+    if (text.find('\r') == std::string_view::npos) { // the usual file, counted quickly
+        breaks = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+        breaks -= endsInCr && text.front() == '\n' ? 1U : 0U;
+    } else {
+        for (const char c : text) {
+            breaks += c == '\r' || (c == '\n' && !endsInCr) ? 1U : 0U;
+            endsInCr = c == '\r';
+        }
+    }
+    endsInCr = text.back() == '\r';
+    return breaks;
 }
 
 // Windows-1251 bytes 0x80 to 0xFF as Unicode; 0 where the code page defines nothing (0x98).
@@ -52,9 +68,6 @@ bool IsUtf8(std::string_view text, bool atEnd) {
 
 } // namespace
 
-TEncodingError::TEncodingError(std::size_t line, const std::string& reason)
-    : std::runtime_error("line " + std::to_string(line) + ": " + reason) {}
-
 std::optional<char32_t> FirstUnencodable(std::string_view utf8, TEncoding encoding) {
     if (encoding != TEncoding::Cp1251) {
         return std::nullopt;
@@ -90,7 +103,8 @@ TDecodingBuffer::TDecodingBuffer(std::streambuf& source, std::optional<TEncoding
     first.resize(
         static_cast<std::size_t>(m_source.sgetn(first.data(), static_cast<std::streamsize>(kChunk))));
     const bool atEnd = first.size() < kChunk;
-    if (first.starts_with("\xEF\xBB\xBF") && encoding != TEncoding::Cp1251) {
+    // Dropped whatever the encoding: a file saved as Windows-1251 may still begin with one.
+    if (first.starts_with("\xEF\xBB\xBF")) {
         m_byteOrderMark = true;
         first.erase(0, 3);
     }
@@ -105,19 +119,46 @@ TDecodingBuffer::TDecodingBuffer(std::streambuf& source, std::optional<TEncoding
     setg(m_decoded.data(), m_decoded.data(), m_decoded.data() + m_decoded.size());
 }
 
+void TDecodingBuffer::Undecodable(std::string_view raw, std::size_t at, std::string reason) {
+    m_countedLines += LineBreaks(raw.substr(m_countedTo, at - m_countedTo), m_countedEndsInCr);
+    m_countedTo = at;
+    const std::size_t line = m_countedLines + 1;
+    if (m_undecodable.empty() || m_undecodable.back().Line != line) {
+        m_undecodable.push_back({line, std::move(reason)});
+    }
+    m_decoded += "\xEF\xBF\xBD";
+}
+
+std::optional<std::string> TDecodingBuffer::TakeUndecodable(std::size_t first, std::size_t last) {
+    while (!m_undecodable.empty() && m_undecodable.front().Line < first) {
+        m_undecodable.pop_front();
+    }
+    std::optional<std::string> found;
+    if (!m_undecodable.empty() && m_undecodable.front().Line <= last) {
+        found = "line " + std::to_string(m_undecodable.front().Line) + ": " + m_undecodable.front().Reason;
+    }
+    while (!m_undecodable.empty() && m_undecodable.front().Line <= last) {
+        m_undecodable.pop_front();
+    }
+    return found;
+}
+
 void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
     m_decoded.clear();
+    m_countedTo = 0;
+    m_countedLines = m_linesServed;
+    m_countedEndsInCr = m_servedEndsInCr;
     if (m_encoding == TEncoding::Cp1251) {
-        for (const char c : raw) {
-            const auto byte = static_cast<unsigned char>(c);
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            const auto byte = static_cast<unsigned char>(raw[k]);
             if (byte < 0x80) {
-                m_decoded += c;
+                m_decoded += raw[k];
                 continue;
             }
             const char16_t unit = kCp1251[byte - 0x80];
             if (unit == 0) {
-                const std::size_t line = m_linesServed + 1 + LineFeeds(m_decoded);
-                throw TEncodingError(line, "the byte " + HexByte(byte) + " is not a Windows-1251 character");
+                Undecodable(raw, k, "the byte " + HexByte(byte) + " is not a Windows-1251 character");
+                continue;
             }
             AppendUtf8(m_decoded, unit);
         }
@@ -125,6 +166,7 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
     }
     m_raw.append(raw);
     std::size_t i = 0;
+    std::size_t copied = 0; // m_raw before this is in m_decoded
     while (i < m_raw.size()) {
         if (static_cast<unsigned char>(m_raw[i]) < 0x80) {
             ++i;
@@ -138,21 +180,23 @@ void TDecodingBuffer::Decode(std::string_view raw, bool atEnd) {
         if (length < 0 && !atEnd) {
             break; // the rest comes with the next chunk
         }
-        const std::size_t line = m_linesServed + 1 + LineFeeds(std::string_view(m_raw).substr(0, i));
-        throw TEncodingError(line, "the byte " + HexByte(static_cast<unsigned char>(m_raw[i])) +
-                                       " is not valid UTF-8 (try --encoding cp1251)");
+        m_decoded.append(m_raw, copied, i - copied);
+        Undecodable(m_raw, i,
+                    "the byte " + HexByte(static_cast<unsigned char>(m_raw[i])) +
+                        " is not valid UTF-8 (try --encoding cp1251)");
+        copied = ++i;
     }
-    if (i == m_raw.size()) {
+    if (copied == 0 && i == m_raw.size()) {
         m_decoded.swap(m_raw); // all of it, as it came: no copy
         m_raw.clear();
         return;
     }
-    m_decoded.assign(m_raw, 0, i);
+    m_decoded.append(m_raw, copied, i - copied);
     m_raw.erase(0, i);
 }
 
 bool TDecodingBuffer::Fill() {
-    m_linesServed += LineFeeds(m_decoded);
+    m_linesServed += LineBreaks(m_decoded, m_servedEndsInCr);
     // One buffer for every chunk: a new one would be zeroed each time, 64 KiB for 2,700 rows.
     m_chunk.resize(kChunk);
     while (!m_atEnd) {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <optional>
-#include <stdexcept>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -11,18 +11,13 @@ namespace tarnel::spreadsheet {
 
 enum class TEncoding { Utf8, Cp1251 };
 
-// Bytes that the input's encoding cannot decode. what(): "line N: …".
-class TEncodingError : public std::runtime_error {
-public:
-    TEncodingError(std::size_t line, const std::string& reason);
-};
-
 // Serves the bytes of `source` as UTF-8 for the CSV reader: a UTF-8 byte-order mark is dropped,
 // Windows-1251 is converted (by a fixed table: the one single-byte code page needs no iconv, and
 // the conversion stays the same on every system), UTF-8 is checked. With no encoding given it is
 // told from the first 64 KiB: a byte-order mark or valid UTF-8 means UTF-8, anything else
-// Windows-1251. Reading throws TEncodingError for bytes that do not decode, and lets a read
-// failure of `source` through. Constant memory: one chunk at a time.
+// Windows-1251. A byte that does not decode is served as U+FFFD and kept, with its line, for
+// TakeUndecodable: one bad byte spoils its row, not the whole input. A read failure of `source`
+// goes through. Constant memory: one chunk at a time.
 class TDecodingBuffer : public std::streambuf {
 public:
     TDecodingBuffer(std::streambuf& source, std::optional<TEncoding> encoding);
@@ -32,6 +27,10 @@ public:
     // The first line of the text that is not empty, decoded, without its line break (at most the
     // first chunk of it).
     const std::string& FirstLine() const { return m_firstLine; }
+    // "line N: <why>" for the first byte that did not decode on lines `first` to `last` (counted as
+    // the CSV reader counts them: CR, LF and CRLF end a line), if any; those on lines up to `last`
+    // are forgotten. Asked line by line in order, it holds no more than the chunks read ahead.
+    std::optional<std::string> TakeUndecodable(std::size_t first, std::size_t last);
 
 protected:
     int_type underflow() override;
@@ -39,6 +38,13 @@ protected:
 private:
     bool Fill();
     void Decode(std::string_view raw, bool atEnd);
+    // Serves U+FFFD for the byte at `raw[at]` and keeps why, with its line.
+    void Undecodable(std::string_view raw, std::size_t at, std::string reason);
+
+    struct TUndecodable {
+        std::size_t Line;
+        std::string Reason;
+    };
 
     std::streambuf& m_source;
     TEncoding m_encoding = TEncoding::Utf8;
@@ -48,6 +54,11 @@ private:
     std::string m_decoded; // what is being served
     std::string m_firstLine;
     std::size_t m_linesServed = 0; // line breaks in what was served before m_decoded
+    bool m_servedEndsInCr = false; // a CR last: an LF after it ends no line of its own
+    std::size_t m_countedTo = 0;   // where in the raw text being decoded the lines are counted to
+    std::size_t m_countedLines = 0;
+    bool m_countedEndsInCr = false;
+    std::deque<TUndecodable> m_undecodable; // the first bad byte of each line, in order
     bool m_atEnd = false;
 };
 

@@ -675,12 +675,106 @@ TEST(RunBatch, EncodingsCanBeNamed) {
     EXPECT_TRUE(bomToCp1251.Output.starts_with("name,"));
     EXPECT_NE(bomToCp1251.Output.find("\xFF\xF9\xE8\xEA,400"), std::string::npos); // "ящик"
     EXPECT_EQ(RunTool({"--encoding", "koi8-r"}).Status, UsageOrInputError);
-    // 0x98 is no Windows-1251 character.
-    const TRun undefined = RunTool({"--encoding", "cp1251"}, kHeader + "400,300,250,3,2,8,0\n\x98\n");
-    EXPECT_EQ(undefined.Status, UsageOrInputError);
-    EXPECT_NE(undefined.Errors.find("standard input: line 3: the byte 0x98 is not a Windows-1251 character"),
-              std::string::npos)
-        << undefined.Errors;
+    // A list saved as Windows-1251 after a UTF-8 byte-order mark (as some editors do) reads as one.
+    const TRun marked =
+        RunTool({"--encoding", "cp1251"}, "\xEF\xBB\xBF" + ReadFile(kFixtures + "/ru-cp1251.csv"));
+    EXPECT_EQ(marked.Output, ReadFile(kFixtures + "/ru-cp1251.expected.csv")) << marked.Errors;
+}
+
+TEST(RunBatch, AByteThatDoesNotDecodeSpoilsOnlyItsRow) {
+    const std::string row = "400,300,250,3,2,8,0\n";
+    // Put at `offset` of the input, the chunk read from it is cut there.
+    const auto padded = [&](std::size_t offset, const std::string& at) {
+        std::string text = ManyRows(3000);
+        text += "400,300,250,3,2,8,";
+        return text + std::string(offset - text.size(), ' ') + at;
+    };
+    struct TCase {
+        const char* What;
+        std::vector<std::string> Arguments;
+        std::string Input;
+        std::string Error;  // in the error column of the row
+        std::string Echoed; // the row's inputs as written
+        std::size_t Rows;   // rows written, the spoiled one among them
+    };
+    const std::vector<TCase> cases{
+        {"late in a UTF-8 list",
+         {},
+         ManyRows(4000) + "400,300,250,3,2,8,\xD2\xF0\n" + row,
+         "line 4002: the byte 0xD2 is not valid UTF-8 (try --encoding cp1251)",
+         "400,300,250,3,2,8,\uFFFD\uFFFD,",
+         4002},
+        {"no Windows-1251 character",
+         {"--encoding", "cp1251"},
+         kHeader + row + "400,300,250,3,2,8,\x98\n" + row,
+         "line 3: the byte 0x98 is not a Windows-1251 character",
+         "400,300,250,3,2,8,?,",
+         3},
+        {"after a chunk of line breaks",
+         {},
+         kHeader + std::string(70000, '\n') + "400,300,250,3,2,8,\xD2\n" + row,
+         "line 70002: the byte 0xD2 is not valid UTF-8",
+         "400,300,250,3,2,8,\uFFFD,",
+         2},
+        {"lines ended by CR",
+         {"--encoding", "utf-8"},
+         "length,width,height,net_mass,storage_term,stack_count,board_type\r" + std::string(row, 0, 19) +
+             "\r400,300,250,3,2,8,\xE4\r" + std::string(row, 0, 19) + "\r",
+         "line 3: the byte 0xE4 is not valid UTF-8",
+         "400,300,250,3,2,8,\uFFFD,",
+         3},
+        {"in the second line of a quoted field",
+         {"--encoding", "utf-8"},
+         kHeader + "400,300,250,3,2,8,\"0\n\xE4\"\n" + row,
+         "line 3: the byte 0xE4 is not valid UTF-8",
+         "400,300,250,3,2,8,\"0\n\uFFFD\",",
+         2},
+        {"first in the second chunk",
+         {},
+         padded(65536, "\xE4\n") + row,
+         "line 3002: the byte 0xE4 is not valid UTF-8",
+         "\uFFFD,",
+         3002},
+        {"a sequence begun at the first chunk's end",
+         {},
+         padded(65535, "\xD0X\n") + row,
+         "line 3002: the byte 0xD0 is not valid UTF-8",
+         "\uFFFDX,",
+         3002},
+        {"a CRLF across the chunks",
+         {},
+         padded(65534, "0\r\n\xE4,300,250,3,2,8,0\n") + row,
+         "line 3003: the byte 0xE4 is not valid UTF-8",
+         "\uFFFD,300,250,3,2,8,0,",
+         3003},
+        {"at the very end",
+         {"--encoding", "utf-8"},
+         kHeader + row + "400,300,250,3,2,8,\xD0",
+         "line 3: the byte 0xD0 is not valid UTF-8",
+         "400,300,250,3,2,8,\uFFFD,",
+         2},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.What);
+        const TRun run = RunTool(test.Arguments, test.Input);
+        EXPECT_EQ(run.Status, SomeRowsFailed) << run.Errors;
+        EXPECT_NE(run.Errors.find(std::to_string(test.Rows) + " rows, 1 with an error"), std::string::npos)
+            << run.Errors;
+        std::istringstream written(run.Output);
+        spreadsheet::TCsvReader reader(written, ',');
+        std::vector<std::string> record;
+        std::size_t spoiled = 0;
+        while (reader.Next(record)) {
+            if (record.back().empty() && record[record.size() - 2].starts_with(test.Error)) {
+                ++spoiled;
+            } else if (reader.RecordLine() != 1) {
+                EXPECT_EQ(record[record.size() - 2], "") << reader.RecordLine(); // no error in any other row
+            }
+        }
+        EXPECT_EQ(spoiled, 1u) << run.Output.substr(run.Output.size() -
+                                                    std::min<std::size_t>(run.Output.size(), 600));
+        EXPECT_NE(run.Output.find(test.Echoed), std::string::npos);
+    }
 }
 
 TEST(RunBatch, EncodingIsToldFromTheFirstChunkWhateverItsLength) {
@@ -692,17 +786,6 @@ TEST(RunBatch, EncodingIsToldFromTheFirstChunkWhateverItsLength) {
     const TRun run = RunTool({}, utf8);
     EXPECT_EQ(run.Status, AllRowsCalculated) << run.Errors;
     EXPECT_NE(run.Output.find("Трехслойный,381.1185"), std::string::npos);
-    // Windows-1251 text only after an ASCII first chunk reads as broken UTF-8, and says how to read it.
-    const TRun late =
-        RunTool({}, ManyRows(4000) + "400,300,250,3,2,8,\xD2\xF0\xE5\xF5\xF1\xEB\xEE\xE9\xED\xFB\xE9\n");
-    EXPECT_EQ(late.Status, UsageOrInputError);
-    EXPECT_NE(late.Errors.find("line 4002: the byte 0xD2 is not valid UTF-8 (try --encoding cp1251)"),
-              std::string::npos)
-        << late.Errors;
-    // Its line counted past a first chunk of nothing but line breaks (blank rows, skipped).
-    const TRun blank = RunTool({}, kHeader + std::string(70000, '\n') + "400,300,250,3,2,8,\xD2\n");
-    EXPECT_NE(blank.Errors.find("line 70002: the byte 0xD2 is not valid UTF-8"), std::string::npos)
-        << blank.Errors;
 }
 
 TEST(RunBatch, SeparatorAndDecimalMarkFollowTheHeader) {
