@@ -26,6 +26,11 @@ inline constexpr std::u16string_view CopyResults = u"Копировать рез
 inline constexpr std::u16string_view GradeReasoning = u"Обоснование марки";
 // A grade table's cell whose value falls short of the requirement.
 inline constexpr std::u16string_view BelowRequirement = u"Ниже требуемого";
+// What a screen reader hears of the grade table: its name, and the words that follow a cell below
+// its requirement and the chosen grade's name.
+inline constexpr std::u16string_view GradeTableName = u"Марки гофрокартона и требования";
+inline constexpr std::u16string_view BelowRequirementSpoken = u"ниже требуемого";
+inline constexpr std::u16string_view ChosenGradeSpoken = u"выбранная марка";
 
 // What a paste took, from its figures written out: "Вставлено: 600 × 400 × 300 мм, масса 12 кг."
 inline std::u16string PastedWords(std::u16string_view length, std::u16string_view width,

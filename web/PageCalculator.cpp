@@ -241,6 +241,9 @@ std::string FormTextsJson() {
         {"gradeReasoning", texts::GradeReasoning},
         {"belowRequirement", texts::BelowRequirement},
         {"name", texts::NameCaption},
+        {"gradeTable", texts::GradeTableName},
+        {"belowSpoken", texts::BelowRequirementSpoken},
+        {"chosenSpoken", texts::ChosenGradeSpoken},
     };
     for (const auto& [key, text] : texts) {
         json.Key(key).String(text);

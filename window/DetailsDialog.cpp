@@ -28,7 +28,7 @@ TDetailsDialog::TDetailsDialog(QWidget* parent)
     m_summary->setWordWrap(true);
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_verdict->setWordWrap(true);
-    m_grades->setAccessibleName(QStringLiteral("Марки гофрокартона и требования"));
+    m_grades->setAccessibleName(ToQString(texts::GradeTableName));
     m_grades->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grades->verticalHeader()->hide();
     m_grades->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
@@ -73,7 +73,7 @@ void TDetailsDialog::Show(const report::TCalculationRecord& record, char16_t sep
             auto* item = new QTableWidgetItem(ToQString(cell.Text));
             if (cell.BelowRequirement) {
                 item->setBackground(kBelowColour);
-                item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("ниже требуемого"));
+                item->setData(Qt::AccessibleDescriptionRole, ToQString(texts::BelowRequirementSpoken));
                 item->setToolTip(ToQString(texts::BelowRequirement));
             } else if (gradeRow.Chosen) {
                 item->setBackground(kChosenColour);
@@ -84,7 +84,7 @@ void TDetailsDialog::Show(const report::TCalculationRecord& record, char16_t sep
                 item->setFont(font);
             }
             if (gradeRow.Chosen && column == 0) {
-                item->setData(Qt::AccessibleDescriptionRole, QStringLiteral("выбранная марка"));
+                item->setData(Qt::AccessibleDescriptionRole, ToQString(texts::ChosenGradeSpoken));
             }
             m_grades->setItem(row, column, item);
         }

@@ -72,6 +72,9 @@ const storage = {
   for (const element of document.querySelectorAll("[data-text]")) {
     element.textContent = texts[element.dataset.text];
   }
+  for (const element of document.querySelectorAll("[data-label]")) {
+    element.setAttribute("aria-label", texts[element.dataset.label]);
+  }
   // The standard's number in the title is kept on one line: a narrow screen would break it at its
   // hyphen ("ГОСТ 9142-" / "90").
   const heading = document.querySelector("h1");
@@ -636,12 +639,12 @@ const storage = {
           td.className = "below";
           td.title = texts.belowRequirement;
           td.append(Object.assign(document.createElement("span"), {
-            className: "visually-hidden", textContent: " (ниже требуемого)",
+            className: "visually-hidden", textContent: ` (${texts.belowSpoken})`,
           }));
         }
         if (row.chosen && column === 0) {
           td.append(Object.assign(document.createElement("span"), {
-            className: "visually-hidden", textContent: " (выбранная марка)",
+            className: "visually-hidden", textContent: ` (${texts.chosenSpoken})`,
           }));
         }
       });

@@ -314,6 +314,7 @@ test("Обоснование марки shows the grade table in a dialog, and a
     const table = document.getElementById("gradeTable");
     return {
       open: document.getElementById("detailsDialog").open,
+      name: table.getAttribute("aria-label"),
       header: [...table.tHead.rows[0].cells].map((cell) => cell.textContent),
       required: [...table.tBodies[0].rows[0].cells].map((cell) => cell.textContent),
       chosen: [...table.querySelectorAll("tr.chosen td:first-child")].map((cell) => cell.textContent),
@@ -323,6 +324,7 @@ test("Обоснование марки shows the grade table in a dialog, and a
     };
   });
   assert.equal(details.open, true);
+  assert.equal(details.name, "Марки гофрокартона и требования");
   assert.deepEqual(details.header, ["Марка", "Продавливание (МПа)", "Разрыв по линии рилевки (кН/м)",
                                     "Торцевое сжатие (кН/м)", "Наибольшее число ящиков в штабеле",
                                     "Прочность (Н), оценка по формуле Мак-Ки"]);
