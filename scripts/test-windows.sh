@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Cross-builds everything for 64-bit Windows with MinGW-w64, the window with Qt made from Debian's
 # source (scripts/build-windows-libs.sh, once, into the cache), runs the test suites under Wine (in a
-# throwaway Wine prefix; the window's on one X server of their own), tarnel-batch through a pipe,
+# throwaway Wine prefix; the window's each on a copy of it and an X server of its own), tarnel-batch
+# through a pipe,
 # packs the Windows zip and installer (scripts/package-windows.sh), and tries the installer and the
 # installed window (scripts/test-windows-installed.sh).
 #   scripts/test-windows.sh   (warnings are errors where TARNEL_WERROR=ON)
@@ -21,19 +22,8 @@ cmake --build --preset windows
 
 WINEPREFIX=$(mktemp -d)
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-server=
-trap '[ -n "$server" ] && kill "$server" 2>/dev/null; wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
+trap 'wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver64 -k 2>/dev/null || /usr/lib/wine/wineserver -k 2>/dev/null || true; rm -rf "$WINEPREFIX"' EXIT
 wine=/usr/lib/wine/wine64
-
-# One X server for the window's suites, which take turns on it: Wine's own processes keep the
-# display they were started on.
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
-server=$!
-read -r -t 30 display <"$fifo"
-rm -f "$fifo"
-export DISPLAY=":$display"
 
 # The test programs find the Qt and MinGW libraries and Qt's plugins where they were built.
 windows_path() { echo "Z:${1//\//\\}"; }
@@ -44,10 +34,10 @@ export WINEPATH QT_PLUGIN_PATH
 "$wine" cmd /c ver </dev/null >/dev/null 2>&1 || true # creates the prefix once, before the tests time anything
 
 ctest --preset windows --timeout 300 -j "$(nproc)" -E '^window_'
-# The window's suites one after another, once the others' Wine processes are gone: a suite started
-# beside them may find Wine in their locale rather than its own.
+# The window's suites side by side, each in a copy of this prefix (window/tests/wine-test.sh), once
+# the prefix is still.
 "${wine%/*}/wineserver" -w 2>/dev/null || true
-ctest --preset windows -R '^window_'
+ctest --preset windows -R '^window_' -j 4
 
 # Linked statically: nothing but Windows' own libraries is needed beside the program.
 dlls=$(x86_64-w64-mingw32-objdump -p "$build_dir/batch/tarnel-batch.exe" | sed -n 's/.*DLL Name: //p' | sort -u | tr '\n' ' ')
