@@ -296,12 +296,53 @@ std::string WriteRefusal(const std::string& path) {
     constexpr int kWritable = 2;
     const int refused = ::_waccess(where.c_str(), kWritable);
 #else
-    const int refused = ::access(where.c_str(), W_OK);
+    int refused = ::access(where.c_str(), W_OK);
+    // The WAL's files are made beside the journal: a folder that refuses them refuses the journal.
+    if (refused == 0 && where == named && !named.parent_path().empty()) {
+        refused = ::access(named.parent_path().c_str(), W_OK);
+    }
 #endif
     return refused == 0 ? std::string() : std::strerror(errno);
 }
 
 } // namespace
+
+TFailureKind KindOf(const TJournalFailure& failure) {
+    const int primary = failure.Code & 0xFF;
+    if (failure.Newer) {
+        return TFailureKind::Newer;
+    }
+    if (failure.Code == SQLITE_CANTOPEN_SYMLINK) {
+        return TFailureKind::Link;
+    }
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB) {
+        return TFailureKind::Damaged;
+    }
+    switch (failure.System) {
+    case ENOSPC:
+        return TFailureKind::DiskFull;
+#ifdef EDQUOT
+    case EDQUOT:
+        return TFailureKind::Quota;
+#endif
+    case EROFS:
+        return TFailureKind::ReadOnlyDisk;
+    case EACCES:
+    case EPERM:
+        return TFailureKind::NoPermission;
+    case EIO:
+        return TFailureKind::DiskError;
+    default:
+        break;
+    }
+    if (primary == SQLITE_FULL) {
+        return TFailureKind::DiskFull;
+    }
+    if (primary == SQLITE_READONLY || primary == SQLITE_PERM) {
+        return TFailureKind::NoPermission;
+    }
+    return TFailureKind::Unknown;
+}
 
 TJournalStore::TJournalStore(sqlite3* database, std::string path)
     : m_database(database), m_path(std::move(path)) {}
@@ -317,6 +358,7 @@ std::string TJournalStore::Failure(std::string_view doing) const {
     if ((code & 0xFF) == SQLITE_FULL && system == 0) {
         system = ENOSPC; // a short write, which sets no errno: the disk is full all the same
     }
+    m_failure = {code, IsSystemFailure(code) ? system : 0, false};
     // The system's own words where a system call failed ("No space left on device"), else SQLite's.
     std::string reason =
         IsSystemFailure(code) && system != 0 ? std::strerror(system) : sqlite3_errmsg(m_database);
@@ -328,6 +370,7 @@ std::string TJournalStore::Failure(std::string_view doing) const {
         TStatement version(m_database, "PRAGMA user_version");
         if (version && sqlite3_step(version.get()) == SQLITE_ROW &&
             sqlite3_column_int64(version.get(), 0) > kSchemaVersion) {
+            m_failure.Newer = true;
             reason = "it was written by a newer version of tarnel (format " +
                      std::to_string(sqlite3_column_int64(version.get(), 0)) + ", this one knows up to " +
                      std::to_string(kSchemaVersion) + ")";
@@ -344,7 +387,7 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path, TLocalTime l
     std::error_code failed;
     const fs::path given = PathFromUtf8(path);
     if (fs::is_symlink(fs::symlink_status(given, failed))) {
-        return {nullptr, "Cannot open the journal " + path + ": " + kLinkRefused};
+        return {nullptr, "Cannot open the journal " + path + ": " + kLinkRefused, {SQLITE_CANTOPEN_SYMLINK}};
     }
     const fs::path folder =
         fs::weakly_canonical(given.has_parent_path() ? given.parent_path() : fs::path("."), failed);
@@ -353,9 +396,9 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path, TLocalTime l
     store->m_real = real;
     store->m_localTime = localTime ? std::move(localTime) : TLocalTime(UtcShownTime);
     if (std::string failure = store->Connect(); !failure.empty()) {
-        return {nullptr, std::move(failure)};
+        return {nullptr, std::move(failure), store->m_failure};
     }
-    return {std::move(store), {}};
+    return {std::move(store), {}, {}};
 }
 
 std::string TJournalStore::Connect() {
@@ -368,15 +411,19 @@ std::string TJournalStore::Connect() {
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_FULLMUTEX;
     const int opened = sqlite3_open_v2(m_real.c_str(), &m_database, flags, nullptr);
     if (m_database == nullptr) {
+        m_failure = {opened};
         return "Cannot open the journal " + m_path + ": " + sqlite3_errstr(opened);
     }
     if (sqlite3_extended_errcode(m_database) == SQLITE_CANTOPEN_SYMLINK) {
+        m_failure = {SQLITE_CANTOPEN_SYMLINK};
         return refused("Cannot open the journal " + m_path + ": " + kLinkRefused);
     }
-    if (opened != SQLITE_OK || sqlite3_db_readonly(m_database, "main") == 1) {
-        if (const std::string why = WriteRefusal(m_real); !why.empty()) {
-            return refused("Cannot open the journal " + m_path + ": " + why);
-        }
+    // Asked first whatever SQLite made of it: a folder that refuses the WAL's files opens, and then
+    // fails as "attempt to write a readonly database".
+    errno = 0;
+    if (const std::string why = WriteRefusal(m_real); !why.empty()) {
+        m_failure = {SQLITE_READONLY, errno};
+        return refused("Cannot open the journal " + m_path + ": " + why);
     }
     if (opened != SQLITE_OK) {
         return refused(Failure("Cannot open the journal"));
@@ -429,6 +476,7 @@ std::string TJournalStore::Upgrade() {
 
 std::string TJournalStore::Rename(std::int64_t id, const std::string& name,
                                   std::optional<std::int64_t> readFrom) {
+    m_failure = {};
     if (std::string failure = FollowPath(); !failure.empty()) {
         return failure;
     }
@@ -493,6 +541,7 @@ std::string TJournalStore::FollowPath() {
 }
 
 std::string TJournalStore::Append(const TJournalEntry& entry) {
+    m_failure = {};
     if (std::string failure = FollowPath(); !failure.empty()) {
         return failure;
     }

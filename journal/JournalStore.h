@@ -47,6 +47,28 @@ struct TJournalCount {
     std::string Error; // empty on success
 };
 
+// What a failure came of, for a message in the user's words: SQLite's extended code, the system's
+// errno where a system call failed, and whether the journal is a later release's.
+struct TJournalFailure {
+    int Code = 0;
+    int System = 0;
+    bool Newer = false;
+};
+
+// What a failure came of, as a message would name it.
+enum class TFailureKind {
+    Unknown,
+    Newer,   // a later release's journal
+    Link,    // the journal file is a symbolic link
+    Damaged, // damaged, or not a database
+    DiskFull,
+    Quota,
+    ReadOnlyDisk,
+    NoPermission, // the folder or the file may not be written
+    DiskError,    // input/output error
+};
+TFailureKind KindOf(const TJournalFailure& failure);
+
 struct TJournalImport {
     std::size_t Imported = 0;
     std::size_t Skipped = 0; // lines that were not entries, each skipped alone
@@ -97,6 +119,8 @@ public:
     // What the store did of itself that the user should know (a damaged journal set aside); empty
     // when nothing.
     const std::string& Notice() const { return m_notice; }
+    // What the last failure came of (all zero when it named none).
+    const TJournalFailure& LastFailure() const { return m_failure; }
 
     // Indexes for searching the entries that are not yet (those of a journal from before the
     // index, or written by such a release), a batch at a time, until there are none or `stop`.
@@ -175,6 +199,7 @@ private:
     } m_found;
     std::int64_t m_lastAppended = 0;
     mutable int m_failedCode = 0; // of the last Failure()
+    mutable TJournalFailure m_failure;
     std::string m_notice;
     TLocalTime m_localTime;
 };
@@ -182,6 +207,7 @@ private:
 struct TJournalStore::TOpened {
     std::unique_ptr<TJournalStore> Store; // null on failure
     std::string Error;
+    TJournalFailure Cause;
 };
 
 // Imports `csvPath` (a journal.csv) into `store` once, a batch at a time (each its own transaction,

@@ -19,6 +19,33 @@ std::string FileName(const QString& path) {
 
 } // namespace
 
+QString JournalFailureText(tarnel::journal::TFailureKind kind, const QString& path, const QString& fallback) {
+    using tarnel::journal::TFailureKind;
+    const QString file = QDir::toNativeSeparators(path);
+    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
+    switch (kind) {
+    case TFailureKind::Newer:
+        return QStringLiteral("журнал %1 записан более новой версией tarnel").arg(file);
+    case TFailureKind::Link:
+        return QStringLiteral("файл журнала %1 — символическая ссылка, по ней журнал не пишется").arg(file);
+    case TFailureKind::Damaged:
+        return QStringLiteral("файл %1 повреждён или не является журналом").arg(file);
+    case TFailureKind::DiskFull:
+        return QStringLiteral("нет места на диске с папкой %1").arg(folder);
+    case TFailureKind::Quota:
+        return QStringLiteral("исчерпана дисковая квота для папки %1").arg(folder);
+    case TFailureKind::ReadOnlyDisk:
+        return QStringLiteral("папка %1 на диске только для чтения").arg(folder);
+    case TFailureKind::NoPermission:
+        return QStringLiteral("нет прав на запись в папку %1").arg(folder);
+    case TFailureKind::DiskError:
+        return QStringLiteral("ошибка ввода-вывода диска с папкой %1").arg(folder);
+    case TFailureKind::Unknown:
+        break;
+    }
+    return fallback;
+}
+
 QString TJournal::DefaultPath() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("journal.db"));
@@ -34,12 +61,13 @@ QString TJournal::Open() {
     }
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        return QStringLiteral("Cannot make the folder %1").arg(QDir::toNativeSeparators(folder));
+        return QStringLiteral("не удалось создать папку %1").arg(QDir::toNativeSeparators(folder));
     }
     tarnel::journal::TJournalStore::TOpened opened =
         tarnel::journal::TJournalStore::Open(FileName(m_path), JournalLocalTime);
     if (opened.Store == nullptr) {
-        return QString::fromStdString(opened.Error);
+        return JournalFailureText(tarnel::journal::KindOf(opened.Cause), m_path,
+                                  QString::fromStdString(opened.Error));
     }
     m_store = std::move(opened.Store);
     // The file the releases before the database wrote, beside it, and the entries not yet in the
@@ -96,14 +124,19 @@ QString TJournal::Append(const tarnel::journal::TJournalEntry& entry) {
     if (m_store->Notice() != before && m_notice) {
         m_notice(QString::fromStdString(m_store->Notice()) + u'.');
     }
-    return QString::fromStdString(failure);
+    return failure.empty() ? QString()
+                           : JournalFailureText(tarnel::journal::KindOf(m_store->LastFailure()), m_path,
+                                                QString::fromStdString(failure));
 }
 
 QString TJournal::Rename(std::int64_t id, std::int64_t generation, const QString& name) {
     if (const QString failure = Open(); !failure.isEmpty()) {
         return failure;
     }
-    return QString::fromStdString(m_store->Rename(id, name.toStdString(), generation));
+    const std::string failure = m_store->Rename(id, name.toStdString(), generation);
+    return failure.empty() ? QString()
+                           : JournalFailureText(tarnel::journal::KindOf(m_store->LastFailure()), m_path,
+                                                QString::fromStdString(failure));
 }
 
 } // namespace tarnel::window

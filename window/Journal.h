@@ -16,6 +16,10 @@ namespace tarnel::window {
 // beside it is imported then, once, in the background (the window is usable meanwhile, and entries
 // made meanwhile are kept beside the imported ones). A journal that cannot be opened is tried
 // again on the next use.
+// Why the journal at `path` was not opened or written, in the window's words and naming its folder,
+// from what the failure came of; `fallback` (the store's own line) where the cause is none known.
+QString JournalFailureText(tarnel::journal::TFailureKind kind, const QString& path, const QString& fallback);
+
 class TJournal {
 public:
     // The database in the user's data folder.

@@ -487,6 +487,7 @@ TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
     EXPECT_EQ(notDatabase.Store, nullptr);
     EXPECT_EQ(notDatabase.Error,
               "Cannot open the journal " + PathOf("garbage.db") + ": file is not a database");
+    EXPECT_EQ(KindOf(notDatabase.Cause), TFailureKind::Damaged);
     EXPECT_EQ(Bytes(PathOf("garbage.db")), garbage);
 
     // A journal replaced by a link to another file: nothing is written through it.
@@ -499,6 +500,7 @@ TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
     EXPECT_EQ(link.Store, nullptr);
     EXPECT_EQ(link.Error, "Cannot open the journal " + PathOf("link.db") +
                               ": it is a symbolic link, which the journal does not follow");
+    EXPECT_EQ(KindOf(link.Cause), TFailureKind::Link);
     EXPECT_EQ(Bytes(PathOf("other.txt")), "the user's own file");
 }
 
@@ -691,6 +693,7 @@ TEST_F(JournalStore, AFullDiskLosesOnlyTheEntryBeingWritten) {
         failure = store.Append(Entry(2));
     }
     EXPECT_NE(failure.find("No space left on device"), std::string::npos) << failure;
+    EXPECT_EQ(KindOf(store.LastFailure()), TFailureKind::DiskFull);
     const std::size_t kept = store.Count({}).Count;
     fs::remove(disk / "filler");
     EXPECT_EQ(store.Append(Entry(3)), "");
@@ -746,11 +749,13 @@ TEST_F(JournalStore, AReadOnlyFolderIsNotWrittenAndSaysWhy) {
     TJournalStore::TOpened opened = TJournalStore::Open(path);
     EXPECT_EQ(opened.Store, nullptr);
     EXPECT_EQ(opened.Error, "Cannot open the journal " + path + ": Read-only file system");
+    EXPECT_EQ(KindOf(opened.Cause), TFailureKind::ReadOnlyDisk);
     EXPECT_EQ(Bytes(path), before);
 
     const std::string fresh = (disk / "new.db").string();
     EXPECT_EQ(TJournalStore::Open(fresh).Error,
               "Cannot open the journal " + fresh + ": Read-only file system");
+    EXPECT_EQ(KindOf(TJournalStore::Open(fresh).Cause), TFailureKind::ReadOnlyDisk);
     EXPECT_FALSE(fs::exists(fresh));
 #else
     GTEST_SKIP() << "a file system is mounted only on Linux";
@@ -758,4 +763,30 @@ TEST_F(JournalStore, AReadOnlyFolderIsNotWrittenAndSaysWhy) {
 }
 
 } // namespace
+// What a failure came of, as the window's message names it: the system's errno before SQLite's
+// code, which says less ("attempt to write a readonly database" for a folder that refuses the WAL).
+TEST(JournalFailure, KindFollowsTheSystemThenSQLite) {
+    const struct {
+        TJournalFailure Failure;
+        TFailureKind Kind;
+    } cases[]{
+        {{SQLITE_IOERR_WRITE, ENOSPC}, TFailureKind::DiskFull},
+        {{SQLITE_FULL, 0}, TFailureKind::DiskFull},
+        {{SQLITE_IOERR_FSYNC, EIO}, TFailureKind::DiskError},
+        {{SQLITE_READONLY, EACCES}, TFailureKind::NoPermission},
+        {{SQLITE_READONLY_DIRECTORY, 0}, TFailureKind::NoPermission},
+        {{SQLITE_READONLY, EROFS}, TFailureKind::ReadOnlyDisk},
+        {{SQLITE_CANTOPEN, EDQUOT}, TFailureKind::Quota},
+        {{SQLITE_CORRUPT, 0}, TFailureKind::Damaged},
+        {{SQLITE_NOTADB, 0}, TFailureKind::Damaged},
+        {{SQLITE_ERROR, 0, true}, TFailureKind::Newer},
+        {{SQLITE_CANTOPEN_SYMLINK, 0}, TFailureKind::Link},
+        {{SQLITE_CANTOPEN, ENOENT}, TFailureKind::Unknown},
+        {{}, TFailureKind::Unknown},
+    };
+    for (const auto& test : cases) {
+        EXPECT_EQ(KindOf(test.Failure), test.Kind) << test.Failure.Code << " " << test.Failure.System;
+    }
+}
+
 } // namespace tarnel::journal

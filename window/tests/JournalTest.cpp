@@ -735,6 +735,28 @@ private slots:
         QVERIFY(dialog->width() <= dialog->screen()->availableGeometry().width());
     }
 
+    // Why the journal was not written, in the window's words, naming the folder; the store's own
+    // line only where the cause is none known.
+    void aFailureIsSaidInOneLanguageWithItsFolder() {
+        const QString path = QStringLiteral("/data/tarnel/journal.db");
+        const struct {
+            tarnel::journal::TFailureKind Kind;
+            QString Text;
+        } cases[]{
+            {tarnel::journal::TFailureKind::DiskFull,
+             QStringLiteral("нет места на диске с папкой /data/tarnel")},
+            {tarnel::journal::TFailureKind::NoPermission,
+             QStringLiteral("нет прав на запись в папку /data/tarnel")},
+            {tarnel::journal::TFailureKind::ReadOnlyDisk,
+             QStringLiteral("папка /data/tarnel на диске только для чтения")},
+            {tarnel::journal::TFailureKind::Unknown, QStringLiteral("the store's line")},
+        };
+        for (const auto& test : cases) {
+            QCOMPARE(tarnel::window::JournalFailureText(test.Kind, path, QStringLiteral("the store's line")),
+                     test.Text);
+        }
+    }
+
     // A file that is not a database where the journal should be: the results show, the status line
     // says the entry was not kept and where the file is, and the file is left as it was.
     void aFileThatIsNoJournalIsLeftAlone() {
@@ -746,10 +768,12 @@ private slots:
         MainWindow& w = OpenWithJournal();
         CalculateBox("600", "400", 8);
         QCOMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
-        QCOMPARE(
-            w.Controls().StatusText->text(),
-            QStringLiteral("Расчёт не записан в журнал: Cannot open the journal %1: file is not a database.")
-                .arg(JournalPath()));
+        QCOMPARE(w.Controls().StatusText->text(),
+                 QStringLiteral("Расчёт не записан в журнал: файл %1 повреждён или не является журналом.")
+                     .arg(JournalPath()));
+        QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
+        QVERIFY(w.grab().save(QStringLiteral("screenshots/journal-not-kept-%1.png")
+                                  .arg(w.devicePixelRatio() == 1 ? "1" : "2")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), garbage);
     }
