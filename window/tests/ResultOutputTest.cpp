@@ -60,6 +60,14 @@ QString PrintToPdf(QTextDocument& sheet, const QString& path) {
 class TResultOutputTest : public TWindowTestCase {
     Q_OBJECT
 
+    // Draws a saved sheet's page as tarnel-sheet-<kind><comma|point><after>.png, for the eye.
+    QString DrawSheet(const QString& pdf, const QString& kind, const QString& after = {}) const {
+        const QString png = QDir::current().absoluteFilePath(
+            QStringLiteral("tarnel-sheet-%1%2%3").arg(kind, m_separator == u',' ? "comma" : "point", after));
+        Run("pdftoppm", {"-png", "-r", "60", "-singlefile", pdf, png});
+        return png;
+    }
+
 private slots:
     void resultItemsFollowTheLastFullCalculation() {
         MainWindow& w = m_fixture.Window();
@@ -292,10 +300,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("pallet.pdf"));
         QVERIFY(w.SaveSheetTo(path));
-        Run("pdftoppm",
-            {"-png", "-r", "60", "-singlefile", path,
-             QDir::current().absoluteFilePath(
-                 QStringLiteral("tarnel-sheet-pallet-%1").arg(m_separator == u',' ? "comma" : "point"))});
+        DrawSheet(path, QStringLiteral("pallet-"));
         const QString text = Run("pdftotext", {path, "-"}).simplified();
         for (const QString& needed :
              {QStringLiteral("Ящиков в слое: 6 (пять блоков «мельницей»); слоёв: 6; на поддоне: 36"),
@@ -316,10 +321,7 @@ private slots:
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("long.pdf"));
         QVERIFY(w.SaveSheetTo(path));
-        Run("pdftoppm",
-            {"-png", "-r", "60", "-singlefile", path,
-             QDir::current().absoluteFilePath(
-                 QStringLiteral("tarnel-sheet-long-%1").arg(m_separator == u',' ? "comma" : "point"))});
+        DrawSheet(path, QStringLiteral("long-"));
         const QString info = Run("pdfinfo", {path});
         QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
     }
@@ -354,9 +356,7 @@ private slots:
                     QStringLiteral("yes"),
                 qPrintable(font)); // the "emb" column
         }
-        const QString png = QDir::current().absoluteFilePath(
-            QStringLiteral("tarnel-sheet-%1").arg(m_separator == u',' ? "comma" : "point"));
-        Run("pdftoppm", {"-png", "-r", "60", "-singlefile", path, png});
+        const QString png = DrawSheet(path, {});
         qInfo("sheet: %s.png", qPrintable(png));
 
         // The widest table, with a stack beyond the edge crush table: its headers break between
@@ -364,7 +364,7 @@ private slots:
         Enter("600", "400", "300", "60");
         QVERIFY(Calculate().isEmpty());
         QVERIFY(w.SaveSheetTo(path));
-        Run("pdftoppm", {"-png", "-r", "60", "-singlefile", path, png + "-past"});
+        DrawSheet(path, {}, QStringLiteral("-past"));
         const QString past = Run("pdftotext", {path, "-"});
         for (const QString& needed :
              {QStringLiteral("Продавливание"), QStringLiteral("(МПа)"), QStringLiteral("(кН/м)"),
