@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 preset=${1:-default}
 
 # The sanitizer tree is built with clang, which the ci packages bring.
-default_deps=test
+default_deps="test"
 [ "$preset" = asan ] && default_deps=ci
 scripts/install-deps.sh "${TARNEL_DEPS:-$default_deps}"
 
