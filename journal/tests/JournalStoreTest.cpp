@@ -776,7 +776,9 @@ TEST(JournalFailure, KindFollowsTheSystemThenSQLite) {
         {{SQLITE_READONLY, EACCES}, TFailureKind::NoPermission},
         {{SQLITE_READONLY_DIRECTORY, 0}, TFailureKind::NoPermission},
         {{SQLITE_READONLY, EROFS}, TFailureKind::ReadOnlyDisk},
+#ifdef EDQUOT // not in Windows' errno
         {{SQLITE_CANTOPEN, EDQUOT}, TFailureKind::Quota},
+#endif
         {{SQLITE_CORRUPT, 0}, TFailureKind::Damaged},
         {{SQLITE_NOTADB, 0}, TFailureKind::Damaged},
         {{SQLITE_ERROR, 0, true}, TFailureKind::Newer},
