@@ -436,16 +436,20 @@ std::string TJournalStore::Connect() {
     // The WAL checkpointed every 32 pages (128 KiB) and cut back to that once checkpointed, so
     // that it never holds much more than the data it waits to put in place: on a nearly full disk
     // an entry fails for want of room for itself, not for a WAL of hundreds of old pages.
-    for (const char* setting :
-         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL", "PRAGMA wal_autocheckpoint=32",
-          "PRAGMA journal_size_limit=131072", kSchema}) {
+    for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
+                                "PRAGMA wal_autocheckpoint=32", "PRAGMA journal_size_limit=131072"}) {
         if (sqlite3_exec(m_database, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
             return refused(Failure("Cannot open the journal"));
         }
     }
     // The format's version, raised whenever a table or a column is added (none is ever renamed, so
     // that an earlier release reads a later journal); a later release's number is left as it is.
+    // A journal of this format or a later one has its tables: it is opened without a write, which
+    // would wait on another window's import, batch after batch, past the busy timeout.
     if (SchemaVersion() < kSchemaVersion) {
+        if (sqlite3_exec(m_database, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            return refused(Failure("Cannot open the journal"));
+        }
         if (std::string failure = Upgrade(); !failure.empty()) {
             return refused(std::move(failure));
         }
