@@ -306,10 +306,18 @@ private:
             // The U+FFFD that stands for the byte has no Windows-1251 form: '?' stands for it there.
             m_substituted.assign(record.begin(), record.end());
             for (std::string& field : m_substituted) {
+                // Copied piece by piece: GCC 12 at -O3 takes string::replace here for an overlapping
+                // copy (-Wrestrict).
+                std::string marked;
+                std::size_t from = 0;
                 for (std::size_t at = field.find(kReplacement); at != std::string::npos;
-                     at = field.find(kReplacement, at)) {
-                    field.replace(at, kReplacement.size(), "?");
+                     at = field.find(kReplacement, from)) {
+                    marked.append(field, from, at - from);
+                    marked += '?';
+                    from = at + kReplacement.size();
                 }
+                marked.append(field, from);
+                field = std::move(marked);
             }
             record.assign(m_substituted.begin(), m_substituted.end());
             asRead = {};
