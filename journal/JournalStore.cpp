@@ -4,6 +4,7 @@
 #include "FilePath.h"
 #include "JournalFileIdentity.h"
 #include "JournalSearch.h"
+#include "JournalTexts.h"
 #include "NumberText.h"
 #include "Utf16Text.h"
 
@@ -57,8 +58,6 @@ CREATE TABLE IF NOT EXISTS csv_imports (
     done INTEGER NOT NULL, imported INTEGER NOT NULL, skipped INTEGER NOT NULL,
     PRIMARY KEY (file, size, modified));
 )";
-
-constexpr const char* kLinkRefused = "it is a symbolic link, which the journal does not follow";
 
 // 1: the table of journal.csv imports added (0, unset, before it); 2: the search index (each
 // entry's search text in a trigram index, and how far the entries from before it are indexed);
@@ -341,7 +340,65 @@ TFailureKind KindOf(const TJournalFailure& failure) {
     if (primary == SQLITE_READONLY || primary == SQLITE_PERM) {
         return TFailureKind::NoPermission;
     }
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED) {
+        return TFailureKind::Busy;
+    }
+    if (primary == SQLITE_NOMEM) {
+        return TFailureKind::NoMemory;
+    }
     return TFailureKind::Unknown;
+}
+
+namespace {
+
+// A path as the user's system writes it (backslashes on Windows), in UTF-16 for a message.
+std::u16string Shown(const std::string& path) {
+    return ToUtf16(Utf8FromPath(PathFromUtf8(path).make_preferred()));
+}
+
+std::u16string ShownFolder(const std::string& path) {
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::absolute(PathFromUtf8(path), failed).parent_path();
+    return failed ? Shown(path) : ToUtf16(Utf8FromPath(std::filesystem::path(folder).make_preferred()));
+}
+
+} // namespace
+
+std::string FailureText(TFailureKind kind, const std::string& path, TDoing doing, const std::string& detail) {
+    const std::u16string file = Shown(path);
+    switch (kind) {
+    case TFailureKind::Newer:
+        return ToUtf8(texts::JournalNewer(file, ToUtf16(detail), texts::Integer(kSchemaVersion)));
+    case TFailureKind::Link:
+        return ToUtf8(texts::JournalLink(file));
+    case TFailureKind::Damaged:
+        return ToUtf8(texts::JournalDamaged(file));
+    case TFailureKind::DiskFull:
+        return ToUtf8(texts::JournalDiskFull(ShownFolder(path)));
+    case TFailureKind::Quota:
+        return ToUtf8(texts::JournalQuota(ShownFolder(path)));
+    case TFailureKind::ReadOnlyDisk:
+        return ToUtf8(texts::JournalReadOnlyDisk(ShownFolder(path)));
+    case TFailureKind::NoPermission:
+        return ToUtf8(texts::JournalNoPermission(ShownFolder(path)));
+    case TFailureKind::DiskError:
+        return ToUtf8(texts::JournalDiskError(ShownFolder(path)));
+    case TFailureKind::Busy:
+        return ToUtf8(texts::JournalBusy(file));
+    case TFailureKind::NoMemory:
+        return ToUtf8(texts::JournalNoMemory);
+    case TFailureKind::Unknown:
+        break;
+    }
+    switch (doing) {
+    case TDoing::Opening:
+        return ToUtf8(texts::JournalNotOpened(file, ToUtf16(detail)));
+    case TDoing::Reading:
+        return ToUtf8(texts::JournalNotRead(file, ToUtf16(detail)));
+    case TDoing::Writing:
+        break;
+    }
+    return ToUtf8(texts::JournalNotWritten(file, ToUtf16(detail)));
 }
 
 TJournalStore::TJournalStore(sqlite3* database, std::string path)
@@ -351,7 +408,7 @@ TJournalStore::~TJournalStore() {
     sqlite3_close_v2(m_database);
 }
 
-std::string TJournalStore::Failure(std::string_view doing) const {
+std::string TJournalStore::Failure(TDoing doing) const {
     const int code = sqlite3_extended_errcode(m_database);
     m_failedCode = code;
     int system = sqlite3_system_errno(m_database);
@@ -359,24 +416,21 @@ std::string TJournalStore::Failure(std::string_view doing) const {
         system = ENOSPC; // a short write, which sets no errno: the disk is full all the same
     }
     m_failure = {code, IsSystemFailure(code) ? system : 0, false};
-    // The system's own words where a system call failed ("No space left on device"), else SQLite's.
-    std::string reason =
+    // The system's own words where a system call failed, else SQLite's: said only of a cause the
+    // message cannot name.
+    std::string detail =
         IsSystemFailure(code) && system != 0 ? std::strerror(system) : sqlite3_errmsg(m_database);
-    if ((code & 0xFF) == SQLITE_CORRUPT) {
-        reason = "it is damaged (" + reason + ")";
-    } else if ((code & 0xFF) == SQLITE_ERROR) {
+    if ((code & 0xFF) == SQLITE_ERROR) {
         // A later release's journal, whose tables this one does not know: said as such, not as a
         // missing column.
         TStatement version(m_database, "PRAGMA user_version");
         if (version && sqlite3_step(version.get()) == SQLITE_ROW &&
             sqlite3_column_int64(version.get(), 0) > kSchemaVersion) {
             m_failure.Newer = true;
-            reason = "it was written by a newer version of tarnel (format " +
-                     std::to_string(sqlite3_column_int64(version.get(), 0)) + ", this one knows up to " +
-                     std::to_string(kSchemaVersion) + ")";
+            detail = std::to_string(sqlite3_column_int64(version.get(), 0));
         }
     }
-    return std::string(doing) + " " + m_path + ": " + reason;
+    return FailureText(KindOf(m_failure), m_path, doing, detail);
 }
 
 TJournalStore::TOpened TJournalStore::Open(const std::string& path, TLocalTime localTime) {
@@ -387,7 +441,8 @@ TJournalStore::TOpened TJournalStore::Open(const std::string& path, TLocalTime l
     std::error_code failed;
     const fs::path given = PathFromUtf8(path);
     if (fs::is_symlink(fs::symlink_status(given, failed))) {
-        return {nullptr, "Cannot open the journal " + path + ": " + kLinkRefused, {SQLITE_CANTOPEN_SYMLINK}};
+        return {
+            nullptr, FailureText(TFailureKind::Link, path, TDoing::Opening, {}), {SQLITE_CANTOPEN_SYMLINK}};
     }
     const fs::path folder =
         fs::weakly_canonical(given.has_parent_path() ? given.parent_path() : fs::path("."), failed);
@@ -412,21 +467,21 @@ std::string TJournalStore::Connect() {
     const int opened = sqlite3_open_v2(m_real.c_str(), &m_database, flags, nullptr);
     if (m_database == nullptr) {
         m_failure = {opened};
-        return "Cannot open the journal " + m_path + ": " + sqlite3_errstr(opened);
+        return FailureText(KindOf(m_failure), m_path, TDoing::Opening, sqlite3_errstr(opened));
     }
     if (sqlite3_extended_errcode(m_database) == SQLITE_CANTOPEN_SYMLINK) {
         m_failure = {SQLITE_CANTOPEN_SYMLINK};
-        return refused("Cannot open the journal " + m_path + ": " + kLinkRefused);
+        return refused(FailureText(TFailureKind::Link, m_path, TDoing::Opening, {}));
     }
     // Asked first whatever SQLite made of it: a folder that refuses the WAL's files opens, and then
     // fails as "attempt to write a readonly database".
     errno = 0;
     if (const std::string why = WriteRefusal(m_real); !why.empty()) {
         m_failure = {SQLITE_READONLY, errno};
-        return refused("Cannot open the journal " + m_path + ": " + why);
+        return refused(FailureText(KindOf(m_failure), m_path, TDoing::Opening, why));
     }
     if (opened != SQLITE_OK) {
-        return refused(Failure("Cannot open the journal"));
+        return refused(Failure(TDoing::Opening));
     }
     sqlite3_extended_result_codes(m_database, 1);
     // Other windows hold the database for a moment at a time; wait for them rather than fail.
@@ -439,7 +494,7 @@ std::string TJournalStore::Connect() {
     for (const char* setting : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL",
                                 "PRAGMA wal_autocheckpoint=32", "PRAGMA journal_size_limit=131072"}) {
         if (sqlite3_exec(m_database, setting, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return refused(Failure("Cannot open the journal"));
+            return refused(Failure(TDoing::Opening));
         }
     }
     // The format's version, raised whenever a table or a column is added (none is ever renamed, so
@@ -448,7 +503,7 @@ std::string TJournalStore::Connect() {
     // would wait on another window's import, batch after batch, past the busy timeout.
     if (SchemaVersion() < kSchemaVersion) {
         if (sqlite3_exec(m_database, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return refused(Failure("Cannot open the journal"));
+            return refused(Failure(TDoing::Opening));
         }
         if (std::string failure = Upgrade(); !failure.empty()) {
             return refused(std::move(failure));
@@ -460,7 +515,7 @@ std::string TJournalStore::Connect() {
 
 std::string TJournalStore::Upgrade() {
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return Failure("Cannot open the journal");
+        return Failure(TDoing::Opening);
     }
     // Another window may have upgraded it since this one looked.
     TStatement named(m_database, "SELECT count(*) FROM pragma_table_info('entries') WHERE name = 'name'");
@@ -473,7 +528,7 @@ std::string TJournalStore::Upgrade() {
     if (done && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         return {};
     }
-    std::string failure = Failure("Cannot open the journal");
+    std::string failure = Failure(TDoing::Opening);
     sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
     return failure;
 }
@@ -485,12 +540,11 @@ std::string TJournalStore::Rename(std::int64_t id, const std::string& name,
         return failure;
     }
     if (readFrom && *readFrom != m_reconnections) {
-        return "The name was not written to the journal " + m_path +
-               ": it was replaced since the entry was made";
+        return ToUtf8(texts::JournalReplacedSinceMade(Shown(m_path)));
     }
     ++m_ownWrites; // what a search found may change
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return Failure("Cannot write to the journal");
+        return Failure(TDoing::Writing);
     }
     const auto failed = [this](std::string failure) {
         sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -498,30 +552,30 @@ std::string TJournalStore::Rename(std::int64_t id, const std::string& name,
     };
     TStatement rename(m_database, "UPDATE entries SET name = ? WHERE id = ?");
     if (!rename) {
-        return failed(Failure("Cannot write to the journal"));
+        return failed(Failure(TDoing::Writing));
     }
     sqlite3_bind_text(rename.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
     sqlite3_bind_int64(rename.get(), 2, id);
     if (sqlite3_step(rename.get()) != SQLITE_DONE) {
-        return failed(Failure("Cannot write to the journal"));
+        return failed(Failure(TDoing::Writing));
     }
     if (sqlite3_changes(m_database) == 0) {
-        return failed("The name was not written to the journal " + m_path + ": the entry was deleted");
+        return failed(ToUtf8(texts::JournalEntryDeleted));
     }
     // Its search text anew, the name in it.
     TStatement row(m_database, std::string("SELECT ") + kEntryColumns + " FROM entries WHERE id = ?");
     if (!row) {
-        return failed(Failure("Cannot read the journal"));
+        return failed(Failure(TDoing::Reading));
     }
     sqlite3_bind_int64(row.get(), 1, id);
     if (sqlite3_step(row.get()) != SQLITE_ROW) {
-        return failed(Failure("Cannot read the journal"));
+        return failed(Failure(TDoing::Reading));
     }
     if (std::string failure = IndexForSearch(id, EntryOfRow(row.get(), 0)); !failure.empty()) {
         return failed(std::move(failure));
     }
     if (sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return failed(Failure("Cannot write to the journal"));
+        return failed(Failure(TDoing::Writing));
     }
     return {};
 }
@@ -572,7 +626,7 @@ std::string TJournalStore::SetAside() {
     const std::string fresh = m_real + ".new-" + std::to_string(std::time(nullptr));
     TOpened made = Open(fresh, m_localTime);
     if (made.Store == nullptr) {
-        return "Cannot set the damaged journal " + m_path + " aside: " + made.Error;
+        return ToUtf8(texts::JournalNotSetAside(Shown(m_path), ToUtf16(made.Error)));
     }
     TJournalStore& into = *made.Store;
     sqlite3_exec(into.m_database, "PRAGMA synchronous=NORMAL", nullptr, nullptr,
@@ -637,7 +691,7 @@ std::string TJournalStore::SetAside() {
     if (!synced) {
         std::error_code ignored;
         fs::remove(fresh, ignored);
-        return "Cannot set the damaged journal " + m_path + " aside: the new journal was not written";
+        return ToUtf8(texts::JournalNotSetAside(Shown(m_path), texts::JournalNewNotWritten));
     }
     // The damaged file under a name of its own (its WAL with it), the new one in its place.
     sqlite3_close_v2(std::exchange(m_database, nullptr));
@@ -659,27 +713,25 @@ std::string TJournalStore::SetAside() {
     if (failed) {
         fs::remove(fresh, ignored);
         Connect();
-        return "Cannot set the damaged journal " + m_path + " aside: " + failed.message();
+        return ToUtf8(texts::JournalNotSetAside(Shown(m_path), ToUtf16(failed.message())));
     }
     ++m_reconnections;
     const std::string shownAside = (fs::path(m_path).parent_path() / fs::path(aside).filename()).string();
-    m_notice = "The journal " + m_path + " was damaged: " + std::to_string(kept) +
-               " entries could be read, and are kept in a new journal there; the damaged file is kept as " +
-               shownAside;
+    m_notice = ToUtf8(texts::JournalSetAside(Shown(m_path), static_cast<long long>(kept), Shown(shownAside)));
     return Connect();
 }
 
 std::string TJournalStore::InsertAlone(const TJournalEntry& entry) {
     // The entry and its search text, one transaction: on the disk when it returns, or not there.
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return Failure("Cannot write to the journal");
+        return Failure(TDoing::Writing);
     }
     if (std::string failure = Insert(entry); !failure.empty()) {
         sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
         return failure;
     }
     if (sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        std::string failure = Failure("Cannot write to the journal");
+        std::string failure = Failure(TDoing::Writing);
         sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
         return failure;
     }
@@ -689,12 +741,12 @@ std::string TJournalStore::InsertAlone(const TJournalEntry& entry) {
 std::string TJournalStore::IndexForSearch(std::int64_t id, const TJournalEntry& entry) {
     TStatement index(m_database, "INSERT OR REPLACE INTO entries_search (rowid, text) VALUES (?, ?)");
     if (!index) {
-        return Failure("Cannot write to the journal");
+        return Failure(TDoing::Writing);
     }
     const std::string text = SearchText(entry, m_localTime);
     sqlite3_bind_int64(index.get(), 1, id);
     sqlite3_bind_text(index.get(), 2, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
-    return sqlite3_step(index.get()) == SQLITE_DONE ? std::string() : Failure("Cannot write to the journal");
+    return sqlite3_step(index.get()) == SQLITE_DONE ? std::string() : Failure(TDoing::Writing);
 }
 
 std::string TJournalStore::FillSearchIndex(const std::function<bool()>& stop) {
@@ -707,13 +759,13 @@ std::string TJournalStore::FillSearchIndex(const std::function<bool()>& stop) {
         }
         // A batch at a time, each its own transaction, so that other windows write between them.
         if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            return Failure("Cannot write to the journal");
+            return Failure(TDoing::Writing);
         }
         TStatement rows(m_database,
                         std::string("SELECT id, ") + kEntryColumns +
                             " FROM entries WHERE id > (SELECT filled_to FROM search_index) ORDER BY "
                             "id LIMIT 2000");
-        std::string failure = rows ? std::string() : Failure("Cannot read the journal");
+        std::string failure = rows ? std::string() : Failure(TDoing::Reading);
         std::int64_t last = -1;
         int step = SQLITE_ROW;
         while (failure.empty() && (step = sqlite3_step(rows.get())) == SQLITE_ROW) {
@@ -721,17 +773,17 @@ std::string TJournalStore::FillSearchIndex(const std::function<bool()>& stop) {
             failure = IndexForSearch(last, EntryOfRow(rows.get(), 1));
         }
         if (failure.empty() && step != SQLITE_DONE) {
-            failure = Failure("Cannot read the journal");
+            failure = Failure(TDoing::Reading);
         }
         if (failure.empty() && last >= 0) {
             TStatement filled(m_database, "UPDATE search_index SET filled_to = ?");
             sqlite3_bind_int64(filled.get(), 1, last);
             if (!filled || sqlite3_step(filled.get()) != SQLITE_DONE) {
-                failure = Failure("Cannot write to the journal");
+                failure = Failure(TDoing::Writing);
             }
         }
         if (failure.empty() && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            failure = Failure("Cannot write to the journal");
+            failure = Failure(TDoing::Writing);
         }
         if (!failure.empty() || last < 0) {
             sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -749,12 +801,12 @@ std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std:
         "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)";
     TStatement insert(m_database, sql);
     if (!insert) {
-        return Failure("Cannot write to the journal");
+        return Failure(TDoing::Writing);
     }
     sqlite3_stmt* s = insert.get();
     const std::optional<TBoxInput> input = JournalInput(entry);
     if (!input) {
-        return "Cannot write to the journal " + m_path + ": the entry's inputs are not numbers";
+        return ToUtf8(texts::JournalInputsNotNumbers);
     }
     const double reals[kRealInputs] = {input->Length, input->Width, input->Height, input->NetMass};
     for (int k = 0; k < kRealInputs; ++k) {
@@ -783,7 +835,7 @@ std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std:
         sqlite3_bind_null(s, kEntryColumnCount + kResultNumbers + 1); // the next id
     }
     if (sqlite3_step(s) != SQLITE_DONE) {
-        return Failure("Cannot write to the journal");
+        return Failure(TDoing::Writing);
     }
     const std::int64_t made = sqlite3_last_insert_rowid(m_database);
     ++m_ownWrites;
@@ -794,8 +846,7 @@ std::string TJournalStore::Insert(const TJournalEntry& entry, std::optional<std:
     // The entries indexed without a gap reach this one: a search needs not look at it alone.
     TStatement filled(m_database, "UPDATE search_index SET filled_to = ?1 WHERE filled_to = ?1 - 1");
     sqlite3_bind_int64(filled.get(), 1, made);
-    return filled && sqlite3_step(filled.get()) == SQLITE_DONE ? std::string()
-                                                               : Failure("Cannot write to the journal");
+    return filled && sqlite3_step(filled.get()) == SQLITE_DONE ? std::string() : Failure(TDoing::Writing);
 }
 
 std::string TJournalStore::Remove(std::span<const std::int64_t> ids, std::optional<std::int64_t> readFrom) {
@@ -803,11 +854,11 @@ std::string TJournalStore::Remove(std::span<const std::int64_t> ids, std::option
         return failure;
     }
     if (readFrom && *readFrom != m_reconnections) {
-        return "Nothing was deleted from the journal " + m_path + ": it was replaced since it was shown";
+        return ToUtf8(texts::JournalReplacedSinceShown(Shown(m_path)));
     }
     ++m_ownWrites;
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return Failure("Cannot write to the journal");
+        return Failure(TDoing::Writing);
     }
     TStatement remove(m_database, "DELETE FROM entries WHERE id = ?");
     TStatement unindex(m_database, "DELETE FROM entries_search WHERE rowid = ?");
@@ -822,7 +873,7 @@ std::string TJournalStore::Remove(std::span<const std::int64_t> ids, std::option
     if (done && sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
         return {};
     }
-    std::string failure = Failure("Cannot write to the journal");
+    std::string failure = Failure(TDoing::Writing);
     sqlite3_exec(m_database, "ROLLBACK", nullptr, nullptr, nullptr);
     return failure;
 }
@@ -857,7 +908,7 @@ TJournalCount TJournalStore::CountIn(const TJournalView& view) {
         filter.Bind(count.get());
     }
     if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
-        return {0, Failure("Cannot read the journal")};
+        return {0, Failure(TDoing::Reading)};
     }
     return {static_cast<std::size_t>(sqlite3_column_int64(count.get(), 0)), {}};
 }
@@ -895,7 +946,7 @@ TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset,
                                     filter.Where(walkInOrder) + " ORDER BY " + order + direction + ", id" +
                                     direction + " LIMIT ?1 OFFSET ?2");
     if (!rows) {
-        return {{}, Failure("Cannot read the journal")};
+        return {{}, Failure(TDoing::Reading)};
     }
     filter.Bind(rows.get());
     sqlite3_bind_int64(rows.get(), 1, static_cast<sqlite3_int64>(limit));
@@ -913,7 +964,7 @@ TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset,
         }
     }
     if (step != SQLITE_DONE) {
-        return {{}, Failure("Cannot read the journal")};
+        return {{}, Failure(TDoing::Reading)};
     }
     return result;
 }
@@ -946,16 +997,16 @@ std::string TJournalStore::KeepFound(const std::string& found, const std::functi
     if (sqlite3_exec(m_database,
                      "CREATE TEMP TABLE IF NOT EXISTS found (id INTEGER PRIMARY KEY); DELETE FROM temp.found",
                      nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return Failure("Cannot read the journal");
+        return Failure(TDoing::Reading);
     }
     // Only the entries there are: an index row an earlier release did not remove finds nothing.
     TStatement keep(m_database, "INSERT INTO temp.found SELECT id FROM entries WHERE id IN (" + found + ")");
     if (!keep) {
-        return Failure("Cannot read the journal");
+        return Failure(TDoing::Reading);
     }
     bind(keep.get());
     if (sqlite3_step(keep.get()) != SQLITE_DONE) {
-        return Failure("Cannot read the journal");
+        return Failure(TDoing::Reading);
     }
     m_found = {true,        view.Search,     otherWrites,
                m_ownWrites, m_reconnections, static_cast<std::size_t>(sqlite3_changes64(m_database))};
@@ -994,14 +1045,14 @@ TJournalStore::ImportCsvBatch(const std::string& file, std::int64_t size, std::i
         return TCsvProgress{0, 0, 0, std::move(failure)};
     };
     if (sqlite3_exec(m_database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return {0, 0, 0, Failure("Cannot write to the journal")};
+        return {0, 0, 0, Failure(TDoing::Writing)};
     }
     TCsvProgress progress;
     {
         TStatement seen(m_database, "SELECT done, imported, skipped FROM csv_imports WHERE file = ? AND "
                                     "size = ? AND modified = ?");
         if (!seen) {
-            return failed(Failure("Cannot read the journal"));
+            return failed(Failure(TDoing::Reading));
         }
         sqlite3_bind_text(seen.get(), 1, file.data(), static_cast<int>(file.size()), SQLITE_STATIC);
         sqlite3_bind_int64(seen.get(), 2, size);
@@ -1031,7 +1082,7 @@ TJournalStore::ImportCsvBatch(const std::string& file, std::int64_t size, std::i
     TStatement note(m_database, "INSERT OR REPLACE INTO csv_imports (file, size, modified, done, imported, "
                                 "skipped) VALUES (?, ?, ?, ?, ?, ?)");
     if (!note) {
-        return failed(Failure("Cannot write to the journal"));
+        return failed(Failure(TDoing::Writing));
     }
     sqlite3_bind_text(note.get(), 1, file.data(), static_cast<int>(file.size()), SQLITE_STATIC);
     const std::int64_t numbers[] = {size, modified, progress.Done,
@@ -1042,7 +1093,7 @@ TJournalStore::ImportCsvBatch(const std::string& file, std::int64_t size, std::i
     }
     if (sqlite3_step(note.get()) != SQLITE_DONE ||
         sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        return failed(Failure("Cannot write to the journal"));
+        return failed(Failure(TDoing::Writing));
     }
     return progress;
 }
@@ -1062,7 +1113,7 @@ TJournalStore::TCsvBatch ReadCsvBatch(std::ifstream& file, std::int64_t from, st
     file.clear();
     file.seekg(from);
     if (!file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
-        batch.Error = "Cannot read " + path + ": " + std::strerror(errno);
+        batch.Error = ToUtf8(texts::JournalFileNotRead(Shown(path), ToUtf16(std::strerror(errno))));
         return batch;
     }
     std::size_t whole = bytes.size();
@@ -1108,7 +1159,7 @@ TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPat
     const std::int64_t modified =
         static_cast<std::int64_t>(fs::last_write_time(csvFile, missing).time_since_epoch().count());
     if (!file || missing) {
-        return {0, 0, "Cannot read " + csvPath + ": " + std::strerror(errno)};
+        return {0, 0, ToUtf8(texts::JournalFileNotRead(Shown(csvPath), ToUtf16(std::strerror(errno))))};
     }
     const std::string name = Utf8FromPath(csvFile.filename());
     TJournalStore::TCsvProgress progress;
@@ -1130,7 +1181,7 @@ TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPat
         return {}; // another window's import, which said what there was to say
     }
     if (notRenamed) {
-        return {0, 0, "Cannot rename " + csvPath + ": " + notRenamed.message()};
+        return {0, 0, ToUtf8(texts::JournalFileNotRenamed(Shown(csvPath), ToUtf16(notRenamed.message())))};
     }
     return {progress.Imported, progress.Skipped, {}};
 }

@@ -66,8 +66,18 @@ enum class TFailureKind {
     ReadOnlyDisk,
     NoPermission, // the folder or the file may not be written
     DiskError,    // input/output error
+    Busy,         // another connection held it past the wait
+    NoMemory,
 };
 TFailureKind KindOf(const TJournalFailure& failure);
+
+// What the store was doing when it failed, which the message says of a cause it cannot name.
+enum class TDoing { Opening, Reading, Writing };
+
+// Why the journal at `path` (UTF-8) failed, as a clause in the window's words that names the file or
+// its folder: the cause `kind`, else what was being done and `detail` (the system's or SQLite's own
+// words).
+std::string FailureText(TFailureKind kind, const std::string& path, TDoing doing, const std::string& detail);
 
 struct TJournalImport {
     std::size_t Imported = 0;
@@ -78,8 +88,8 @@ struct TJournalImport {
 // The journal in an SQLite database that any number of windows share: each append is one
 // transaction, on the disk (synchronous=FULL, WAL) before it returns, and the others' entries are
 // never touched. A file that is not a database, a link, a damaged database: the store opens none of
-// them, writes nothing and deletes nothing, and says why with the path. Errors carry the system's
-// own message where there is one ("No space left on device").
+// them, writes nothing and deletes nothing, and says why with the path. Each error is a clause in
+// the window's words (FailureText), said after what was not done.
 class TJournalStore {
 public:
     struct TOpened;
@@ -156,7 +166,7 @@ public:
 
 private:
     TJournalStore(sqlite3* database, std::string path);
-    std::string Failure(std::string_view doing) const;
+    std::string Failure(TDoing doing) const;
     // Opens the database at m_real; empty on success.
     std::string Connect();
     // Brings a journal of an earlier format to this one's, in place; empty on success.

@@ -6,7 +6,9 @@
 #include "ExplainBoard.h"
 #include "FormTexts.h"
 #include "GradeCatalogue.h"
+#include "JournalTexts.h"
 #include "Messages.h"
+#include "NoticeTexts.h"
 #include "NumberStatusMessage.h"
 #include "NumberText.h"
 #include "PalletLoad.h"
@@ -55,8 +57,7 @@ void TCalculatorSession::WriteName() {
         return;
     }
     if (const std::optional<std::u16string> failure = m_rename(*m_last->Entry, m_last->Record.Name)) {
-        m_last->Status += (m_last->Status.empty() ? u"" : u" ") +
-                          std::u16string(u"Изделие не записано в журнал: ") + *failure + u".";
+        AppendNotice<char16_t>(m_last->Status, texts::NameNotKeptNotice(*failure));
         if (!m_outOfDate) {
             m_status = m_last->Status;
         }

@@ -46,4 +46,10 @@ inline std::u16string PastedWords(std::u16string_view length, std::u16string_vie
 inline std::u16string NotKeptNotice(std::u16string_view reason) {
     return Concat({u"Расчёт не записан в журнал: ", reason, u"."});
 }
+// Why the Paste box command found no clipboard to read, above the system's own message.
+inline constexpr std::u16string_view ClipboardUnavailable = u"Буфер обмена недоступен, ящик не вставлен.";
+// A file the user chose that could not be written: its path, then the system's own words.
+inline std::u16string FileNotSaved(std::u16string_view file, std::u16string_view detail) {
+    return Concat({u"Файл ", file, u" не сохранён: ", detail});
+}
 } // namespace tarnel::texts

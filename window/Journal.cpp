@@ -1,6 +1,8 @@
 #include "Journal.h"
 
 #include "JournalModel.h"
+#include "JournalTexts.h"
+#include "QtText.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,33 +21,6 @@ std::string FileName(const QString& path) {
 
 } // namespace
 
-QString JournalFailureText(tarnel::journal::TFailureKind kind, const QString& path, const QString& fallback) {
-    using tarnel::journal::TFailureKind;
-    const QString file = QDir::toNativeSeparators(path);
-    const QString folder = QDir::toNativeSeparators(QFileInfo(path).absolutePath());
-    switch (kind) {
-    case TFailureKind::Newer:
-        return QStringLiteral("журнал %1 записан более новой версией tarnel").arg(file);
-    case TFailureKind::Link:
-        return QStringLiteral("файл журнала %1 — символическая ссылка, по ней журнал не пишется").arg(file);
-    case TFailureKind::Damaged:
-        return QStringLiteral("файл %1 повреждён или не является журналом").arg(file);
-    case TFailureKind::DiskFull:
-        return QStringLiteral("нет места на диске с папкой %1").arg(folder);
-    case TFailureKind::Quota:
-        return QStringLiteral("исчерпана дисковая квота для папки %1").arg(folder);
-    case TFailureKind::ReadOnlyDisk:
-        return QStringLiteral("папка %1 на диске только для чтения").arg(folder);
-    case TFailureKind::NoPermission:
-        return QStringLiteral("нет прав на запись в папку %1").arg(folder);
-    case TFailureKind::DiskError:
-        return QStringLiteral("ошибка ввода-вывода диска с папкой %1").arg(folder);
-    case TFailureKind::Unknown:
-        break;
-    }
-    return fallback;
-}
-
 QString TJournal::DefaultPath() {
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
         .filePath(QStringLiteral("journal.db"));
@@ -61,13 +36,13 @@ QString TJournal::Open() {
     }
     const QString folder = QFileInfo(m_path).absolutePath();
     if (!QDir().mkpath(folder)) {
-        return QStringLiteral("не удалось создать папку %1").arg(QDir::toNativeSeparators(folder));
+        return ToQString(
+            tarnel::texts::JournalFolderNotMade(QDir::toNativeSeparators(folder).toStdU16String()));
     }
     tarnel::journal::TJournalStore::TOpened opened =
         tarnel::journal::TJournalStore::Open(FileName(m_path), JournalLocalTime);
     if (opened.Store == nullptr) {
-        return JournalFailureText(tarnel::journal::KindOf(opened.Cause), m_path,
-                                  QString::fromStdString(opened.Error));
+        return QString::fromStdString(opened.Error);
     }
     m_store = std::move(opened.Store);
     // The file the releases before the database wrote, beside it, and the entries not yet in the
@@ -94,13 +69,11 @@ void TJournal::StartBackground(const QString& csv) {
             }
             QString notice;
             if (!imported.Error.empty()) {
-                notice = QStringLiteral("Журнал прежней версии не перенесён: %1.")
-                             .arg(QString::fromStdString(imported.Error));
+                notice = ToQString(tarnel::texts::OldJournalNotImported(
+                    QString::fromStdString(imported.Error).toStdU16String()));
             } else if (imported.Skipped > 0) {
-                notice = QStringLiteral(
-                             "Журнал прежней версии перенесён: записей %1, пропущено повреждённых строк %2.")
-                             .arg(imported.Imported)
-                             .arg(imported.Skipped);
+                notice = ToQString(tarnel::texts::OldJournalImported(
+                    static_cast<long long>(imported.Imported), static_cast<long long>(imported.Skipped)));
             }
             if (!notice.isEmpty()) {
                 QMetaObject::invokeMethod(
@@ -122,21 +95,16 @@ QString TJournal::Append(const tarnel::journal::TJournalEntry& entry) {
     const std::string before = m_store->Notice();
     const std::string failure = m_store->Append(entry);
     if (m_store->Notice() != before && m_notice) {
-        m_notice(QString::fromStdString(m_store->Notice()) + u'.');
+        m_notice(QString::fromStdString(m_store->Notice()));
     }
-    return failure.empty() ? QString()
-                           : JournalFailureText(tarnel::journal::KindOf(m_store->LastFailure()), m_path,
-                                                QString::fromStdString(failure));
+    return QString::fromStdString(failure);
 }
 
 QString TJournal::Rename(std::int64_t id, std::int64_t generation, const QString& name) {
     if (const QString failure = Open(); !failure.isEmpty()) {
         return failure;
     }
-    const std::string failure = m_store->Rename(id, name.toStdString(), generation);
-    return failure.empty() ? QString()
-                           : JournalFailureText(tarnel::journal::KindOf(m_store->LastFailure()), m_path,
-                                                QString::fromStdString(failure));
+    return QString::fromStdString(m_store->Rename(id, name.toStdString(), generation));
 }
 
 } // namespace tarnel::window

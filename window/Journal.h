@@ -16,9 +16,6 @@ namespace tarnel::window {
 // beside it is imported then, once, in the background (the window is usable meanwhile, and entries
 // made meanwhile are kept beside the imported ones). A journal that cannot be opened is tried
 // again on the next use.
-// Why the journal at `path` was not opened or written, in the window's words and naming its folder,
-// from what the failure came of; `fallback` (the store's own line) where the cause is none known.
-QString JournalFailureText(tarnel::journal::TFailureKind kind, const QString& path, const QString& fallback);
 
 class TJournal {
 public:
@@ -30,7 +27,8 @@ public:
     ~TJournal();
 
     const QString& Path() const { return m_path; }
-    // Opens the database if it is not open. Empty on success, else why not.
+    // Opens the database if it is not open. Empty on success, else why not (a clause in the
+    // window's words, as the store's failures are).
     QString Open();
     // What the journal has to say of itself is handed to `notice`, on this thread: what importing an
     // earlier journal.csv gave, once it has ended, or that a damaged journal was set aside.

@@ -1,12 +1,15 @@
 #include "JournalDialog.h"
 
 #include "ErrorDisplay.h"
+#include "FormTexts.h"
 #include "Journal.h"
 #include "JournalExport.h"
 #include "JournalModel.h"
+#include "JournalTexts.h"
 #include "QtText.h"
 #include "RussianPlural.h"
 #include "SaveFolder.h"
+#include "Utf16Text.h"
 #include "WorkbookModule.h"
 
 #include <QDir>
@@ -226,8 +229,11 @@ void TJournalDialog::FitColumns() {
 void TJournalDialog::ShowFound() {
     // Why the list is empty or ends where it does, else what the store did of itself (a damaged
     // journal set aside).
-    const QString said =
-        !m_model->Error().isEmpty() ? m_model->Error() : QString::fromStdString(m_journal.Store()->Notice());
+    const QString notice = QString::fromStdString(m_journal.Store()->Notice());
+    const QString error = m_model->Error();
+    const QString said = error.isEmpty()   ? notice
+                         : error == notice ? error
+                                           : ToQString(texts::JournalNotShownMessage(Utf16View(error)));
     m_said->setText(said);
     m_said->setVisible(!said.isEmpty());
     if (m_search->text().isEmpty()) {
@@ -336,7 +342,7 @@ void TJournalDialog::RemoveSelected() {
     }
     // By id: whatever other windows added meanwhile stays.
     if (const std::string failure = m_journal.Store()->Remove(ids, readFrom); !failure.empty()) {
-        ShowError(QString::fromStdString(failure));
+        ShowError(ToQString(texts::EntriesNotRemovedMessage(ToUtf16(failure))));
     }
     Refresh();
 }
@@ -385,8 +391,8 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
     // Complete or not at all: a temporary file renamed over the chosen one.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        ShowError(
-            QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+        ShowError(ToQString(
+            texts::FileNotSaved(Utf16View(QDir::toNativeSeparators(path)), Utf16View(file.errorString()))));
         return false;
     }
     // The entries as one query reads them, each written as it comes: memory that does not grow
@@ -441,7 +447,8 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
         failure = file.errorString();
     }
     if (!failure.isEmpty()) {
-        ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));
+        ShowError(
+            ToQString(texts::FileNotSaved(Utf16View(QDir::toNativeSeparators(path)), Utf16View(failure))));
         return false;
     }
     return true;

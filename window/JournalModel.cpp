@@ -3,7 +3,9 @@
 #include "BalancedLines.h"
 #include "JournalColumns.h"
 #include "JournalSearch.h"
+#include "JournalTexts.h"
 #include "QtText.h"
+#include "Utf16Text.h"
 
 #include <QDateTime>
 
@@ -104,10 +106,12 @@ void TJournalModel::fetchMore(const QModelIndex& parent) {
     tarnel::journal::TJournalRows read = m_store.Rows(View(), m_rows.size(), kPageRows);
     if (!read.Error.empty() || read.Rows.empty()) {
         // A damaged page ends the list where it is: said, with how far it came.
+        // The store's notice of a journal set aside says how many it kept.
         m_error = read.Error.empty() ? QString()
-                                     : QStringLiteral("%1; %2 entries could be read")
-                                           .arg(QString::fromStdString(read.Error))
-                                           .arg(m_rows.size());
+                  : read.Error == m_store.Notice()
+                      ? QString::fromStdString(read.Error)
+                      : ToQString(texts::JournalReadUpTo(ToUtf16(read.Error),
+                                                         static_cast<long long>(m_rows.size())));
         m_total = m_rows.size(); // nothing more to fetch until the next refresh
         if (!m_error.isEmpty()) {
             emit ReadFailed();

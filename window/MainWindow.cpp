@@ -10,7 +10,9 @@
 #include "DetailsDialog.h"
 #include "ErrorDisplay.h"
 #include "EstimateReport.h"
+#include "FormTexts.h"
 #include "JournalDialog.h"
+#include "JournalTexts.h"
 #include "LatinMnemonics.h"
 #include "LayerPicture.h"
 #include "PalletTexts.h"
@@ -586,7 +588,8 @@ std::optional<std::u16string> MainWindow::RenameInJournal(const session::TKeptEn
 void MainWindow::PasteBoxFromClipboard() {
     const QMimeData* clipboard = QGuiApplication::clipboard()->mimeData();
     if (clipboard == nullptr) {
-        ShowError(QStringLiteral("Cannot open clipboard: the system clipboard is not available"));
+        ShowError(ToQString(texts::ClipboardUnavailable) +
+                  QStringLiteral("\nCannot open clipboard: the system clipboard is not available"));
         return;
     }
     const QString text = clipboard->hasText() ? clipboard->text() : QString();
@@ -669,7 +672,8 @@ bool MainWindow::SaveSheetTo(const QString& path) {
         CalculationSheet(DescribedCalculation(), DecimalSeparator(), QDate::currentDate());
     const QString failure = SaveSheetAsPdf(*sheet, path);
     if (!failure.isEmpty()) {
-        ShowError(QStringLiteral("Cannot save %1: %2").arg(QDir::toNativeSeparators(path), failure));
+        ShowError(
+            ToQString(texts::FileNotSaved(Utf16View(QDir::toNativeSeparators(path)), Utf16View(failure))));
         return false;
     }
     return true;
@@ -715,7 +719,7 @@ void MainWindow::ShowJournal() {
         return;
     }
     if (const QString failure = m_journal->Open(); !failure.isEmpty()) {
-        ShowError(failure);
+        ShowError(ToQString(texts::JournalNotOpenedMessage(Utf16View(failure))));
         return;
     }
     // Made anew each time, so that it writes numbers with the decimal separator of the moment.

@@ -254,14 +254,12 @@ TEST_F(JournalStore, EntriesAreNamedAsTypedAndFoundByTheirNames) {
     EXPECT_EQ(names, (std::vector<std::string>{"", "Короб «Север», арт. 7", "ООО \"Юг\""}));
 
     ASSERT_EQ(store->Remove(std::vector<std::int64_t>{second}), "");
-    EXPECT_EQ(other->Rename(second, "y"),
-              "The name was not written to the journal " + PathOf("journal.db") + ": the entry was deleted");
+    EXPECT_EQ(other->Rename(second, "y"), "запись расчёта удалена из журнала");
 #ifndef _WIN32 // Windows removes no file that a window holds open
     const std::int64_t before = store->Generation();
     fs::remove(PathOf("journal.db"));
-    EXPECT_EQ(store->Rename(third, "z", before), "The name was not written to the journal " +
-                                                     PathOf("journal.db") +
-                                                     ": it was replaced since the entry was made");
+    EXPECT_EQ(store->Rename(third, "z", before),
+              "журнал " + PathOf("journal.db") + " заменён другим файлом после расчёта");
     EXPECT_EQ(Entries(*store), std::vector<TJournalEntry>{});
 #endif
 }
@@ -390,9 +388,8 @@ TEST_F(JournalStore, AJournalRemovedOrReplacedUnderAnOpenWindowIsFollowed) {
         EXPECT_NE(window->DataVersion(), seen); // an open dialog reads the journal again
         EXPECT_EQ(window->Count({}).Count, c.Seen);
         // An id shown from the file that is gone names another entry here: nothing is deleted.
-        EXPECT_EQ(window->Remove(shown, shownFrom), "Nothing was deleted from the journal " +
-                                                        PathOf("journal.db") +
-                                                        ": it was replaced since it was shown");
+        EXPECT_EQ(window->Remove(shown, shownFrom),
+                  "журнал " + PathOf("journal.db") + " заменён другим файлом, пока записи были показаны");
         EXPECT_EQ(Open()->Count({}).Count, c.Seen);
         fs::remove(PathOf("backup.db"));
     }
@@ -411,9 +408,10 @@ TEST_F(JournalStore, ANewerJournalSaysSo) {
     sqlite3_close(database);
     const auto store = Open();
     const std::string newer =
-        ": it was written by a newer version of tarnel (format 4, this one knows up to 3)";
-    EXPECT_EQ(store->Rows({}, 0, 10).Error, "Cannot read the journal " + PathOf("journal.db") + newer);
-    EXPECT_EQ(store->Append(Entry(2)), "Cannot write to the journal " + PathOf("journal.db") + newer);
+        "журнал " + PathOf("journal.db") +
+        " записан более новой версией tarnel (формат 4, эта версия читает форматы до 3)";
+    EXPECT_EQ(store->Rows({}, 0, 10).Error, newer);
+    EXPECT_EQ(store->Append(Entry(2)), newer);
     EXPECT_EQ(store->SchemaVersion(), 4);
 }
 
@@ -458,17 +456,17 @@ TEST_F(JournalStore, ADamagedJournalIsSetAsideAndWhatCanBeReadKept) {
 
         const auto store = Open();
         const TJournalRows damaged = store->Rows({}, 0, 10'000);
-        EXPECT_NE(damaged.Error.find("The journal " + PathOf("journal.db") + " was damaged: "),
+        EXPECT_NE(damaged.Error.find("Журнал " + PathOf("journal.db") + " был повреждён: "),
                   std::string::npos)
             << damaged.Error;
-        EXPECT_NE(damaged.Error.find("the damaged file is kept as " + PathOf("journal.damaged.db")),
+        EXPECT_NE(damaged.Error.find("повреждённый файл сохранён как " + PathOf("journal.damaged.db") + "."),
                   std::string::npos)
             << damaged.Error;
         EXPECT_EQ(store->Notice(), damaged.Error);
         const std::vector<TJournalEntry> kept = Entries(*store);
         EXPECT_GE(kept.size(), c.FewestKept);
         EXPECT_LE(kept.size(), c.MostKept);
-        EXPECT_NE(damaged.Error.find(": " + std::to_string(kept.size()) + " entries could be read"),
+        EXPECT_NE(damaged.Error.find(": прочитано записей — " + std::to_string(kept.size()) + ", "),
                   std::string::npos)
             << damaged.Error;
         EXPECT_EQ(kept.front(), Entry(2, 301));
@@ -485,8 +483,7 @@ TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
     std::ofstream(PathOf("garbage.db"), std::ios::binary) << garbage;
     const TJournalStore::TOpened notDatabase = TJournalStore::Open(PathOf("garbage.db"));
     EXPECT_EQ(notDatabase.Store, nullptr);
-    EXPECT_EQ(notDatabase.Error,
-              "Cannot open the journal " + PathOf("garbage.db") + ": file is not a database");
+    EXPECT_EQ(notDatabase.Error, "файл " + PathOf("garbage.db") + " повреждён или не является журналом");
     EXPECT_EQ(KindOf(notDatabase.Cause), TFailureKind::Damaged);
     EXPECT_EQ(Bytes(PathOf("garbage.db")), garbage);
 
@@ -498,8 +495,8 @@ TEST_F(JournalStore, AFileThatIsNoJournalIsNeitherOpenedNorWritten) {
     fs::create_symlink(PathOf("other.txt"), PathOf("link.db"));
     const TJournalStore::TOpened link = TJournalStore::Open(PathOf("link.db"));
     EXPECT_EQ(link.Store, nullptr);
-    EXPECT_EQ(link.Error, "Cannot open the journal " + PathOf("link.db") +
-                              ": it is a symbolic link, which the journal does not follow");
+    EXPECT_EQ(link.Error,
+              "файл журнала " + PathOf("link.db") + " — символическая ссылка, по ней журнал не пишется");
     EXPECT_EQ(KindOf(link.Cause), TFailureKind::Link);
     EXPECT_EQ(Bytes(PathOf("other.txt")), "the user's own file");
 }
@@ -692,7 +689,7 @@ TEST_F(JournalStore, AFullDiskLosesOnlyTheEntryBeingWritten) {
     for (int k = 0; k < 200 && failure.empty(); ++k) {
         failure = store.Append(Entry(2));
     }
-    EXPECT_NE(failure.find("No space left on device"), std::string::npos) << failure;
+    EXPECT_EQ(failure, "нет места на диске с папкой " + disk.string());
     EXPECT_EQ(KindOf(store.LastFailure()), TFailureKind::DiskFull);
     const std::size_t kept = store.Count({}).Count;
     fs::remove(disk / "filler");
@@ -748,13 +745,12 @@ TEST_F(JournalStore, AReadOnlyFolderIsNotWrittenAndSaysWhy) {
 
     TJournalStore::TOpened opened = TJournalStore::Open(path);
     EXPECT_EQ(opened.Store, nullptr);
-    EXPECT_EQ(opened.Error, "Cannot open the journal " + path + ": Read-only file system");
+    EXPECT_EQ(opened.Error, "папка " + disk.string() + " на диске только для чтения");
     EXPECT_EQ(KindOf(opened.Cause), TFailureKind::ReadOnlyDisk);
     EXPECT_EQ(Bytes(path), before);
 
     const std::string fresh = (disk / "new.db").string();
-    EXPECT_EQ(TJournalStore::Open(fresh).Error,
-              "Cannot open the journal " + fresh + ": Read-only file system");
+    EXPECT_EQ(TJournalStore::Open(fresh).Error, "папка " + disk.string() + " на диске только для чтения");
     EXPECT_EQ(KindOf(TJournalStore::Open(fresh).Cause), TFailureKind::ReadOnlyDisk);
     EXPECT_FALSE(fs::exists(fresh));
 #else
@@ -783,11 +779,42 @@ TEST(JournalFailure, KindFollowsTheSystemThenSQLite) {
         {{SQLITE_NOTADB, 0}, TFailureKind::Damaged},
         {{SQLITE_ERROR, 0, true}, TFailureKind::Newer},
         {{SQLITE_CANTOPEN_SYMLINK, 0}, TFailureKind::Link},
+        {{SQLITE_BUSY, 0}, TFailureKind::Busy},
+        {{SQLITE_NOMEM, 0}, TFailureKind::NoMemory},
         {{SQLITE_CANTOPEN, ENOENT}, TFailureKind::Unknown},
         {{}, TFailureKind::Unknown},
     };
     for (const auto& test : cases) {
         EXPECT_EQ(KindOf(test.Failure), test.Kind) << test.Failure.Code << " " << test.Failure.System;
+    }
+}
+
+// Why it failed, in the window's words with the folder or the file; the system's or SQLite's own
+// words only after what failed, where no cause is known.
+TEST(JournalFailure, TheTextNamesTheCauseAndTheFolder) {
+    const std::string path = fs::path("/data/tarnel/journal.db").make_preferred().string();
+    const std::string folder = fs::absolute("/data/tarnel").make_preferred().string();
+    const struct {
+        TFailureKind Kind;
+        TDoing Doing;
+        std::string Text;
+    } cases[]{
+        {TFailureKind::DiskFull, TDoing::Writing, "нет места на диске с папкой " + folder},
+        {TFailureKind::NoPermission, TDoing::Opening, "нет прав на запись в папку " + folder},
+        {TFailureKind::ReadOnlyDisk, TDoing::Writing, "папка " + folder + " на диске только для чтения"},
+        {TFailureKind::DiskError, TDoing::Writing, "ошибка ввода-вывода диска с папкой " + folder},
+        {TFailureKind::Quota, TDoing::Writing, "исчерпана дисковая квота для папки " + folder},
+        {TFailureKind::Damaged, TDoing::Reading, "файл " + path + " повреждён или не является журналом"},
+        {TFailureKind::Busy, TDoing::Writing, "журнал " + path + " долго занят другим окном или программой"},
+        {TFailureKind::Newer, TDoing::Reading,
+         "журнал " + path + " записан более новой версией tarnel (формат 4, эта версия читает форматы до 3)"},
+        {TFailureKind::Unknown, TDoing::Opening, "журнал " + path + " не открывается (the detail)"},
+        {TFailureKind::Unknown, TDoing::Reading, "журнал " + path + " не читается (the detail)"},
+        {TFailureKind::Unknown, TDoing::Writing, "журнал " + path + " не записывается (the detail)"},
+    };
+    for (const auto& test : cases) {
+        const std::string detail = test.Kind == TFailureKind::Newer ? "4" : "the detail";
+        EXPECT_EQ(FailureText(test.Kind, "/data/tarnel/journal.db", test.Doing, detail), test.Text);
     }
 }
 

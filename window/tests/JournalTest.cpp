@@ -725,36 +725,14 @@ private slots:
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->Table()->model()->rowCount(), 0);
         QCOMPARE(dialog->Said()->text(),
-                 QStringLiteral("Cannot read the journal %1: it was written by a newer version of tarnel "
-                                "(format 4, this one knows up to 3)")
-                     .arg(JournalPath()));
+                 QStringLiteral("Журнал не прочитан: журнал %1 записан более новой версией tarnel "
+                                "(формат 4, эта версия читает форматы до 3).")
+                     .arg(QDir::toNativeSeparators(JournalPath())));
         QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
         QVERIFY(dialog->grab().save(QStringLiteral("screenshots/journal-newer-%1.png")
                                         .arg(dialog->devicePixelRatio() == 1 ? "1" : "2")));
         // Within the screen however long the reason.
         QVERIFY(dialog->width() <= dialog->screen()->availableGeometry().width());
-    }
-
-    // Why the journal was not written, in the window's words, naming the folder; the store's own
-    // line only where the cause is none known.
-    void aFailureIsSaidInOneLanguageWithItsFolder() {
-        const QString path = QStringLiteral("/data/tarnel/journal.db");
-        const struct {
-            tarnel::journal::TFailureKind Kind;
-            QString Text;
-        } cases[]{
-            {tarnel::journal::TFailureKind::DiskFull,
-             QStringLiteral("нет места на диске с папкой /data/tarnel")},
-            {tarnel::journal::TFailureKind::NoPermission,
-             QStringLiteral("нет прав на запись в папку /data/tarnel")},
-            {tarnel::journal::TFailureKind::ReadOnlyDisk,
-             QStringLiteral("папка /data/tarnel на диске только для чтения")},
-            {tarnel::journal::TFailureKind::Unknown, QStringLiteral("the store's line")},
-        };
-        for (const auto& test : cases) {
-            QCOMPARE(tarnel::window::JournalFailureText(test.Kind, path, QStringLiteral("the store's line")),
-                     test.Text);
-        }
     }
 
     // A file that is not a database where the journal should be: the results show, the status line
@@ -770,7 +748,7 @@ private slots:
         QCOMPARE(ResultTexts().last(), QStringLiteral("Т-21"));
         QCOMPARE(w.Controls().StatusText->text(),
                  QStringLiteral("Расчёт не записан в журнал: файл %1 повреждён или не является журналом.")
-                     .arg(JournalPath()));
+                     .arg(QDir::toNativeSeparators(JournalPath())));
         QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
         QVERIFY(w.grab().save(QStringLiteral("screenshots/journal-not-kept-%1.png")
                                   .arg(w.devicePixelRatio() == 1 ? "1" : "2")));

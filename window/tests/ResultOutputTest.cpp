@@ -382,7 +382,7 @@ private slots:
         QVERIFY(!w.SaveSheetTo(QStringLiteral("/proc/Расчёт.pdf")));
         const QList<TMessageSeen> seen = m_fixture.TakeMessages();
         QCOMPARE(seen.size(), 1);
-        QVERIFY2(seen[0].Text.startsWith(QStringLiteral("Cannot save /proc/Расчёт.pdf: ")),
+        QVERIFY2(seen[0].Text.startsWith(QStringLiteral("Файл /proc/Расчёт.pdf не сохранён: ")),
                  qPrintable(seen[0].Text));
         QCOMPARE(seen[0].Icon, QMessageBox::Critical);
         QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/Расчёт.pdf")));
