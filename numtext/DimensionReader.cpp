@@ -555,9 +555,10 @@ TBoxReading ReadBoxDimensions(std::u16string_view text, char16_t decimalSeparato
     TNumberSyntax clipboard = ClipboardSyntax(decimalSeparator);
     TBoxReading reading;
     double* const values[] = {&reading.Length, &reading.Width, &reading.Height};
-    const auto fail = [&reading](TBoxReadStatus status) {
+    const auto fail = [&reading](TBoxReadStatus status, TBoxField unread = TBoxField::Length) {
         reading = TBoxReading{};
         reading.Status = status;
+        reading.Unread = unread;
         return reading;
     };
     const TTripleChoice choice = ChooseTriple(text, clipboard);
@@ -571,7 +572,7 @@ TBoxReading ReadBoxDimensions(std::u16string_view text, char16_t decimalSeparato
             if (read.Unclear) {
                 unclear = true;
             } else if (read.Number.Status != TScanStatus::Ok) {
-                return fail(TBoxReadStatus::Overflow);
+                return fail(TBoxReadStatus::Overflow, static_cast<TBoxField>(k));
             }
             *values[k] = read.Number.Value;
         }
@@ -589,7 +590,7 @@ TBoxReading ReadBoxDimensions(std::u16string_view text, char16_t decimalSeparato
             if (token->Unclear) {
                 unclear = true;
             } else if (token->Number.Status != TScanStatus::Ok) {
-                return fail(TBoxReadStatus::Overflow);
+                return fail(TBoxReadStatus::Overflow, static_cast<TBoxField>(count));
             }
             *values[count++] = token->Number.Value;
         }
@@ -601,7 +602,7 @@ TBoxReading ReadBoxDimensions(std::u16string_view text, char16_t decimalSeparato
         if (mass->Unclear) {
             unclear = true;
         } else if (mass->Number.Status != TScanStatus::Ok) {
-            return fail(TBoxReadStatus::Overflow);
+            return fail(TBoxReadStatus::Overflow, TBoxField::NetMass);
         }
         reading.NetMass = mass->Number.Value;
     }

@@ -49,8 +49,13 @@ enum class TBoxReadStatus {
     UnclearNumber,  // a number that was to be read does not read as one; nothing is read
 };
 
+// What a reading names, in the order of the form's entries.
+enum class TBoxField { Length, Width, Height, NetMass };
+
 struct TBoxReading {
     TBoxReadStatus Status = TBoxReadStatus::FewerThanThree;
+    // With Overflow: the number that was beyond the double range.
+    TBoxField Unread = TBoxField::Length;
     // Meaningful only with ThreeNumbers.
     double Length = 0;
     double Width = 0;

@@ -306,7 +306,7 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready, std::optio
 TPasteOutcome TCalculatorSession::Paste(std::u16string_view text, TPasteTarget target) {
     TPasteDecision decision = DecidePaste(text, m_separator, target);
     if (decision.Kind != TPasteKind::Fill) {
-        return {decision.Kind, std::move(decision.Message)};
+        return {decision.Kind, std::move(decision.Message), std::move(decision.Line)};
     }
     const TBoxReading& box = decision.Box;
     const TFormState before = m_form;
@@ -321,7 +321,7 @@ TPasteOutcome TCalculatorSession::Paste(std::u16string_view text, TPasteTarget t
     }
     // Said after every paste, so that an unusual reading is seen at once.
     m_status = PastedLine(box, m_separator);
-    return {TPasteKind::Fill, {}};
+    return {TPasteKind::Fill, {}, {}};
 }
 
 std::array<std::u16string, 6> TCalculatorSession::ResultTexts() const {

@@ -57,6 +57,7 @@ struct TCalculateOutcome {
 struct TPasteOutcome {
     TPasteKind Kind = TPasteKind::Hint;
     std::u16string Message; // the hint or the error, with Hint and Error
+    std::u16string Line;    // with Error: the Russian line shown above it, what was not read and why
 };
 
 // How the keeper (the journal) finds an entry it kept again: its id in the journal it went to.

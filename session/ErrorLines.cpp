@@ -25,6 +25,9 @@ constexpr std::array<TEntryWords, EntryCount> kEntries{{
     {u"килограммов", u"12"},
 }};
 
+static_assert(static_cast<std::size_t>(TBoxField::NetMass) ==
+              static_cast<std::size_t>(texts::TQuantity::NetMass));
+
 constexpr std::u16string_view kShapeFactorUndefined = u": коэффициент формы не определён.";
 
 } // namespace
@@ -37,6 +40,11 @@ std::u16string EntryErrorLine(TEntry entry, TNumberStatus status, char16_t decim
     line.append(words.Units).append(u", например ").append(words.Whole).append(u" или ").append(words.Whole);
     line.append(1, decimalSeparator).append(u"5.");
     return line;
+}
+
+std::u16string PasteOverflowLine(TBoxField field) {
+    return std::u16string(texts::Quantity(static_cast<texts::TQuantity>(field)).Short)
+        .append(u" в тексте буфера обмена: число слишком велико; ящик не вставлен.");
 }
 
 std::u16string FaultLine(const TBoxInput& input, const TBoardResult& result) {

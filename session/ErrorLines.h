@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BoardTypes.h"
+#include "DimensionReader.h"
 #include "NumberText.h"
 
 #include <string>
@@ -15,5 +16,9 @@ std::u16string EntryErrorLine(TEntry entry, TNumberStatus status, char16_t decim
 
 // The same for a fault that stopped the calculation: the inputs that cause it.
 std::u16string FaultLine(const TBoxInput& input, const TBoardResult& result);
+
+// The same for a paste that stopped at a number beyond the double range: which one it was, and that
+// nothing was pasted.
+std::u16string PasteOverflowLine(TBoxField field);
 
 } // namespace tarnel::session

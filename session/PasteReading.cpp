@@ -1,5 +1,6 @@
 #include "PasteReading.h"
 
+#include "ErrorLines.h"
 #include "FormTexts.h"
 #include "Messages.h"
 #include "NumberText.h"
@@ -11,15 +12,15 @@ TPasteDecision DecidePaste(std::u16string_view text, char16_t separator, TPasteT
     text = text.substr(0, text.find(u'\0'));
     const bool intoEntry = target == TPasteTarget::DimensionEntry;
     if (intoEntry && ParseLocaleNumber(text, separator).Status != TNumberStatus::NotANumber) {
-        return {TPasteKind::AsTyped, {}, {}};
+        return {TPasteKind::AsTyped, {}, {}, {}};
     }
     const TBoxReading box = ReadBoxDimensions(text, separator);
     switch (box.Status) {
     case TBoxReadStatus::ThreeNumbers:
-        return {TPasteKind::Fill, box, {}};
+        return {TPasteKind::Fill, box, {}, {}};
     case TBoxReadStatus::FewerThanThree:
         if (intoEntry) {
-            return {TPasteKind::AsTyped, {}, {}};
+            return {TPasteKind::AsTyped, {}, {}, {}};
         }
         break;
     case TBoxReadStatus::MoreThanThree:
@@ -27,11 +28,14 @@ TPasteDecision DecidePaste(std::u16string_view text, char16_t separator, TPasteT
         break;
     case TBoxReadStatus::Overflow:
         if (intoEntry) {
-            return {TPasteKind::AsTyped, {}, {}};
+            return {TPasteKind::AsTyped, {}, {}, {}};
         }
-        return {TPasteKind::Error, {}, ToUtf16(messages::WithFullStop(std::string(messages::Overflow)))};
+        return {TPasteKind::Error,
+                {},
+                ToUtf16(messages::WithFullStop(std::string(messages::Overflow))),
+                PasteOverflowLine(box.Unread)};
     }
-    return {TPasteKind::Hint, {}, std::u16string(texts::PasteHint)};
+    return {TPasteKind::Hint, {}, std::u16string(texts::PasteHint), {}};
 }
 
 std::u16string PastedLine(const TBoxReading& box, char16_t separator) {

@@ -22,6 +22,7 @@ struct TPasteDecision {
     TPasteKind Kind = TPasteKind::Hint;
     TBoxReading Box;        // with Fill
     std::u16string Message; // the hint or the error, as shown
+    std::u16string Line;    // with Error: the Russian line shown above it, what was not read and why
 };
 
 // What a paste of `text` (up to its first NUL, as the clipboard gives text) does. Into an entry, a

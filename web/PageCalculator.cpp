@@ -178,6 +178,7 @@ std::string TPageCalculator::Paste(std::u16string_view text, bool intoEntry) {
     json.BeginObject();
     json.Key("paste").Utf8String(PasteKindName(outcome.Kind));
     json.Key("message").String(outcome.Message);
+    json.Key("errorLine").String(outcome.Line);
     WriteView(json, m_session);
     return json.EndObject().Text();
 }

@@ -605,7 +605,7 @@ void MainWindow::PasteBoxFromClipboard() {
         THintBox(outcome.Message, QApplication::activeWindow()).exec();
         return;
     case session::TPasteKind::Error:
-        ShowError(QString::fromStdU16String(outcome.Message));
+        ShowError(ToQString(outcome.Line) + u'\n' + ToQString(outcome.Message));
         return;
     }
 }
@@ -623,7 +623,7 @@ bool MainWindow::PasteBoxIntoEntry(const QString& text) {
         THintBox(outcome.Message, QApplication::activeWindow()).exec();
         return true;
     case session::TPasteKind::Error:
-        ShowError(QString::fromStdU16String(outcome.Message));
+        ShowError(ToQString(outcome.Line) + u'\n' + ToQString(outcome.Message));
         return true;
     }
     return false;

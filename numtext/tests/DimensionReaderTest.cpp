@@ -234,6 +234,26 @@ TEST(ReadBoxDimensions, ANumberInKilogramsIsTheNetMass) {
     EXPECT_EQ(ReadBoxDimensions(u"600x400x300, 1e400 кг", u',').Status, kOverflow);
 }
 
+// A number beyond the double range is named, so that the message can say which one it was.
+TEST(ReadBoxDimensions, AnOverflowNamesItsNumber) {
+    const struct {
+        std::u16string Text;
+        TBoxField Unread;
+    } cases[]{
+        {u"1e5120x1x1", TBoxField::Length},
+        {u"300x1e400x150", TBoxField::Width},
+        {u"1x2x" + std::u16string(400, u'9'), TBoxField::Height},
+        {u"1e306x1x1 м", TBoxField::Length}, // beyond the range once in millimetres
+        {u"600; 400; 1e400", TBoxField::Height},
+        {u"600x400x300, 1e400 кг", TBoxField::NetMass},
+    };
+    for (const auto& c : cases) {
+        const TBoxReading box = ReadBoxDimensions(c.Text, u',');
+        EXPECT_EQ(box.Status, kOverflow) << Narrow(c.Text);
+        EXPECT_EQ(box.Unread, c.Unread) << Narrow(c.Text);
+    }
+}
+
 TEST(ReadBoxDimensions, LongTextsAreReadThrough) {
     std::u16string manyNumbers;
     for (int k = 0; k < 100000; ++k) {

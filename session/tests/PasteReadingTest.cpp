@@ -41,6 +41,28 @@ constexpr auto kForm = TPasteTarget::Form;
 constexpr auto kEntry = TPasteTarget::DimensionEntry;
 const std::u16string kHint(texts::PasteHint);
 
+// A number beyond the double range: the system's own message, and above it the Russian line that
+// says which number of the text it was, as an entry's error says which entry.
+TEST(PasteDecision, AnOverflowSaysWhichNumberWasNotRead) {
+    const struct {
+        std::u16string Text;
+        std::u16string Line;
+    } cases[]{
+        {std::u16string(1'000'000, u'9'),
+         u"Длина в тексте буфера обмена: число слишком велико; ящик не вставлен."},
+        {u"600x1e400x300", u"Ширина в тексте буфера обмена: число слишком велико; ящик не вставлен."},
+        {u"600; 400; 1e400", u"Высота в тексте буфера обмена: число слишком велико; ящик не вставлен."},
+        {u"600x400x300, 1e400 кг",
+         u"Масса нетто в тексте буфера обмена: число слишком велико; ящик не вставлен."},
+    };
+    for (const auto& c : cases) {
+        const TPasteDecision decision = DecidePaste(c.Text, u',', TPasteTarget::Form);
+        EXPECT_EQ(decision.Kind, TPasteKind::Error);
+        EXPECT_EQ(decision.Message, u"Floating point overflow.");
+        EXPECT_EQ(decision.Line, c.Line);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Readings, PasteDecision,
     testing::Values(

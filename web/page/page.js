@@ -526,7 +526,7 @@ const storage = {
     if (answer.paste === "hint") {
       statusLine.textContent = answer.message;
     } else if (answer.paste === "error") {
-      showError(answer.message);
+      showError(answer.errorLine, answer.message);
     } else if (answer.paste === "fill") {
       formEdited();
       showError("");

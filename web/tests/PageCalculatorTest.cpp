@@ -87,13 +87,16 @@ TEST(PageCalculator, TheBoxsNameIsInTheViewAndLeadsWhatCopyTakes) {
 
 TEST(PageCalculator, PastesThroughTheSession) {
     TPageCalculator calculator(u',');
-    EXPECT_TRUE(Contains(calculator.Paste(u"Ящик 600х400х300 мм, 12 кг", true),
-                         R"({"paste":"fill","message":"","entries":["600","400","300","12"],)"));
+    EXPECT_TRUE(
+        Contains(calculator.Paste(u"Ящик 600х400х300 мм, 12 кг", true),
+                 R"({"paste":"fill","message":"","errorLine":"","entries":["600","400","300","12"],)"));
     EXPECT_TRUE(Contains(calculator.View(), R"("status":"Вставлено: 600 × 400 × 300 мм, масса 12 кг.")"));
     EXPECT_TRUE(Contains(calculator.Paste(u"600,5", true), R"({"paste":"typed")"));
     EXPECT_TRUE(Contains(calculator.Paste(u"600 x 400", false), R"({"paste":"hint","message":"Для вставки)"));
-    EXPECT_TRUE(Contains(calculator.Paste(u"1e999 x 1 x 1", false),
-                         R"({"paste":"error","message":"Floating point overflow.")"));
+    EXPECT_TRUE(
+        Contains(calculator.Paste(u"1e999 x 1 x 1", false),
+                 R"({"paste":"error","message":"Floating point overflow.",)"
+                 R"("errorLine":"Длина в тексте буфера обмена: число слишком велико; ящик не вставлен.",)"));
 }
 
 TEST(PageCalculator, FormTextsComeFromTheTables) {

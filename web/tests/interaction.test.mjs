@@ -1,6 +1,7 @@
 // The keyboard, the clipboard, the stack count, the details and copying, as a user meets them.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
+import { mkdirSync } from "node:fs";
 import { launchBrowser, closeBrowser, openPage, fillForm, setSeparator, shown } from "./browser.mjs";
 
 const box = { length: "400", width: "300", height: "250", netMass: "3", storageTerm: 2, stackCount: 8, boardType: 0 };
@@ -247,6 +248,15 @@ test("Вставить ящик reads the clipboard where allowed, and otherwise
                "Для вставки размеров ящика в буфере должен быть текст формата: длина х ширина х высота");
   await pressWith("1e999 x 1 x 1", () => (document.querySelector("#error p:last-child")?.textContent ?? "") !== "");
   assert.equal((await shown(page)).error, "Floating point overflow.");
+  // Which number was not read, as the window says it.
+  assert.equal((await shown(page)).errorLine, "Длина в тексте буфера обмена: число слишком велико; ящик не вставлен.");
+  if (process.env.TARNEL_SCREENSHOTS) {
+    mkdirSync(process.env.TARNEL_SCREENSHOTS, { recursive: true });
+    for (const width of [1280, 360]) {
+      await page.setViewport({ width, height: 900 });
+      await page.screenshot({ path: `${process.env.TARNEL_SCREENSHOTS}/paste-overflow-${width}.png`, fullPage: true });
+    }
+  }
   // A browser that keeps the clipboard to itself.
   await page.evaluate(() => {
     navigator.clipboard.readText = () => Promise.reject(new DOMException("denied", "NotAllowedError"));

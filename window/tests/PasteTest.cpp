@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -152,8 +153,19 @@ private slots:
         MainWindow& w = m_fixture.Window();
         Enter("old", "old", "old", "3");
         QVERIFY(TWindowFixture::SetClipboard("300x1e400x150"));
+        // The box as it shows, for the eye.
+        m_fixture.AnswerNextBoxWith(QMessageBox::Ok, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box != nullptr);
+            QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
+            QVERIFY(box->grab().save(QStringLiteral("screenshots/paste-overflow-%1.png")
+                                         .arg(box->devicePixelRatio() == 1 ? "1" : "2")));
+        });
         w.Controls().PasteBoxAction->trigger();
-        ExpectErrorBox(m_fixture.TakeMessages(), QStringLiteral("Floating point overflow."));
+        // Which number was not read, as an entry's error says which entry, above the system's own.
+        ExpectErrorBox(
+            m_fixture.TakeMessages(), QStringLiteral("Floating point overflow."),
+            QStringLiteral("Ширина в тексте буфера обмена: число слишком велико; ящик не вставлен."));
         QCOMPARE(DimensionTexts(), (QStringList{"old", "old", "old"}));
     }
 
