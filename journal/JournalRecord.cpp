@@ -2,6 +2,7 @@
 
 #include "CsvReader.h"
 #include "CsvWriter.h"
+#include "NoticeTexts.h"
 #include "NumberText.h"
 #include "Utf16Text.h"
 
@@ -52,7 +53,7 @@ std::vector<std::string> JournalHeader() {
 }
 
 TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time,
-                               std::string name) {
+                               std::string name, std::string_view notices) {
     TJournalEntry entry;
     std::array<std::string, ColumnCount>& f = entry.Fields;
     f[0] = ExactText(input.Length);
@@ -64,6 +65,7 @@ TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& resul
     f[6] = std::to_string(static_cast<int>(input.BoardType));
     const spreadsheet::TRowResult results = spreadsheet::ResultFields(result, spreadsheet::TNumberStyle{});
     std::copy(results.Fields.begin(), results.Fields.end(), f.begin() + FirstResultColumn);
+    AppendNotice<char>(f[FirstResultColumn + spreadsheet::NoticeColumn], notices);
     f[TimeColumn] = std::move(time);
     f[NameColumn] = std::move(name);
     return entry;

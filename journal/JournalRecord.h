@@ -35,10 +35,11 @@ struct TJournalEntry {
 // The header line's names.
 std::vector<std::string> JournalHeader();
 
-// The entry of a calculation of `input` that gave `result`, made at `time` and named `name`. The
-// inputs are written in the fewest digits that read back as the same doubles.
+// The entry of a calculation of `input` that gave `result`, made at `time` and named `name`, its
+// notices the result's then `notices` (the calculation's own, UTF-8 sentences). The inputs are
+// written in the fewest digits that read back as the same doubles.
 TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& result, std::string time,
-                               std::string name = {});
+                               std::string name = {}, std::string_view notices = {});
 
 // An input number as an entry holds it: the fewest digits that our reader (which rounds to the
 // extended type first) reads back as the same double; a direct rounding's shortest digits are now

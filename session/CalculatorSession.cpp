@@ -244,6 +244,7 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready, std::optio
     }
     const TPalletReading& reading = std::get<TPalletReading>(pallet);
     std::vector<std::u16string> ownNotices;
+    std::u16string keptNotices; // what the journal keeps beside the result's notices
     if (reading.Pallet) {
         // Worked out before the form's count is read, so that the count shown is the one used.
         const TPalletPlan plan = PlanPallet(input, reading.BoardThickness, *reading.Pallet);
@@ -254,6 +255,7 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready, std::optio
         }
         ownNotices.push_back(report::PalletStackNotice(plan, reading.Pallet->PalletsStacked, taken,
                                                        StackCountMaximum, m_separator));
+        keptNotices = ownNotices.back();
     }
     input.StackCount = m_form.StackCount.Count();
 
@@ -278,7 +280,7 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready, std::optio
     }
     bool kept = keptAlready;
     if (m_keep && GradeProduced(explanation.Result) && !keptAlready) {
-        TKeepOutcome outcome = m_keep(input, explanation.Result, m_name);
+        TKeepOutcome outcome = m_keep(input, explanation.Result, m_name, keptNotices);
         kept = !outcome.Failure;
         keptEntry = outcome.Entry;
         keptName = m_name;

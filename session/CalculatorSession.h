@@ -71,9 +71,10 @@ struct TKeepOutcome {
     std::optional<std::u16string> Failure; // why not, in the system's words
 };
 // Keeps a calculation that produced all six results, with its name, before it is shown (the
-// journal), unless the one before it was kept from the same form.
-using TKeepCalculation =
-    std::function<TKeepOutcome(const TBoxInput&, const TBoardResult&, std::u16string_view name)>;
+// journal), unless the one before it was kept from the same form. `notices` are the calculation's
+// own beside the result's (the stack count worked out from the pallet), as sentences of one line.
+using TKeepCalculation = std::function<TKeepOutcome(const TBoxInput&, const TBoardResult&,
+                                                    std::u16string_view name, std::u16string_view notices)>;
 // Gives a kept entry the name now typed; why it could not, in the system's words, or nothing.
 using TRenameKept = std::function<std::optional<std::u16string>(const TKeptEntry&, std::u16string_view name)>;
 

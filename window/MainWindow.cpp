@@ -94,8 +94,8 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
       m_readDecimalSeparator(decimalSeparator ? std::move(decimalSeparator) : SystemDecimalSeparator),
       m_session(
           m_readDecimalSeparator(),
-          [this](const tarnel::TBoxInput& input, const tarnel::TBoardResult& result,
-                 std::u16string_view name) { return KeepInJournal(input, result, name); },
+          [this](const tarnel::TBoxInput& input, const tarnel::TBoardResult& result, std::u16string_view name,
+                 std::u16string_view notices) { return KeepInJournal(input, result, name, notices); },
           [this](const session::TKeptEntry& entry, std::u16string_view name) {
               return RenameInJournal(entry, name);
           }),
@@ -557,15 +557,15 @@ void MainWindow::ShowCalculated(const session::TCalculateOutcome& outcome, TEntr
 }
 
 session::TKeepOutcome MainWindow::KeepInJournal(const tarnel::TBoxInput& input,
-                                                const tarnel::TBoardResult& result,
-                                                std::u16string_view name) {
+                                                const tarnel::TBoardResult& result, std::u16string_view name,
+                                                std::u16string_view notices) {
     if (m_journal == nullptr) {
         return {};
     }
     // In UTC, shown in the local time of whoever reads it.
     const QString time = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    const QString failure = m_journal->Append(
-        tarnel::journal::MakeJournalEntry(input, result, time.toStdString(), ToQString(name).toStdString()));
+    const QString failure = m_journal->Append(tarnel::journal::MakeJournalEntry(
+        input, result, time.toStdString(), ToQString(name).toStdString(), ToQString(notices).toStdString()));
     if (!failure.isEmpty()) {
         return {std::nullopt, failure.toStdU16String()};
     }

@@ -156,7 +156,7 @@ private:
     report::TCalculationRecord DescribedCalculation() const { return *m_session.Described(); }
     // Keeps a calculation in the journal, if the window has one; why it was not kept, or nothing.
     session::TKeepOutcome KeepInJournal(const tarnel::TBoxInput& input, const tarnel::TBoardResult& result,
-                                        std::u16string_view name);
+                                        std::u16string_view name, std::u16string_view notices);
     std::optional<std::u16string> RenameInJournal(const session::TKeptEntry& entry, std::u16string_view name);
 
     TMainWindowControls m_controls;

@@ -77,6 +77,19 @@ TEST(JournalRecord, NamesReadBackAsTyped) {
     }
 }
 
+// The calculation's own notices (the stack count worked out from the pallet) after the result's,
+// one space between sentences, as the status line and tarnel-batch's notice column write them.
+TEST(JournalRecord, OwnNoticesFollowTheResults) {
+    const TBoxInput box = Box(600, 400, 400, 60, 8); // beyond the burst table's last row
+    const std::string own = "Число ящиков в штабеле по поддону: 12 (6 слоёв × 2 поддона).";
+    const std::size_t notice = FirstResultColumn + spreadsheet::NoticeColumn;
+    const std::string results = Entry(box).Fields[notice];
+    ASSERT_FALSE(results.empty());
+    EXPECT_EQ(MakeJournalEntry(box, CalculateBoard(box), "t", "", own).Fields[notice], results + " " + own);
+    const TBoxInput plain = kBoxes[3];
+    EXPECT_EQ(MakeJournalEntry(plain, CalculateBoard(plain), "t", "", own).Fields[notice], own);
+}
+
 // The journal.csv of the releases before names: a header and lines one column short.
 TEST(JournalRecord, AnEarlierReleasesLinesReadAsUnnamedEntries) {
     const auto unnamed = [](std::string line) {

@@ -304,11 +304,11 @@ TEST(CalculatorSession, AKeptCalculationShownAgainIsTheSameCalculationAndCurrent
         input.StackCount = 35;
         input.BoardType = TBoardType::FiveLayer;
         std::size_t kept = 0;
-        TCalculatorSession session(separator,
-                                   [&kept](const TBoxInput&, const TBoardResult&, std::u16string_view) {
-                                       ++kept;
-                                       return TKeepOutcome{};
-                                   });
+        TCalculatorSession session(separator, [&kept](const TBoxInput&, const TBoardResult&,
+                                                      std::u16string_view, std::u16string_view) {
+            ++kept;
+            return TKeepOutcome{};
+        });
         session.SetEntry(TEntry::Length, u"1");
         session.ShowKept(input);
         EXPECT_EQ(session.Entry(TEntry::Length),
@@ -333,12 +333,12 @@ TEST(CalculatorSession, AKeptCalculationShownAgainIsTheSameCalculationAndCurrent
 TEST(CalculatorSession, KeepsEachCompleteCalculationOnceBeforeShowingIt) {
     std::vector<TBoxInput> kept;
     std::optional<std::u16string> failure;
-    TCalculatorSession session(u',',
-                               [&](const TBoxInput& input, const TBoardResult& result, std::u16string_view) {
-                                   EXPECT_TRUE(GradeProduced(result));
-                                   kept.push_back(input);
-                                   return TKeepOutcome{std::nullopt, failure};
-                               });
+    TCalculatorSession session(u',', [&](const TBoxInput& input, const TBoardResult& result,
+                                         std::u16string_view, std::u16string_view) {
+        EXPECT_TRUE(GradeProduced(result));
+        kept.push_back(input);
+        return TKeepOutcome{std::nullopt, failure};
+    });
     session.SetEntry(TEntry::Length, u"400");
     session.SetEntry(TEntry::Width, u"300");
     session.SetEntry(TEntry::Height, u"250");
@@ -377,7 +377,7 @@ struct TNamedJournal {
     TCalculatorSession Session() {
         return TCalculatorSession(
             u',',
-            [this](const TBoxInput&, const TBoardResult&, std::u16string_view name) {
+            [this](const TBoxInput&, const TBoardResult&, std::u16string_view name, std::u16string_view) {
                 Names.emplace_back(name);
                 return TKeepOutcome{TKeptEntry{static_cast<std::int64_t>(Names.size() - 1), 7}, std::nullopt};
             },

@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace tarnel::session {
 namespace {
@@ -31,6 +32,27 @@ TEST(PalletForm, WorksTheStackCountOutAndSaysSo) {
     EXPECT_EQ(estimate->Pallet->BoxesPerPallet, 36);
     EXPECT_EQ(session.Described()->Input.StackCount, 12);
     EXPECT_FALSE(session.OutOfDate());
+}
+
+// The journal keeps the count's notice beside the result's, as the status line says it.
+TEST(PalletForm, TheJournalKeepsTheStackCountsNotice) {
+    std::vector<std::u16string> kept;
+    TCalculatorSession session(u',', [&kept](const TBoxInput&, const TBoardResult&, std::u16string_view,
+                                             std::u16string_view notices) {
+        kept.emplace_back(notices);
+        return TKeepOutcome{};
+    });
+    session.SetEntry(TEntry::Length, u"400");
+    session.SetEntry(TEntry::Width, u"300");
+    session.SetEntry(TEntry::Height, u"250");
+    session.Calculate();
+    session.SetStackFromPallet(true);
+    session.Calculate();
+    ASSERT_EQ(kept.size(), 2U);
+    EXPECT_EQ(kept[0], u"");
+    EXPECT_TRUE(kept[1].starts_with(u"Число ящиков в штабеле по поддону: 6 (6 слоёв × 1 поддон)"))
+        << kept[1].size();
+    EXPECT_TRUE(session.Status().starts_with(kept[1]));
 }
 
 TEST(PalletForm, AStackCountTypedTakesOverFromThePallet) {
