@@ -21,12 +21,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fstream>
 
@@ -601,6 +604,75 @@ private slots:
              workbook});
         QVERIFY(python.waitForFinished(120000));
         QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("9001 1 2"));
+    }
+
+    // Отмена in the export's progress: the export stops there (the progress goes no further), the
+    // chosen file is left as it was and no part of the export is left beside it.
+    void aCancelledExportStopsAndLeavesTheFileAsItWas() {
+        // Enough entries for the progress to show (it waits half a second for a long export): one
+        // entry copied, all of them marked as indexed.
+        constexpr int kEntries = 150'000;
+        {
+            TJournalStore::TOpened opened = TJournalStore::Open(JournalPath().toStdString());
+            QCOMPARE(opened.Store->Append(EntryOf(8)), std::string());
+        }
+        const char* const columns =
+            "time, length, width, height, net_mass, storage_term, stack_count, board_type, "
+            "compression_force, "
+            "stack_load, edge_crush, burst, crease_tear, compression_force_text, stack_load_text, "
+            "edge_crush_text, burst_text, crease_tear_text, grade, error, notice, name";
+        QProcess sqlite;
+        sqlite.start(
+            QStringLiteral("sqlite3"),
+            {JournalPath(), QStringLiteral("WITH RECURSIVE n(k) AS (SELECT 2 UNION ALL SELECT k + 1 FROM n "
+                                           "WHERE k < %1) INSERT INTO entries (%2) SELECT %2 FROM entries, n "
+                                           "WHERE id = 1; UPDATE search_index SET filled_to = %1;")
+                                .arg(kEntries)
+                                .arg(QLatin1String(columns))});
+        if (!sqlite.waitForFinished(60000) || sqlite.exitCode() != 0) {
+            QSKIP("no sqlite3 program here");
+        }
+        OpenWithJournal();
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTemporaryDir folder;
+        const QString path = QDir(folder.path()).filePath(QStringLiteral("журнал.csv"));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the user's own file");
+        }
+        // Once the progress shows, its Отмена is pressed; every value it shows after that is noted.
+        int cancelledAt = -1;
+        int shownAfter = -1;
+        QTimer press;
+        press.setInterval(0);
+        connect(&press, &QTimer::timeout, this, [&] {
+            auto* progress = dialog->findChild<QProgressDialog*>();
+            if (cancelledAt >= 0 || progress == nullptr || !progress->isVisible()) {
+                return;
+            }
+            auto* bar = progress->findChild<QProgressBar*>();
+            QVERIFY(bar != nullptr);
+            connect(bar, &QProgressBar::valueChanged, this,
+                    [&](int value) { shownAfter = std::max(shownAfter, value); });
+            cancelledAt = progress->value();
+            auto* cancel = progress->findChild<QPushButton*>();
+            QVERIFY(cancel != nullptr);
+            QCOMPARE(cancel->text(), QStringLiteral("Отмена"));
+            cancel->click();
+        });
+        press.start();
+        QVERIFY(!dialog->ExportTo(path, false, TJournalDialog::TCsvFor::People));
+        press.stop();
+        QVERIFY2(cancelledAt > 0 && cancelledAt < kEntries, qPrintable(QString::number(cancelledAt)));
+        QVERIFY2(shownAfter <= 0, qPrintable(QString::number(shownAfter))); // reset, and no further
+        QVERIFY(m_fixture.TakeMessages().isEmpty());
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::ReadOnly));
+        QCOMPARE(old.readAll(), QByteArray("the user's own file"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("журнал.csv")});
     }
 
     // kill -9 between entries and during their writes, again and again: each start after it shows
