@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <utility>
 
 namespace tarnel {
 
@@ -368,7 +369,7 @@ const TGradeStrength* TBoxEstimate::Of(std::optional<std::size_t> grade) const {
 }
 
 TBoxEstimate EstimateBox(const TBoxInput& input, const TBoardResult& result, double boardThickness,
-                         const std::optional<TPalletInput>& pallet) {
+                         const std::optional<TPalletInput>& pallet, std::optional<TPalletPlan> planned) {
     TBoxEstimate estimate;
     estimate.BoardThickness = boardThickness;
     estimate.Outer = OuterSize(input, boardThickness);
@@ -386,7 +387,7 @@ TBoxEstimate EstimateBox(const TBoxInput& input, const TBoardResult& result, dou
     }
     if (pallet) {
         estimate.PalletGiven = pallet;
-        estimate.Pallet = PlanPallet(input, boardThickness, *pallet);
+        estimate.Pallet = planned ? std::move(*planned) : PlanPallet(input, boardThickness, *pallet);
     }
     return estimate;
 }

@@ -135,7 +135,10 @@ struct TBoxEstimate {
     // The figures of one grade of the board type; none for another grade or none at all.
     const TGradeStrength* Of(std::optional<std::size_t> grade) const;
 };
+// `planned`: the pallet's plan where the caller has made it already (PlanPallet of the same input,
+// thickness and pallet, as where it gave the stack count); else it is made here.
 TBoxEstimate EstimateBox(const TBoxInput& input, const TBoardResult& result, double boardThickness,
-                         const std::optional<TPalletInput>& pallet);
+                         const std::optional<TPalletInput>& pallet,
+                         std::optional<TPalletPlan> planned = std::nullopt);
 
 } // namespace tarnel

@@ -17,6 +17,7 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace tarnel::spreadsheet {
 
@@ -322,12 +323,15 @@ TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
 
 namespace {
 
+// The board's thickness as the row gives it, else its board type's.
+double RowBoardThickness(const TBoxInput& input, const TRowPallet& pallet) {
+    return pallet.BoardThickness.value_or(DefaultBoardThickness(input.BoardType));
+}
+
 // The layers on the pallet times the pallets stacked, said in the row's notices; a box taller than
-// the room on the pallet stops the row, as no count can be worked out.
-std::int32_t StackCountFromPallet(const TBoxInput& input, const TRowPallet& pallet,
+// the room on the pallet stops the row, as no count can be worked out. `plan` is the pallet's.
+std::int32_t StackCountFromPallet(const TPalletPlan& plan, const TRowPallet& pallet,
                                   std::vector<std::u16string>& notices) {
-    const double thickness = pallet.BoardThickness.value_or(DefaultBoardThickness(input.BoardType));
-    const TPalletPlan plan = PlanPallet(input, thickness, *pallet.Pallet);
     if (plan.Layers == 0) {
         throw std::runtime_error("the box's outer height does not fit under the load height");
     }
@@ -354,6 +358,7 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
     TBoxInput input;
     TRowPallet pallet;
     std::vector<std::u16string> ownNotices;
+    std::optional<TPalletPlan> plan; // made once, where the stack count is worked out of it
     try {
         input.Length = ReadNumber(field(TQuantity::Length));
         input.Width = ReadNumber(field(TQuantity::Width));
@@ -376,7 +381,8 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
         }
         const std::string_view stack = field(TQuantity::StackCount);
         if (Trimmed(stack).empty() && pallet.LoadHeightGiven) {
-            input.StackCount = StackCountFromPallet(input, pallet, ownNotices);
+            plan = PlanPallet(input, RowBoardThickness(input, pallet), *pallet.Pallet);
+            input.StackCount = StackCountFromPallet(*plan, pallet, ownNotices);
         } else {
             input.StackCount = ReadStackCount(stack);
         }
@@ -394,8 +400,8 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
     const TBoardResult result = CalculateBoard(input);
     TRowResult out = ResultFields(result, style);
     if (columns.Pallet.Any()) {
-        const double thickness = pallet.BoardThickness.value_or(DefaultBoardThickness(input.BoardType));
-        const TBoxEstimate estimate = EstimateBox(input, result, thickness, pallet.Pallet);
+        const TBoxEstimate estimate =
+            EstimateBox(input, result, RowBoardThickness(input, pallet), pallet.Pallet, std::move(plan));
         out.Pallet = PalletFields(estimate, style.DecimalSeparator);
         if (std::u16string margin = report::MarginNotice(estimate); !margin.empty()) {
             ownNotices.push_back(std::move(margin));
