@@ -15,9 +15,15 @@ namespace tarnel::spreadsheet {
 void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields, char delimiter);
 // The same record appended to `line`, for a writer that keeps one line's buffer.
 void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter);
+// 1 for a byte that makes its field quoted whatever the delimiter, else 0. Added up, not joined by
+// ||, so that a loop over a field's bytes has no branch and the compiler tests sixteen at a time.
+constexpr unsigned QuotingByte(char c) {
+    return unsigned{c == ','} + unsigned{c == ';'} + unsigned{c == '\t'} + unsigned{c == '"'} +
+           unsigned{c == '\r'} + unsigned{c == '\n'};
+}
 // A byte that makes its field quoted whatever the delimiter.
 constexpr bool QuotesAnyField(char c) {
-    return c == ',' || c == ';' || c == '\t' || c == '"' || c == '\r' || c == '\n';
+    return QuotingByte(c) != 0;
 }
 // A byte that makes its field quoted.
 constexpr bool QuotesItsField(char c, char delimiter) {
@@ -32,10 +38,14 @@ void AppendQuoted(std::string& line, std::string_view field);
 // field: written again field by field, it would not be the same text.
 bool QuotesAFieldOf(std::string_view record, char delimiter);
 
-// Whether a field is quoted as above.
+// Whether a field is quoted as above. Every byte is tested, with no stop at the first that quotes:
+// the compiler then tests sixteen at a time, where a notice is some 200 bytes.
 inline bool NeedsQuotes(std::string_view field, char delimiter) {
-    return std::any_of(field.begin(), field.end(),
-                       [delimiter](char c) { return QuotesItsField(c, delimiter); });
+    unsigned char quoting = 0;
+    for (const char c : field) {
+        quoting |= static_cast<unsigned char>(unsigned{c == delimiter} + QuotingByte(c));
+    }
+    return quoting != 0;
 }
 
 // One field of a record appended to `line`, quoted or not as told; the caller writes the delimiters
