@@ -71,9 +71,6 @@ TRowPallet ReadRowPallet(std::span<const std::string_view> row, const TPalletCol
     }
     const std::string_view size = FieldOf(row, columns, TPalletColumn::Pallet);
     const std::string_view load = FieldOf(row, columns, TPalletColumn::LoadHeight);
-    if (size.empty() && load.empty()) {
-        return pallet;
-    }
     TPalletInput input;
     if (!size.empty()) {
         const std::optional<TPalletSize> read = ReadPalletSize(size);
@@ -97,7 +94,10 @@ TRowPallet ReadRowPallet(std::span<const std::string_view> row, const TPalletCol
         }
         input.PalletsStacked = *count;
     }
-    pallet.Pallet = input;
+    // A row without a pallet or a load height plans nothing, its other fields checked all the same.
+    if (!size.empty() || !load.empty()) {
+        pallet.Pallet = input;
+    }
     return pallet;
 }
 

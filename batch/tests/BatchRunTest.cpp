@@ -580,6 +580,11 @@ TEST(RunBatch, PalletColumnsAtTheirBoundsAndRefused) {
         {"8,0,,,,0,", "'0' is not a valid size", ",,,,,,,", ""},
         {"8,0,,1200x800,,,0", "'0' is not a valid integer value", ",,,,,,,", ""},
         {"8,0,,1200x800,,,1.5", "'1.5' is not a valid integer value", ",,,,,,,", ""},
+        // Checked too where the row gives neither a pallet nor a load height, and nothing is planned.
+        {"8,0,,,-1,,", "'-1' is not a valid size", ",,,,,,,", ""},
+        {"8,0,,,high,,", "'high' is not a valid floating point value", ",,,,,,,", ""},
+        {"8,0,,,,,0", "'0' is not a valid integer value", ",,,,,,,", ""},
+        {"8,0,,,150,,2", "", "408,308,266,,,,966,2.54", ""},
     };
     constexpr std::size_t kResults = 12;
     for (const auto& c : cases) {
