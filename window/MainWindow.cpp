@@ -40,6 +40,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -748,7 +749,12 @@ void MainWindow::ShowHeaderPicture() {
     // to the picture's box changes nothing unless the scale is unusual.
     const qreal scale = m_controls.HeaderPicture->devicePixelRatioF();
     const bool twice = scale >= 2;
-    QImage picture(twice ? QStringLiteral(":/images/header@2x.jpg") : QStringLiteral(":/images/header.jpg"));
+    // PNG, which Qt reads itself; named, so that no image plugin is asked first.
+    QImageReader reader(twice ? QStringLiteral(":/images/header@2x.png")
+                              : QStringLiteral(":/images/header.png"),
+                        QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    QImage picture = reader.read();
     const QSize pixels = m_controls.HeaderPicture->size() * (twice ? 2 : 1);
     if (picture.size() != pixels) {
         picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

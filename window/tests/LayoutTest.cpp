@@ -61,9 +61,9 @@ private slots:
         QVERIFY(!w.Controls().CalculateButton->isDefault() && !w.Controls().CalculateButton->autoDefault());
         QVERIFY(!w.Controls().CloseButton->isDefault() && !w.Controls().CloseButton->autoDefault());
         // The picture is drawn at the size shown, and at twice it for scaled screens.
-        QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).size(), QSize(548, 138));
-        QCOMPARE(QImageReader(QStringLiteral(":/images/header@2x.jpg")).size(), QSize(1096, 276));
-        QCOMPARE(QImageReader(QStringLiteral(":/images/header.jpg")).format(), QByteArray("jpeg"));
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header.png")).size(), QSize(548, 138));
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header@2x.png")).size(), QSize(1096, 276));
+        QCOMPARE(QImageReader(QStringLiteral(":/images/header.png")).format(), QByteArray("png"));
         QTRY_COMPARE(w.Controls().HeaderPicture->pixmap().size(), QSize(548, 138));
         QCOMPARE(w.windowIcon().availableSizes(),
                  (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
