@@ -150,8 +150,14 @@ void MainWindow::CreateControls() {
         const form::TCaption& caption = form::Captions[k];
         auto* label = new QLabel(ToQString(caption.Text), area);
         label->setObjectName(QString::fromLatin1(caption.Name));
-        label->move(caption.Left, caption.Top);
-        label->adjustSize();
+        if (caption.WrapWidth > 0) {
+            label->setWordWrap(true);
+            label->setGeometry(caption.Left, caption.Top, caption.WrapWidth,
+                               label->heightForWidth(caption.WrapWidth));
+        } else {
+            label->move(caption.Left, caption.Top);
+            label->adjustSize();
+        }
         c.Captions[k] = label;
     }
     for (std::size_t k = 0; k < form::Results.size(); ++k) {

@@ -28,27 +28,29 @@ enum class TCaptionId {
     None, // no caption: the control's own text names it
 };
 
-// Labels size themselves to their text from the top-left corner given.
+// Labels size themselves to their text from the top-left corner given; one with a wrap width breaks
+// its text into lines that narrow, to keep its distance from the control on its right.
 struct TCaption {
     const char* Name;
     int Left;
     int Top;
     std::u16string_view Text;
+    int WrapWidth; // 0: one line
 };
 inline constexpr std::array<TCaption, 13> Captions{{
-    {"Label1", 8, 152, texts::Dimensions},
-    {"Label2", 8, 168, texts::Quantity(texts::TQuantity::Length).Label},
-    {"Label3", 72, 168, texts::Quantity(texts::TQuantity::Width).Label},
-    {"Label4", 136, 168, texts::Quantity(texts::TQuantity::Height).Label},
-    {"Label5", 216, 152, texts::Quantity(texts::TQuantity::NetMass).Label},
-    {"Label6", 8, 208, texts::Quantity(texts::TQuantity::StorageTerm).Label},
-    {"Label7", 160, 208, texts::Quantity(texts::TQuantity::StackCount).Label},
-    {"Label8", 8, 248, texts::Quantity(texts::TQuantity::CompressionForce).Label},
-    {"Label9", 8, 264, texts::Quantity(texts::TQuantity::StackLoad).Label},
-    {"Label12", 8, 280, texts::Quantity(texts::TQuantity::EdgeCrush).Label},
-    {"Label13", 8, 296, texts::Quantity(texts::TQuantity::Burst).Label},
-    {"Label16", 8, 312, texts::Quantity(texts::TQuantity::CreaseTear).Label},
-    {"Label18", 8, 328, texts::Quantity(texts::TQuantity::Grade).Label},
+    {"Label1", 8, 152, texts::Dimensions, 0},
+    {"Label2", 8, 168, texts::Quantity(texts::TQuantity::Length).Label, 0},
+    {"Label3", 72, 168, texts::Quantity(texts::TQuantity::Width).Label, 0},
+    {"Label4", 136, 168, texts::Quantity(texts::TQuantity::Height).Label, 0},
+    {"Label5", 216, 152, texts::Quantity(texts::TQuantity::NetMass).Label, 110},
+    {"Label6", 8, 208, texts::Quantity(texts::TQuantity::StorageTerm).Label, 0},
+    {"Label7", 160, 208, texts::Quantity(texts::TQuantity::StackCount).Label, 0},
+    {"Label8", 8, 248, texts::Quantity(texts::TQuantity::CompressionForce).Label, 0},
+    {"Label9", 8, 264, texts::Quantity(texts::TQuantity::StackLoad).Label, 0},
+    {"Label12", 8, 280, texts::Quantity(texts::TQuantity::EdgeCrush).Label, 0},
+    {"Label13", 8, 296, texts::Quantity(texts::TQuantity::Burst).Label, 0},
+    {"Label16", 8, 312, texts::Quantity(texts::TQuantity::CreaseTear).Label, 0},
+    {"Label18", 8, 328, texts::Quantity(texts::TQuantity::Grade).Label, 0},
 }};
 
 // The result labels, in the order of the results, each described by its caption.

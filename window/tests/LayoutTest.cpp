@@ -163,6 +163,18 @@ private slots:
                     label != nullptr && label != w.Controls().HeaderPicture) {
                     QCOMPARE(label->font(), form::DesignFont());
                     QVERIFY2(label->width() >= label->sizeHint().width(), name.constData());
+                    QVERIFY2(label->height() >= label->heightForWidth(label->width()), name.constData());
+                    // A label does not run into what stands right of it on its lines.
+                    for (const QWidget* other : controls) {
+                        const QRect ours = label->geometry();
+                        const QRect theirs = other->geometry();
+                        if (other != control && theirs.left() > ours.left() &&
+                            theirs.top() <= ours.bottom() && theirs.bottom() >= ours.top()) {
+                            QVERIFY2(
+                                theirs.left() - ours.right() > 6,
+                                qPrintable(control->objectName() + " runs up to " + other->objectName()));
+                        }
+                    }
                 }
                 for (const QWidget* other : controls) {
                     QVERIFY2(other == control || !control->geometry().intersects(other->geometry()),
