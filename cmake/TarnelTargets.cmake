@@ -1,5 +1,24 @@
 # Shared compile settings for every target of the project.
 
+# Paths in the objects (__FILE__, the debug information) relative to the source folder, so that
+# they are the same whichever folder the tree was cloned into.
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
+  add_compile_options("-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=")
+endif()
+# Compiles go through ccache where it is installed, so that a build in a fresh clone (CI's) takes
+# the objects an earlier one made: paths on the command line relative to the source folder, and the
+# prefix map above, which names the folder, left out of the key.
+option(TARNEL_CCACHE "Compile through ccache where it is installed" ON)
+find_program(TARNEL_CCACHE_PROGRAM ccache)
+if(TARNEL_CCACHE AND TARNEL_CCACHE_PROGRAM AND NOT EMSCRIPTEN)
+  foreach(language C CXX)
+    if(NOT CMAKE_${language}_COMPILER_LAUNCHER)
+      set(CMAKE_${language}_COMPILER_LAUNCHER env "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}" CCACHE_NOHASHDIR=1
+                                               "CCACHE_IGNOREOPTIONS=-ffile-prefix-map=*" ${TARNEL_CCACHE_PROGRAM})
+    endif()
+  endforeach()
+endif()
+
 if(TARNEL_FUZZ)
   # Coverage for libFuzzer in every library the fuzzers link, with the sanitizers on.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined

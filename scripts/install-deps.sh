@@ -18,7 +18,7 @@ test_packages=(python3-openpyxl libreoffice-calc libgtest-dev xvfb xauth xclip x
 case "$purpose" in
 run) ;;
 test) packages+=("${test_packages[@]}") ;;
-ci) packages+=("${test_packages[@]}" clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev) ;;
+ci) packages+=("${test_packages[@]}" clang libclang-rt-14-dev clang-format-14 libbenchmark-dev libxcb1-dev ccache) ;;
 windows)
     packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip
         # Qt, SQLite and libxlsxwriter built from Debian's sources (scripts/build-windows-libs.sh): the

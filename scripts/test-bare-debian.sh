@@ -69,10 +69,23 @@ mkdir "$root/src"
 git archive HEAD | tar -C "$root/src" -x
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 
+# The host's compiler cache, where it has ccache, serves the root's builds too: the check is of the
+# packages and the commands, not of a cold compiler. ccache goes in first (it brings only
+# libhiredis0.14 with it, which nothing of the project's uses), so the commands' builds find it.
+ccache_dir=
+if command -v ccache >/dev/null; then
+    ccache_dir=$(ccache -k cache_dir)
+    mkdir -p "$ccache_dir"
+fi
+
 # What runs in the root: the README's commands as a newcomer types them, as root, with no display.
 cat >"$root/src/.bare-debian-run" <<EOF
 set -euo pipefail
 cd /src
+if [ -n "$ccache_dir" ]; then
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ccache >/dev/null
+fi
 status=0
 output=\$(scripts/run.sh 2>&1) || status=\$?
 if [ "\$status" != 1 ] || ! grep -q 'a graphical session is needed to open the window' <<<"\$output"; then
@@ -89,12 +102,14 @@ if [ "$commands" = test ]; then
 fi
 EOF
 
-# The root's own /proc, a /dev of a few nodes on a tmpfs and a /dev/shm, and the kept packages, all
-# in a mount namespace that ends with the run: the host's /dev and /sys are never bound in.
-unshare --mount --fork bash -s "$root" "$cache/archives" <<'EOF'
+# The root's own /proc, a /dev of a few nodes on a tmpfs and a /dev/shm, the kept packages and the
+# compiler cache, all in a mount namespace that ends with the run: the host's /dev and /sys are never
+# bound in.
+unshare --mount --fork bash -s "$root" "$cache/archives" "$ccache_dir" <<'EOF'
 set -euo pipefail
 root=$1
 archives=$2
+ccache_dir=$3
 mount --make-rprivate /
 mount -t proc proc "$root/proc"
 mount -t tmpfs -o mode=755,nosuid tmpfs "$root/dev"
@@ -111,6 +126,10 @@ ln -s /proc/self/fd/2 "$root/dev/stderr"
 mkdir "$root/dev/shm" "$root/dev/pts"
 mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$root/dev/shm"
 mount --bind "$archives" "$root/var/cache/apt/archives"
+if [ -n "$ccache_dir" ]; then
+    mkdir -p "$root/root/.cache/ccache"
+    mount --bind "$ccache_dir" "$root/root/.cache/ccache"
+fi
 environment=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb)
 for name in TARNEL_WERROR CMAKE_BUILD_PARALLEL_LEVEL; do
     if [ -n "${!name:-}" ]; then
