@@ -10,6 +10,7 @@
 #include "NumberText.h"
 #include "PalletTexts.h"
 #include "Quantities.h"
+#include "ReportTexts.h"
 #include "RequirementTables.h"
 #include "RussianPlural.h"
 #include "TextExcerpt.h"
@@ -30,13 +31,13 @@ std::u16string StackLimitText(const TStackLimit& limit) {
     case TStackLimit::TKind::Count:
         return Integer(limit.Count);
     case TStackLimit::TKind::TableLimit:
-        return Integer(limit.Count) + u" (предел таблицы)";
+        return Integer(limit.Count).append(texts::StackLimitAtTableEdge);
     case TStackLimit::TKind::NoLimit:
-        return u"без ограничения";
+        return std::u16string(texts::StackLimitNone);
     case TStackLimit::TKind::NotComputable:
         break;
     }
-    return u"не определяется";
+    return std::u16string(texts::StackLimitUnknown);
 }
 
 // A stack limit below the count asked for is marked as any other property below its requirement.
@@ -72,16 +73,16 @@ std::u16string ChoiceText(const std::array<std::u16string_view, N>& texts, auto 
 TLabelledValues NoteItems(const TCalculationRecord& record) {
     TLabelledValues notes;
     for (std::u16string& line : NoticeLines(record)) {
-        notes.push_back({u"Замечание", std::move(line)});
+        notes.push_back({std::u16string(texts::NoteLabel), std::move(line)});
     }
     // As the status line says it: with no grade of this type, the other type's grade is the answer.
     if (std::u16string other = OtherTypeSuggestion(record.Input, record.Explanation); !other.empty()) {
-        notes.push_back({u"Замечание", std::move(other)});
+        notes.push_back({std::u16string(texts::NoteLabel), std::move(other)});
     }
     if (record.InputsChangedSince) {
-        notes.push_back(
-            {u"Внимание", std::u16string(record.InputsPlace == TInputsPlace::Page ? InputsChangedOnPageLine
-                                                                                  : InputsChangedLine)});
+        notes.push_back({std::u16string(texts::AttentionLabel),
+                         std::u16string(record.InputsPlace == TInputsPlace::Page ? InputsChangedOnPageLine
+                                                                                 : InputsChangedLine)});
     }
     return notes;
 }
@@ -123,8 +124,7 @@ std::u16string StackCountRejected(std::u16string_view typed, TStackCountRefusal 
     }
     const std::u16string_view needs =
         why == TStackCountRefusal::NotWhole ? StackCountNotWhole : StackCountOutOfRange;
-    return Concat({u"Число ящиков «", quoted, u"» не принято: ", needs, u" от ", Integer(minimum), u" до ",
-                   Integer(maximum), u", использовано ", Integer(used), u"."});
+    return texts::StackCountRejectedWords(quoted, needs, minimum, maximum, used);
 }
 
 TLabelledValues TCalculationItems::All() const {
@@ -142,7 +142,8 @@ TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t se
     const auto item = [](TQuantity quantity, std::u16string value) {
         const texts::TQuantityTexts& q = texts::Quantity(quantity);
         // The dimensions' unit stands in the caption above them, and the net mass ends in a full stop.
-        std::u16string label = q.Unit == u"мм" ? Concat({q.Label, u", ", q.Unit}) : std::u16string(q.Label);
+        const bool dimension = q.Unit == texts::Quantity(TQuantity::Length).Unit;
+        std::u16string label = dimension ? Concat({q.Label, u", ", q.Unit}) : std::u16string(q.Label);
         if (label.ends_with(u'.')) {
             label.pop_back();
         }
@@ -152,7 +153,7 @@ TCalculationItems CalculationItems(const TCalculationRecord& record, char16_t se
         return FormatGeneral(value, separator);
     };
     TCalculationItems items{
-        {u"Метод", u"ГОСТ 9142-90"},
+        {std::u16string(texts::MethodLabel), std::u16string(texts::MethodValue)},
         {
             item(TQuantity::Length, number(in.Length)),
             item(TQuantity::Width, number(in.Width)),
@@ -233,9 +234,9 @@ TGradeTable GradeTable(const TCalculationRecord& record, char16_t separator) {
                     heading(texts::TQuantity::Burst),
                     heading(texts::TQuantity::CreaseTear),
                     heading(texts::TQuantity::EdgeCrush),
-                    u"Наибольшее число ящиков в штабеле",
+                    std::u16string(texts::LargestStackColumn),
                     std::u16string(texts::StrengthColumn)};
-    table.Rows.push_back(TGradeRow{{{u"Требуется"},
+    table.Rows.push_back(TGradeRow{{{std::u16string(texts::RequiredRow)},
                                     {FormatGeneral(r.Burst, separator)},
                                     {FormatGeneral(r.CreaseTear, separator)},
                                     {FormatGeneral(r.EdgeCrush, separator)},
@@ -264,28 +265,22 @@ std::vector<std::u16string> ReasoningLines(const TCalculationRecord& record, cha
         return Integer(static_cast<long long>(value));
     };
     return {
-        Concat({u"Коэффициент формы F = ", FormatGeneral(e.ShapeFactor, separator),
-                u"; торцевое сжатие: строка ", index(e.EdgeCrushRow), u" (по усилию), столбец ",
-                index(e.EdgeCrushColumn), u" (по F)"}),
-        Concat({u"Наименьший размер D = ", FormatGeneral(e.SmallestDimension, separator),
-                u" мм; продавливание и разрыв: строка ", index(e.BurstTearRow), u" (по массе), столбец ",
-                index(e.BurstTearColumn), u" (по D)"}),
+        texts::ShapeFactorReasoning(FormatGeneral(e.ShapeFactor, separator), index(e.EdgeCrushRow),
+                                    index(e.EdgeCrushColumn)),
+        texts::SmallestDimensionReasoning(FormatGeneral(e.SmallestDimension, separator),
+                                          index(e.BurstTearRow), index(e.BurstTearColumn)),
     };
 }
 
 std::u16string OtherTypeLine(const TCalculationRecord& record) {
-    return Concat({IsThreeLayer(record.Input) ? u"Пятислойный" : u"Трёхслойный", u" картон: ",
-                   GradeName(record.Explanation.OtherTypeGrade)});
+    return texts::OtherTypeWords(IsThreeLayer(record.Input), GradeName(record.Explanation.OtherTypeGrade));
 }
 
 std::u16string OtherTypeSuggestion(const TBoxInput& input, const TBoardExplanation& explanation) {
     if (!explanation.NoGradeSuits() || !explanation.OtherTypeGrade) {
         return {};
     }
-    return Concat({IsThreeLayer(input) ? u"Трёхслойного" : u"Пятислойного",
-                   u" картона с такими свойствами нет; ",
-                   IsThreeLayer(input) ? u"пятислойный" : u"трёхслойный", u": ",
-                   GradeName(explanation.OtherTypeGrade), u"."});
+    return texts::OtherTypeSuggestionWords(IsThreeLayer(input), GradeName(explanation.OtherTypeGrade));
 }
 
 namespace {
@@ -295,24 +290,22 @@ std::u16string NoSuitableGradeSentence(const TCalculationRecord& record, char16_
     const TBoardExplanation& e = record.Explanation;
     const TUnmetRequirements& unmet = e.UnmetByEveryGrade;
     if (!unmet.Any()) {
-        return u"Нет подходящей марки: каждое требование выполняет какая-то марка, но ни одна — все три "
-               u"сразу.";
+        return std::u16string(texts::NoGradeMeetsAllThree);
     }
     std::vector<std::u16string> named;
     if (unmet.Burst) {
-        named.push_back(Concat({u"продавливание ", FormatGeneral(e.Result.Burst, separator), u" ",
+        named.push_back(Concat({texts::UnmetBurst, FormatGeneral(e.Result.Burst, separator), u" ",
                                 texts::Quantity(texts::TQuantity::Burst).Unit}));
     }
     if (unmet.CreaseTear) {
-        named.push_back(Concat({u"разрыв по линии рилевки ", FormatGeneral(e.Result.CreaseTear, separator),
-                                u" ", texts::Quantity(texts::TQuantity::CreaseTear).Unit}));
+        named.push_back(Concat({texts::UnmetCreaseTear, FormatGeneral(e.Result.CreaseTear, separator), u" ",
+                                texts::Quantity(texts::TQuantity::CreaseTear).Unit}));
     }
     if (unmet.EdgeCrush) {
-        named.push_back(Concat({u"торцевое сжатие ", FormatGeneral(e.Result.EdgeCrush, separator), u" ",
+        named.push_back(Concat({texts::UnmetEdgeCrush, FormatGeneral(e.Result.EdgeCrush, separator), u" ",
                                 texts::Quantity(texts::TQuantity::EdgeCrush).Unit}));
     }
-    return Concat(
-        {u"Нет подходящей марки: ни одна марка этого типа не обеспечивает ", Joined(named, u", "), u"."});
+    return texts::NoGradeMeets(Joined(named, u", "));
 }
 
 } // namespace
@@ -353,18 +346,16 @@ std::u16string PastTheTableSentence(const TCalculationRecord& record) {
         const TStackLimit& limit = check.LargestStack;
         if (check.Index == e.Result.Grade && limit.Kind == TStackLimit::TKind::TableLimit &&
             limit.Count < record.Input.StackCount) {
-            return Concat({u" В таблице торцевого сжатия стандарта нет строк для усилия больше ",
-                           FormatGeneral(EdgeCrushLastForceKey, u'.'),
-                           u" Н: марка выбрана по последней строке, а штабель больше ", Integer(limit.Count),
-                           u" ", texts::PluralForm(limit.Count, u"ящика", u"ящиков", u"ящиков"),
-                           u" лежит за пределами таблицы."});
+            return texts::PastTheTableWords(
+                FormatGeneral(EdgeCrushLastForceKey, u'.'), limit.Count,
+                texts::PluralForm(limit.Count, texts::BoxesOne, texts::BoxesFew, texts::BoxesMany));
         }
     }
     return {};
 }
 
 std::u16string VerdictText(const TCalculationRecord& record, char16_t separator) {
-    const std::u16string rule = Concat({GradeSelectionRule, u" Знак ", BelowSign, u" — ниже требуемого."});
+    const std::u16string rule = texts::RuleWithSign(GradeSelectionRule, BelowSign);
     return record.Explanation.NoGradeSuits()
                ? Concat({NoSuitableGradeSentence(record, separator), u" ", rule})
                : rule + PastTheTableSentence(record);
@@ -408,16 +399,16 @@ std::u16string Paragraph(std::u16string_view text) {
 std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, std::u16string_view date,
                          TLayerPicture picture) {
     const TCalculationItems items = CalculationItems(record, separator);
-    std::u16string html =
-        Concat({u"<h2>", HtmlEscaped(MethodTitle), u"</h2><p>Дата расчёта: ", HtmlEscaped(date), u"</p>"});
-    html += Concat({u"<h3>Исходные данные</h3>", ItemsAsHtml(items.Inputs, TTableStyle::Sheet)});
-    html += Concat({u"<h3>Результаты</h3>", ItemsAsHtml(items.Results, TTableStyle::Sheet)});
+    std::u16string html = Concat(
+        {u"<h2>", HtmlEscaped(MethodTitle), u"</h2><p>", texts::SheetDate, HtmlEscaped(date), u"</p>"});
+    html += Concat({u"<h3>", texts::SheetInputs, u"</h3>", ItemsAsHtml(items.Inputs, TTableStyle::Sheet)});
+    html += Concat({u"<h3>", texts::SheetResults, u"</h3>", ItemsAsHtml(items.Results, TTableStyle::Sheet)});
     // Beyond the standard, in one paragraph, so that the longest sheet stays on one page; with a
     // pallet, its layer beside it. The picture comes from the view, which draws the layer its own
     // way (LayerPictureName).
     if (!record.Estimate.Grades.empty()) {
         const std::u16string paragraph =
-            Concat({u"<p><b>Вне ГОСТ 9142-90:</b> ",
+            Concat({u"<p><b>", texts::SheetBeyondStandard, u"</b> ",
                     HtmlEscaped(EstimateSentence(record.Estimate, separator)), u"</p>"});
         if (record.Estimate.Pallet && record.Estimate.PalletGiven) {
             const TPalletSize deck = record.Estimate.PalletGiven->Pallet;
@@ -442,7 +433,7 @@ std::u16string SheetHtml(const TCalculationRecord& record, char16_t separator, s
     html += Paragraph(VerdictText(record, separator));
     const std::string_view version = TARNEL_VERSION;
     html += Concat({u"<p style='color:#555555'>tarnel ", std::u16string(version.begin(), version.end()),
-                    u" — расчёт гофрокартона по ГОСТ 9142-90</p>"});
+                    texts::SheetMadeBy, u"</p>"});
     return html;
 }
 

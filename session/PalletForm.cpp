@@ -1,5 +1,6 @@
 #include "PalletForm.h"
 
+#include "ErrorTexts.h"
 #include "Messages.h"
 #include "NumberStatusMessage.h"
 #include "NumberText.h"
@@ -13,14 +14,10 @@ namespace {
 
 TPalletEntryError EntryError(TPalletEntry entry, std::string message, char16_t separator) {
     const texts::TPalletEntryTexts& words = texts::PalletEntries[static_cast<std::size_t>(entry)];
-    std::u16string line(words.Short);
-    if (entry == TPalletEntry::PalletsStacked) {
-        line.append(u": введите целое число от 1, например ").append(words.Example).append(u".");
-    } else {
-        line.append(TakesMillimetres(entry, 0) ? u": введите число миллиметров не меньше нуля, например "
-                                               : u": введите число миллиметров больше нуля, например ");
-        line.append(words.Example).append(u" или ").append(words.Example).append(1, separator).append(u"5.");
-    }
+    std::u16string line =
+        entry == TPalletEntry::PalletsStacked
+            ? texts::PalletCountLine(words.Short, words.Example)
+            : texts::PalletMillimetresLine(words.Short, TakesMillimetres(entry, 0), words.Example, separator);
     return {entry, messages::WithFullStop(std::move(message)), std::move(line)};
 }
 
