@@ -102,4 +102,33 @@ inline std::u16string OldJournalImported(long long imported, long long skipped) 
     return Concat({u"Журнал прежней версии перенесён: записей ", Integer(imported),
                    u", пропущено повреждённых строк ", Integer(skipped), u"."});
 }
+// The journal's dialog: its title (the Журнал расчётов… command's name), buttons, search, export
+// and the question before a delete.
+inline constexpr std::u16string_view JournalTitle = u"Журнал расчётов";
+inline constexpr std::u16string_view JournalSubstitute = u"Подставить";
+inline constexpr std::u16string_view JournalRemove = u"Удалить";
+inline constexpr std::u16string_view JournalSearchLabel = u"&Найти:";
+inline constexpr std::u16string_view JournalSearchHint = u"Поиск по любому тексту записи";
+inline constexpr std::u16string_view JournalExport = u"Экспорт…";
+inline constexpr std::u16string_view JournalExportShown = u"Все показанные записи…";
+inline constexpr std::u16string_view JournalExportSelected = u"Выбранные записи…";
+inline constexpr std::u16string_view JournalExportTitle = u"Экспорт журнала";
+inline constexpr std::u16string_view JournalExportProgress = u"Экспорт журнала…";
+inline constexpr std::u16string_view JournalExportCancel = u"Отмена";
+inline constexpr std::u16string_view JournalExportFileName = u"журнал.csv";
+inline constexpr std::u16string_view CsvForPeopleFilter = u"CSV для Excel и LibreOffice (*.csv)";
+inline constexpr std::u16string_view CsvForBatchFilter = u"CSV для tarnel-batch (*.csv)";
+inline constexpr std::u16string_view WorkbookFilter = u"Книга Excel (*.xlsx)";
+inline constexpr std::u16string_view NothingFound = u"Ничего не найдено.";
+// A count of entries: "Найдено 3 записи.", "Удалить из журнала 3 записи?", the word by the count.
+inline constexpr std::u16string_view EntryOne = u"запись";
+inline constexpr std::u16string_view EntryFew = u"записи";
+inline constexpr std::u16string_view EntryMany = u"записей";
+inline std::u16string FoundWords(long long count, std::u16string_view entries) {
+    return Concat({u"Найдено ", Integer(count), u" ", entries, u"."});
+}
+inline std::u16string RemoveQuestion(long long count, std::u16string_view entries) {
+    return Concat({u"Удалить из журнала ", Integer(count), u" ", entries, u"?"});
+}
+
 } // namespace tarnel::texts

@@ -44,8 +44,8 @@ namespace tarnel::window {
 namespace {
 
 // The two CSV exports: the dialog's texts for people's spreadsheets, and tarnel-batch's own columns.
-const QString kForPeopleFilter = QStringLiteral("CSV для Excel и LibreOffice (*.csv)");
-const QString kForBatchFilter = QStringLiteral("CSV для tarnel-batch (*.csv)");
+const QString kForPeopleFilter = ToQString(texts::CsvForPeopleFilter);
+const QString kForBatchFilter = ToQString(texts::CsvForBatchFilter);
 
 } // namespace
 
@@ -56,15 +56,15 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSu
       m_model(new TJournalModel(*journal.Store(), decimalSeparator, this)), m_follow(new QTimer(this)),
       m_searchPause(new QTimer(this)), m_search(new QLineEdit(this)), m_found(new QLabel(this)),
       m_said(new QLabel(this)), m_table(new QTableView(this)),
-      m_substitute(new QPushButton(QStringLiteral("Подставить"), this)),
-      m_remove(new QPushButton(QStringLiteral("Удалить"), this)) {
+      m_substitute(new QPushButton(ToQString(texts::JournalSubstitute), this)),
+      m_remove(new QPushButton(ToQString(texts::JournalRemove), this)) {
     setObjectName(QStringLiteral("JournalDialog"));
-    setWindowTitle(QStringLiteral("Журнал расчётов"));
+    setWindowTitle(ToQString(texts::JournalTitle));
 
     m_search->setObjectName(QStringLiteral("JournalSearch"));
-    m_search->setPlaceholderText(QStringLiteral("Поиск по любому тексту записи"));
+    m_search->setPlaceholderText(ToQString(texts::JournalSearchHint));
     m_search->setClearButtonEnabled(true);
-    auto* searchLabel = new QLabel(QStringLiteral("&Найти:"), this);
+    auto* searchLabel = new QLabel(ToQString(texts::JournalSearchLabel), this);
     searchLabel->setBuddy(m_search);
 
     m_table->setObjectName(QStringLiteral("JournalTable"));
@@ -81,15 +81,15 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSu
     m_substitute->setObjectName(QStringLiteral("JournalSubstitute"));
     m_substitute->setDefault(true); // Enter in the table or the search field
     m_remove->setObjectName(QStringLiteral("JournalRemove"));
-    auto* exportButton = new QPushButton(QStringLiteral("Экспорт…"), this);
+    auto* exportButton = new QPushButton(ToQString(texts::JournalExport), this);
     exportButton->setObjectName(QStringLiteral("JournalExport"));
     exportButton->setAutoDefault(false);
     m_remove->setAutoDefault(false);
     auto* exportMenu = new QMenu(exportButton);
-    m_exportAll = exportMenu->addAction(QStringLiteral("Все показанные записи…"));
-    m_exportSelected = exportMenu->addAction(QStringLiteral("Выбранные записи…"));
+    m_exportAll = exportMenu->addAction(ToQString(texts::JournalExportShown));
+    m_exportSelected = exportMenu->addAction(ToQString(texts::JournalExportSelected));
     exportButton->setMenu(exportMenu);
-    auto* closeButton = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* closeButton = new QPushButton(ToQString(texts::Close), this);
     closeButton->setAutoDefault(false);
 
     m_found->setObjectName(QStringLiteral("JournalFound"));
@@ -241,11 +241,10 @@ void TJournalDialog::ShowFound() {
         return;
     }
     const auto total = static_cast<long long>(m_model->Total());
-    m_found->setText(total == 0
-                         ? QStringLiteral("Ничего не найдено.")
-                         : QStringLiteral("Найдено %1 %2.")
-                               .arg(total)
-                               .arg(ToQString(texts::PluralForm(total, u"запись", u"записи", u"записей"))));
+    m_found->setText(total == 0 ? ToQString(texts::NothingFound)
+                                : ToQString(texts::FoundWords(total, texts::PluralForm(total, texts::EntryOne,
+                                                                                       texts::EntryFew,
+                                                                                       texts::EntryMany))));
 }
 
 void TJournalDialog::FollowOtherWindows() {
@@ -331,10 +330,9 @@ void TJournalDialog::RemoveSelected() {
         return;
     }
     const auto count = static_cast<long long>(ids.size());
-    QMessageBox ask(QMessageBox::Question, QStringLiteral("Журнал расчётов"),
-                    QStringLiteral("Удалить из журнала %1 %2?")
-                        .arg(count)
-                        .arg(ToQString(texts::PluralForm(count, u"запись", u"записи", u"записей"))),
+    QMessageBox ask(QMessageBox::Question, ToQString(texts::JournalTitle),
+                    ToQString(texts::RemoveQuestion(
+                        count, texts::PluralForm(count, texts::EntryOne, texts::EntryFew, texts::EntryMany))),
                     QMessageBox::Yes | QMessageBox::No, this);
     ask.setDefaultButton(QMessageBox::No);
     if (ask.exec() != QMessageBox::Yes) {
@@ -351,12 +349,12 @@ void TJournalDialog::Export(bool selectedOnly) {
     const QString key = QStringLiteral("journal/folder");
     QString filters = kForPeopleFilter + QStringLiteral(";;") + kForBatchFilter;
     if (CanExportWorkbooks()) {
-        filters += QStringLiteral(";;Книга Excel (*.xlsx)");
+        filters += QStringLiteral(";;") + ToQString(texts::WorkbookFilter);
     }
     QString chosen = kForPeopleFilter;
     const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Экспорт журнала"), QDir(SaveFolder(key)).filePath(QStringLiteral("журнал.csv")),
-        filters, &chosen);
+        this, ToQString(texts::JournalExportTitle),
+        QDir(SaveFolder(key)).filePath(ToQString(texts::JournalExportFileName)), filters, &chosen);
     if (!path.isEmpty() &&
         ExportTo(path, selectedOnly, chosen == kForBatchFilter ? TCsvFor::Batch : TCsvFor::People)) {
         RememberSaveFolder(key, path);
@@ -397,8 +395,8 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
     }
     // The entries as one query reads them, each written as it comes: memory that does not grow
     // with the journal, and a progress that can be cancelled.
-    QProgressDialog progress(QStringLiteral("Экспорт журнала…"), QStringLiteral("Отмена"), 0,
-                             static_cast<int>(std::min<std::size_t>(m_model->Total(), INT_MAX)), this);
+    QProgressDialog progress(ToQString(texts::JournalExportProgress), ToQString(texts::JournalExportCancel),
+                             0, static_cast<int>(std::min<std::size_t>(m_model->Total(), INT_MAX)), this);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     int done = 0;

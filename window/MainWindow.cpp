@@ -304,7 +304,8 @@ void MainWindow::CreateMenu() {
     c.ExitAction = action("ExitAction", QStringLiteral("В&ыход"), QKeySequence(Qt::CTRL | Qt::Key_Q));
     c.AboutQtAction = action("AboutQtAction", QStringLiteral("О &Qt"), QKeySequence());
     c.JournalAction =
-        action("JournalAction", QStringLiteral("&Журнал расчётов…"), QKeySequence(Qt::CTRL | Qt::Key_J));
+        action("JournalAction", QStringLiteral("&") + ToQString(texts::JournalTitle) + QStringLiteral("…"),
+               QKeySequence(Qt::CTRL | Qt::Key_J));
     c.JournalAction->setEnabled(m_journal != nullptr);
 
     // The context menu as it was; the menu bar holds the same actions.
