@@ -21,14 +21,6 @@ constexpr unsigned QuotingByte(char c) {
     return unsigned{c == ','} + unsigned{c == ';'} + unsigned{c == '\t'} + unsigned{c == '"'} +
            unsigned{c == '\r'} + unsigned{c == '\n'};
 }
-// A byte that makes its field quoted whatever the delimiter.
-constexpr bool QuotesAnyField(char c) {
-    return QuotingByte(c) != 0;
-}
-// A byte that makes its field quoted.
-constexpr bool QuotesItsField(char c, char delimiter) {
-    return c == delimiter || QuotesAnyField(c);
-}
 
 namespace detail {
 void AppendQuoted(std::string& line, std::string_view field);
