@@ -76,7 +76,10 @@ qt_switches=(-DBUILD_SHARED_LIBS=ON -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
 # by other switches, is made again.
 is_built() { [ "$(cat "$1/.built" 2>/dev/null)" = "$2" ]; }
 sqlite_recipe="one object from sqlite3.c, with debian/rules' options, FTS4 and FTS5"
-xlsxwriter_recipe="static, its own minizip, Debian's zlib for MinGW"
+# libxlsxwriter prints numbers through its own dtoa (Grisu2): digits that read back as the same double,
+# whatever the C locale, where its default "%.16G" takes the locale's decimal mark and loses the 17th
+# digit.
+xlsxwriter_recipe="static, its own minizip, Debian's zlib for MinGW, its own locale-free dtoa"
 
 # Qt's own Russian texts (Debian's qt6-translations-l10n, of the same Qt) where Qt for Windows looks
 # for them, beside its libraries' folder.
@@ -165,7 +168,9 @@ build_sqlite() {
 build_xlsxwriter() {
     local version prefix work
     version=$(installed_version libxlsxwriter-dev)
-    prefix=$cache/xlsxwriter-${version}-mingw64
+    # Named by the recipe too (its numbers through the library's own dtoa, which no C locale
+    # changes): a build by the earlier recipe, which others may be using, stays as it is.
+    prefix=$cache/xlsxwriter-${version}-dtoa-mingw64
     is_built "$prefix" "$xlsxwriter_recipe" && { echo "$prefix"; return; }
     say "libxlsxwriter $version for Windows: building it"
     rm -rf "$prefix"
@@ -176,7 +181,7 @@ build_xlsxwriter() {
         local tree
         tree=$(find . -maxdepth 1 -type d -name 'libxlsxwriter-*' | head -n 1)
         run_logged "$work/build.log" cmake -S "$tree" -B build "${mingw_cmake[@]}" -DCMAKE_INSTALL_PREFIX="$prefix" \
-            -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
+            -DBUILD_SHARED_LIBS=OFF -DUSE_SYSTEM_MINIZIP=OFF -DUSE_DTOA_LIBRARY=ON -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF
         run_logged "$work/build.log" cmake --build build --parallel "$jobs"
         run_logged "$work/build.log" cmake --install build
     )

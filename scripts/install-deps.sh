@@ -22,11 +22,13 @@ ci) packages+=("${test_packages[@]}" clang libclang-rt-14-dev clang-format-14 li
 windows)
     packages=(cmake ninja-build g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 libgtest-dev wine64 unzip
         # Qt, SQLite and libxlsxwriter built from Debian's sources (scripts/build-windows-libs.sh): the
-        # source unpacker, Qt's host tools, tclsh for SQLite's one-file form, zlib for Windows
-        dpkg-dev perl qt6-base-dev qt6-base-dev-tools tcl libz-mingw-w64-dev
-        # the window's suites and the installed program under Wine, the installer
+        # source unpacker, Qt's host tools, tclsh for SQLite's one-file form, zlib for Windows; the
+        # versions to build are those of SQLite's and libxlsxwriter's packages here
+        dpkg-dev perl qt6-base-dev qt6-base-dev-tools tcl libz-mingw-w64-dev libsqlite3-dev libxlsxwriter-dev
+        # the window's suites and the installed program under Wine (its workbook read by openpyxl), the
+        # installer
         xvfb xauth xclip x11-xkb-utils xdotool x11-apps netpbm qt6-translations-l10n fonts-wine fonts-liberation
-        nsis zip)
+        python3-openpyxl nsis zip)
     ;;
 coverage) packages=(cmake ninja-build g++ pkgconf libgtest-dev libxlsxwriter-dev libminizip-dev zlib1g-dev libsqlite3-dev gcovr) ;;
 platforms) packages=(cmake ninja-build libgtest-dev man-db g++-aarch64-linux-gnu qemu-user) ;;

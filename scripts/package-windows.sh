@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Packs the Windows build: a folder with tarnel.exe, tarnel-batch.exe, the print module, the Qt and
-# MinGW libraries, Qt's plugins and Russian texts, qt.conf, a Russian README, the licences and the
-# note of Qt's source and switches; the zip of that folder and the per-user installer (NSIS).
+# Packs the Windows build: a folder with tarnel.exe, tarnel-batch.exe, the print and workbook
+# modules, the Qt and MinGW libraries, Qt's plugins and Russian texts, qt.conf, a Russian README, the
+# licences and the note of Qt's source and switches; the zip of that folder and the per-user
+# installer (NSIS).
 #   scripts/package-windows.sh BUILD_DIR QT_PREFIX    (scripts/test-windows.sh calls it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -15,7 +16,8 @@ folder=$package_dir/$name
 rm -rf "$package_dir"
 mkdir -p "$folder"/{platforms,styles,imageformats,translations}
 
-cp "$build_dir/window/tarnel.exe" "$build_dir/window/tarnel_print.dll" "$build_dir/batch/tarnel-batch.exe" "$folder/"
+cp "$build_dir/window/tarnel.exe" "$build_dir/window/tarnel_print.dll" "$build_dir/window/tarnel_xlsx.dll" \
+    "$build_dir/batch/tarnel-batch.exe" "$folder/"
 for library in Core Gui Widgets PrintSupport; do
     cp "$qt/bin/Qt6$library.dll" "$folder/"
 done

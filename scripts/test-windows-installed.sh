@@ -3,7 +3,8 @@
 # 1251, a profile folder in Cyrillic, the keyboard in both layouts, a virtual desktop (so that
 # dialogs get keys without a window manager). Installs silently, pastes a box from the X clipboard,
 # calculates (F9), copies the results and reads them from the clipboard, finds the journal in the
-# Cyrillic AppData, saves the PDF, takes screenshots at 96 and 192 dpi, uninstalls silently.
+# Cyrillic AppData, saves the PDF, exports the journal as a workbook, takes screenshots at 96 and 192
+# dpi, uninstalls silently.
 #   scripts/test-windows-installed.sh SETUP.EXE SCREENSHOT_FOLDER   (scripts/test-windows.sh runs it)
 set -euo pipefail
 setup=$(realpath "$1")
@@ -73,7 +74,7 @@ keys() { # sends keys to the virtual desktop, which passes them to its focused w
 "$wine" "$setup" /S </dev/null >/dev/null 2>&1
 /usr/lib/wine/wineserver -w
 installed=$profile/AppData/Local/Programs/tarnel
-for file in tarnel.exe tarnel-batch.exe tarnel_print.dll Qt6Widgets.dll platforms/qwindows.dll qt.conf \
+for file in tarnel.exe tarnel-batch.exe tarnel_print.dll tarnel_xlsx.dll Qt6Widgets.dll platforms/qwindows.dll qt.conf \
     uninstall.exe README.txt; do
     [ -e "$installed/$file" ] || fail "not installed: $file"
 done
@@ -127,6 +128,31 @@ wait_for 20 bash -c "find -L '$profile' -name '*.pdf' | grep -q ." || fail "no P
 pdf=$(find -L "$profile" -name '*.pdf' | head -n 1)
 echo "PDF: ${pdf#"$profile"/}"
 [ "$(head -c 5 "$pdf")" = "%PDF-" ] || fail "not a PDF: $pdf"
+
+# The journal exported as a workbook under the Cyrillic profile (its temporary folder too), read back
+# by openpyxl: the entry's figures as numbers, tarnel-batch's to the bit.
+keys ctrl+j
+keys ctrl+f shift+Tab shift+Tab space # from the search field back to Export, and its menu
+keys Down Up                          # an item chosen, which Return takes (not one only lit)
+keys Return                           # all entries shown
+keys Tab End                          # the workbook's filter, which names the file журнал.xlsx
+screenshot export-dialog
+keys Return
+wait_for 20 bash -c "find -L '$profile' -name 'журнал.xlsx' | grep -q ." || fail "no workbook exported"
+workbook=$(find -L "$profile" -name 'журнал.xlsx' | head -n 1)
+/usr/bin/python3 - "$workbook" "${fields[@]:7:5}" <<'PYTHON' || fail "the workbook is not the journal's: $workbook"
+import sys
+import openpyxl
+
+rows = list(openpyxl.load_workbook(sys.argv[1]).active.values)
+assert len(rows) == 2 and rows[0][2] == "Марка", rows
+assert rows[1][2:7] == ("Т-22", 600, 400, 300, 12.5), rows[1]
+assert list(rows[1][10:15]) == [float(f) for f in sys.argv[2:7]], (rows[1], sys.argv[2:])
+PYTHON
+echo "workbook: ${workbook#"$profile"/}, read back"
+left=$(find "$profile/Temp" "$profile/AppData/Local/Temp" -maxdepth 1 -name 'tarnel-*' 2>/dev/null || true)
+[ -z "$left" ] || fail "the export left its working folder: $left"
+keys Escape
 keys alt+F4
 /usr/lib/wine/wineserver -k 2>/dev/null || true
 /usr/lib/wine/wineserver -w

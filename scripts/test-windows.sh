@@ -12,7 +12,7 @@ build_dir=build-windows
 
 scripts/install-deps.sh windows
 
-libraries=$(scripts/build-windows-libs.sh qt sqlite)
+libraries=$(scripts/build-windows-libs.sh qt sqlite xlsxwriter)
 TARNEL_WINDOWS_LIBS=$(paste -sd ';' <<<"$libraries")
 export TARNEL_WINDOWS_LIBS
 qt=$(grep '/qt-' <<<"$libraries")

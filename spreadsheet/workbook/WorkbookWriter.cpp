@@ -1,19 +1,31 @@
 #include "WorkbookWriter.h"
 
-#include "WorkbookNumbers.h"
+#include "FilePath.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
 #ifdef TARNEL_HAVE_XLSX
+#ifndef TARNEL_XLSXWRITER_DTOA
+#include "WorkbookNumbers.h"
+#endif
+
 #include <xlsxwriter.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#ifdef _WIN32
+#include <atomic>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <clocale>
 #include <locale.h>
+#endif
 #endif
 
 namespace tarnel::spreadsheet {
@@ -46,6 +58,14 @@ std::string WorkbookCellProblem(const std::string& text) {
 
 #ifdef TARNEL_HAVE_XLSX
 
+#ifdef TARNEL_XLSXWRITER_DTOA
+// Nothing to put right: see TCNumbers.
+struct TExactNumbers {
+    static bool Note(std::uint32_t, std::uint32_t, double, const fs::path&) { return true; }
+    static std::string PutInto(const fs::path&) { return {}; }
+};
+#endif
+
 namespace {
 
 // The width of a column in Excel's units (characters) that shows `text` (UTF-8) whole; a longer
@@ -61,6 +81,13 @@ double ColumnWidth(const std::string& text) {
 constexpr const char* kDateTimeFormat = "dd.mm.yyyy hh:mm:ss";
 constexpr std::size_t kDateTimeCharacters = 19;
 
+#ifdef TARNEL_XLSXWRITER_DTOA
+// This libxlsxwriter (Windows') prints numbers through its own dtoa: digits that read back as the
+// same double, whatever the C locale. Nothing to switch, nor to put right afterwards.
+struct TCNumbers {
+    TCNumbers() {} // a guard's, as the other one is
+};
+#else
 // libxlsxwriter prints numbers with the C library's decimal mark, so in a comma locale (the
 // window's, under ru_RU) it would write "108,891" into the sheet and spoil the workbook. Its calls
 // run with LC_NUMERIC of "C" for this thread alone.
@@ -84,12 +111,87 @@ private:
     locale_t m_c;
     locale_t m_previous = nullptr;
 };
+#endif
+
+// The workbook's folder of its own, and its name as libxlsxwriter is given it.
+struct TWorkFolder {
+    fs::path Path;
+    std::string Name;
+};
+
+#ifdef _WIN32
+// libxlsxwriter, as MinGW builds it, opens its files by narrow names, which Windows reads in the
+// ANSI code page: the folder is named to it in that code page where it holds every character of
+// the name (a Cyrillic profile folder under code page 1251), else by its short (8.3) name.
+std::optional<std::string> InCodePage(const std::wstring& name) {
+    const int length = static_cast<int>(name.size());
+    BOOL lost = FALSE;
+    const int size =
+        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), length, nullptr, 0, nullptr, &lost);
+    if (size <= 0 || lost) {
+        return std::nullopt;
+    }
+    std::string narrow(static_cast<std::size_t>(size), '\0');
+    ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, name.data(), length, narrow.data(), size, nullptr,
+                          nullptr);
+    return narrow;
+}
+
+std::optional<std::string> NarrowName(const fs::path& folder) {
+    if (std::optional<std::string> name = InCodePage(folder.wstring())) {
+        return name;
+    }
+    std::wstring shortName(MAX_PATH, L'\0');
+    DWORD size = ::GetShortPathNameW(folder.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (size > shortName.size()) {
+        shortName.resize(size);
+        size = ::GetShortPathNameW(folder.c_str(), shortName.data(), size);
+    }
+    if (size == 0 || size > shortName.size()) {
+        return std::nullopt;
+    }
+    shortName.resize(size);
+    return InCodePage(shortName);
+}
+
+// Empty on success. In the user's own temporary folder, which no other user may enter.
+std::string MakeWorkFolder(TWorkFolder& made) {
+    std::error_code error;
+    const fs::path temporary = fs::temp_directory_path(error);
+    static std::atomic<unsigned> count{0};
+    for (int attempt = 0; !error && attempt < 100; ++attempt) {
+        fs::path folder = temporary / (L"tarnel-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                                       std::to_wstring(count++));
+        if (fs::create_directory(folder, error)) {
+            std::optional<std::string> name = NarrowName(folder);
+            if (!name) {
+                fs::remove(folder, error);
+                return "the temporary folder's name is not in the system's code page: " +
+                       Utf8FromPath(temporary);
+            }
+            made = {std::move(folder), std::move(*name)};
+            return {};
+        }
+    }
+    return "cannot make a folder for the workbook";
+}
+#else
+std::string MakeWorkFolder(TWorkFolder& made) {
+    std::string folder = (fs::temp_directory_path() / "tarnel-batch-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) {
+        return "cannot make a folder for the workbook";
+    }
+    made = {folder, folder};
+    return {};
+}
+#endif
 
 } // namespace
 
 struct TWorkbookWriter::TState {
     fs::path Folder;
     fs::path File;
+    std::string FolderName; // as libxlsxwriter opens it
     lxw_workbook* Workbook = nullptr;
     lxw_worksheet* Sheet = nullptr;
     lxw_format* Bold = nullptr;
@@ -127,22 +229,25 @@ TWorkbookWriter::~TWorkbookWriter() {
 std::string TWorkbookWriter::Start(const std::vector<std::string>& header, const TMadeFolder& madeFolder) {
     const TCNumbers numbers;
     TState& state = *m_state;
-    std::string folder = (fs::temp_directory_path() / "tarnel-batch-XXXXXX").string();
-    if (::mkdtemp(folder.data()) == nullptr) {
-        return "cannot make a folder for the workbook";
+    TWorkFolder folder;
+    if (std::string failure = MakeWorkFolder(folder); !failure.empty()) {
+        return failure;
     }
-    state.Folder = folder;
-    state.File = state.Folder / "book.xlsx";
+    constexpr const char* kBook = "book.xlsx";
+    state.Folder = std::move(folder.Path);
+    state.FolderName = std::move(folder.Name);
+    state.File = state.Folder / kBook;
     if (madeFolder) {
-        madeFolder(state.Folder.string(), state.File.filename().string());
+        madeFolder(Utf8FromPath(state.Folder), kBook);
     }
-    // libxlsxwriter's own working files there are unlinked as soon as made; the book is named only
-    // while it is being written.
-    std::string temporary = state.Folder.string();
+    // libxlsxwriter's own working files there are unlinked as soon as made (on Windows, deleted when
+    // closed); the book is named only while it is being written. Its name is joined as bytes: a
+    // std::filesystem::path made from them would read them in another code page.
+    const std::string book = state.FolderName + static_cast<char>(fs::path::preferred_separator) + kBook;
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
-    options.tmpdir = temporary.data();
-    state.Workbook = workbook_new_opt(state.File.c_str(), &options);
+    options.tmpdir = state.FolderName.data();
+    state.Workbook = workbook_new_opt(book.c_str(), &options);
     if (state.Workbook == nullptr) {
         return "cannot start the workbook";
     }

@@ -35,10 +35,11 @@ struct TCell {
 
 // An .xlsx workbook of one sheet, written through libxlsxwriter row by row in its constant-memory
 // mode: the header row bold and frozen, columns as wide as their widest text (up to a limit),
-// numbers as numeric cells, date-times as date-time cells and text as text. libxlsxwriter writes only to a
-// named file, so the workbook is made in a folder of its own that no one else may enter (mkdtemp, mode 0700),
-// then copied into the output stream, which keeps the output's own guarantees (a temporary file renamed over
-// the target); the folder goes when the writer does.
+// numbers as numeric cells, date-times as date-time cells and text as text. libxlsxwriter writes only
+// to a named file, so the workbook is made in a folder of its own that no one else may enter (mkdtemp,
+// mode 0700; on Windows one in the user's own temporary folder), then copied into the output stream,
+// which keeps the output's own guarantees (a temporary file renamed over the target); the folder goes
+// when the writer does.
 class TWorkbookWriter {
 public:
     TWorkbookWriter();
