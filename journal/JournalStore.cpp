@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #ifdef _WIN32
@@ -1175,10 +1177,29 @@ TJournalImport ImportJournalFile(TJournalStore& store, const std::string& csvPat
     } while (progress.Done < size);
     file.close();
     // Only now, with every entry on the disk: a kill before this leaves the file to be read again.
+    // Windows renames no file that another window holds open: that window's import of it finds every
+    // entry kept and renames it a moment later, so this one tries again meanwhile. A file gone is
+    // another window's import, which said what there was to say (Windows' libstdc++ says EIO for it,
+    // not ENOENT).
+#ifdef _WIN32
+    constexpr int kRenameTries = 100; // 5 s
+#else
+    constexpr int kRenameTries = 1;
+#endif
     std::error_code notRenamed;
-    fs::rename(csvFile, PathFromUtf8(csvPath + ".imported"), notRenamed);
-    if (notRenamed == std::errc::no_such_file_or_directory) {
-        return {}; // another window's import, which said what there was to say
+    for (int tries = 1;; ++tries) {
+        fs::rename(csvFile, PathFromUtf8(csvPath + ".imported"), notRenamed);
+        std::error_code gone;
+        if (notRenamed && !fs::exists(fs::symlink_status(csvFile, gone))) {
+            return {};
+        }
+        if (!notRenamed || tries == kRenameTries) {
+            break;
+        }
+        if (stop && stop()) {
+            return {0, 0, {}}; // the next start goes on
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     if (notRenamed) {
         return {0, 0, ToUtf8(texts::JournalFileNotRenamed(Shown(csvPath), ToUtf16(notRenamed.message())))};

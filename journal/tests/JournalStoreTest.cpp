@@ -595,11 +595,6 @@ TEST_F(JournalStore, AJournalCsvOfManyBatchesKeepsEveryEntryOnce) {
 // Two windows started together import the same journal.csv: they take turns, each entry is kept
 // once, and neither says the file was missing when the other renamed it.
 TEST_F(JournalStore, TwoWindowsImportingTogetherKeepEachEntryOnceAndSayNothingFalse) {
-#ifdef _WIN32
-    // The file one window still reads cannot be renamed by the other there, which then says
-    // "Cannot rename", though every entry is kept once and the next start renames it.
-    GTEST_SKIP() << "Windows renames no file that another window holds open";
-#endif
     std::string csv = JournalHeaderLine();
     for (int k = 1; k <= 6000; ++k) {
         csv += JournalLine(Entry(k % 1000 + 1, 300 + k));
