@@ -218,7 +218,8 @@ private:
         return best;
     }
 
-    std::int32_t Best(double x, double y) const { return m_best[Index(Floor(m_x, x), Floor(m_y, y))].Count; }
+    // The best count of the size whose raster points are `i` and `j`.
+    std::int32_t Best(std::size_t i, std::size_t j) const { return m_best[Index(i, j)].Count; }
 
     // The four outer blocks of a pinwheel: along the bottom to x2, up the right to y2, along the top
     // from x1, down the left to y1; the fifth in the middle.
@@ -230,14 +231,33 @@ private:
             straight >= AreaBound(length, width)) {
             return {};
         }
+        // The raster points of the blocks' sides (to y, past y to the deck's end, from y1 to y2, and
+        // the same along the length), each found once where its side is fixed: searched for every
+        // block in the innermost loop, they took nine tenths of a plan.
+        const std::size_t n = m_y.size();
+        std::vector<std::size_t> toY(n);
+        std::vector<std::size_t> pastY(n);
+        std::vector<std::size_t> between(n * n); // [y1 * n + y2]: from y1 to y2
+        for (std::size_t y = 1; y < n && m_y[y] < width; ++y) {
+            toY[y] = Floor(m_y, m_y[y]);
+            pastY[y] = Floor(m_y, width - m_y[y]);
+            for (std::size_t y2 = y + 1; y2 < n && m_y[y2] < width; ++y2) {
+                between[y * n + y2] = Floor(m_y, m_y[y2] - m_y[y]);
+            }
+        }
         for (std::size_t x1 = 1; x1 < m_x.size(); ++x1) {
+            const std::size_t toX1 = Floor(m_x, m_x[x1]);
+            const std::size_t pastX1 = Floor(m_x, length - m_x[x1]);
             for (std::size_t x2 = x1 + 1; x2 < m_x.size() && m_x[x2] < length; ++x2) {
-                for (std::size_t y1 = 1; y1 < m_y.size(); ++y1) {
-                    for (std::size_t y2 = y1 + 1; y2 < m_y.size() && m_y[y2] < width; ++y2) {
-                        const std::int32_t count = Best(m_x[x2], m_y[y1]) + Best(length - m_x[x2], m_y[y2]) +
-                                                   Best(length - m_x[x1], width - m_y[y2]) +
-                                                   Best(m_x[x1], width - m_y[y1]) +
-                                                   Best(m_x[x2] - m_x[x1], m_y[y2] - m_y[y1]);
+                const std::size_t toX2 = Floor(m_x, m_x[x2]);
+                const std::size_t pastX2 = Floor(m_x, length - m_x[x2]);
+                const std::size_t x1ToX2 = Floor(m_x, m_x[x2] - m_x[x1]);
+                // Past the width's end no y2 follows y1.
+                for (std::size_t y1 = 1; y1 < n && m_y[y1] < width; ++y1) {
+                    for (std::size_t y2 = y1 + 1; y2 < n && m_y[y2] < width; ++y2) {
+                        const std::int32_t count = Best(toX2, toY[y1]) + Best(pastX2, toY[y2]) +
+                                                   Best(pastX1, pastY[y2]) + Best(toX1, pastY[y1]) +
+                                                   Best(x1ToX2, between[y1 * n + y2]);
                         if (count > best.Count) {
                             best = {count, x1, x2, y1, y2};
                         }
