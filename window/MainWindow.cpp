@@ -227,7 +227,45 @@ void MainWindow::CreateControls() {
     c.EstimateLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
     c.EstimateLine->setContentsMargins(8, 0, 8, 2);
     c.EstimateLine->hide();
+}
+
+void MainWindow::BuildPalletGroup() {
+    TMainWindowControls& c = m_controls;
+    if (c.Pallet.Group != nullptr) {
+        return;
+    }
     c.Pallet = MakePalletPanel(this, form::ClientWidth);
+    // What the session holds, before the edits are connected: showing it changes nothing.
+    ShowPalletForm(TEntryWrite::Plain);
+    ShowPallet();
+    QWidget* const order[] = {c.BoardTypeGroup->Item(1),
+                              c.Pallet.Entry(session::TPalletEntry::BoardThickness),
+                              c.Pallet.PalletList,
+                              c.Pallet.Entry(session::TPalletEntry::PalletLength),
+                              c.Pallet.Entry(session::TPalletEntry::PalletWidth),
+                              c.Pallet.Entry(session::TPalletEntry::PalletHeight),
+                              c.Pallet.Entry(session::TPalletEntry::LoadHeight),
+                              c.Pallet.Entry(session::TPalletEntry::PalletsStacked),
+                              c.Pallet.StackFromPallet};
+    for (std::size_t k = 1; k < std::size(order); ++k) {
+        setTabOrder(order[k - 1], order[k]);
+    }
+    for (std::size_t k = 0; k < session::PalletEntryCount; ++k) {
+        connect(c.Pallet.Entries[k], &QLineEdit::textChanged, this, [this, k](const QString& text) {
+            m_session.SetPalletEntry(static_cast<session::TPalletEntry>(k), text.toStdU16String());
+            ShowResults();
+        });
+    }
+    connect(c.Pallet.PalletList, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) {
+            m_session.SetPalletChoice(static_cast<std::size_t>(index));
+            ShowForm();
+        }
+    });
+    connect(c.Pallet.StackFromPallet, &QCheckBox::toggled, this, [this](bool checked) {
+        m_session.SetStackFromPallet(checked);
+        ShowResults();
+    });
 }
 
 void MainWindow::CreateStatusBar() {
@@ -267,7 +305,7 @@ void MainWindow::Relayout() {
         c.EstimateLine->setGeometry(0, y, form::ClientWidth, height);
         y += height;
     }
-    if (!c.Pallet.Group->isHidden()) {
+    if (c.Pallet.Group != nullptr && !c.Pallet.Group->isHidden()) {
         const int height = c.Pallet.Group->sizeHint().height();
         c.Pallet.Group->setGeometry(0, y, form::ClientWidth, height);
         y += height;
@@ -351,15 +389,7 @@ void MainWindow::SetTabOrder() {
                               c.CalculateButton,
                               c.CloseButton,
                               c.BoardTypeGroup->Item(0),
-                              c.BoardTypeGroup->Item(1),
-                              c.Pallet.Entry(session::TPalletEntry::BoardThickness),
-                              c.Pallet.PalletList,
-                              c.Pallet.Entry(session::TPalletEntry::PalletLength),
-                              c.Pallet.Entry(session::TPalletEntry::PalletWidth),
-                              c.Pallet.Entry(session::TPalletEntry::PalletHeight),
-                              c.Pallet.Entry(session::TPalletEntry::LoadHeight),
-                              c.Pallet.Entry(session::TPalletEntry::PalletsStacked),
-                              c.Pallet.StackFromPallet};
+                              c.BoardTypeGroup->Item(1)};
     for (std::size_t k = 1; k < std::size(order); ++k) {
         setTabOrder(order[k - 1], order[k]);
     }
@@ -432,24 +462,11 @@ void MainWindow::ConnectCommands() {
     });
     // The pallet group: opened beside the stack count, its edits to the session as the others.
     connect(c.PalletButton, &QPushButton::toggled, this, [this](bool open) {
+        if (open) {
+            BuildPalletGroup();
+        }
         m_controls.Pallet.Group->setVisible(open);
         Relayout();
-    });
-    for (std::size_t k = 0; k < session::PalletEntryCount; ++k) {
-        connect(c.Pallet.Entries[k], &QLineEdit::textChanged, this, [this, k](const QString& text) {
-            m_session.SetPalletEntry(static_cast<session::TPalletEntry>(k), text.toStdU16String());
-            ShowResults();
-        });
-    }
-    connect(c.Pallet.PalletList, &QComboBox::currentIndexChanged, this, [this](int index) {
-        if (index >= 0) {
-            m_session.SetPalletChoice(static_cast<std::size_t>(index));
-            ShowForm();
-        }
-    });
-    connect(c.Pallet.StackFromPallet, &QCheckBox::toggled, this, [this](bool checked) {
-        m_session.SetStackFromPallet(checked);
-        ShowResults();
     });
     // Calculate from anywhere in the window (F9 is the menu's); Enter alone still does nothing.
     for (const QKeySequence& keys :
@@ -458,35 +475,45 @@ void MainWindow::ConnectCommands() {
     }
 }
 
+void MainWindow::ShowEntryText(QLineEdit* entry, const std::u16string& text, TEntryWrite write) {
+    const QString shown = QString::fromStdU16String(text);
+    if (entry->text() == shown) {
+        return;
+    }
+    if (write == TEntryWrite::Undoable) {
+        // setText would clear the entry's undo history; a replacement typed over all is one step.
+        entry->selectAll();
+        entry->insert(shown);
+    } else {
+        entry->setText(shown);
+    }
+}
+
 void MainWindow::ShowForm(TEntryWrite write) {
     const TMainWindowControls& c = m_controls;
     const session::TFormState& form = m_session.Form();
-    const auto show = [](QLineEdit* entry, const std::u16string& text, TEntryWrite how) {
-        const QString shown = QString::fromStdU16String(text);
-        if (entry->text() == shown) {
-            return;
-        }
-        if (how == TEntryWrite::Undoable) {
-            // setText would clear the entry's undo history; a replacement typed over all is one step.
-            entry->selectAll();
-            entry->insert(shown);
-        } else {
-            entry->setText(shown);
-        }
-    };
     QLineEdit* const entries[] = {c.LengthEntry, c.WidthEntry, c.HeightEntry, c.NetMassEntry};
     for (std::size_t k = 0; k < session::EntryCount; ++k) {
-        show(entries[k], form.Entries[k], write);
+        ShowEntryText(entries[k], form.Entries[k], write);
     }
     c.StorageTermList->setCurrentIndex(static_cast<int>(form.StorageTerm));
-    show(c.StackCountEntry, form.StackCount.Text(), write);
+    ShowEntryText(c.StackCountEntry, form.StackCount.Text(), write);
     c.BoardTypeGroup->SetItemIndex(static_cast<int>(form.BoardType));
-    for (std::size_t k = 0; k < session::PalletEntryCount; ++k) {
-        show(c.Pallet.Entries[k], form.Pallet.Entries[k], write);
-    }
-    c.Pallet.PalletList->setCurrentIndex(static_cast<int>(form.Pallet.Choice));
-    show(c.NameEntry, m_session.Name(), write);
+    ShowEntryText(c.NameEntry, m_session.Name(), write);
+    ShowPalletForm(write);
     ShowResults();
+}
+
+void MainWindow::ShowPalletForm(TEntryWrite write) {
+    const TMainWindowControls& c = m_controls;
+    if (c.Pallet.Group == nullptr) {
+        return;
+    }
+    const session::TPalletForm& form = m_session.Form().Pallet;
+    for (std::size_t k = 0; k < session::PalletEntryCount; ++k) {
+        ShowEntryText(c.Pallet.Entries[k], form.Entries[k], write);
+    }
+    c.Pallet.PalletList->setCurrentIndex(static_cast<int>(form.Choice));
 }
 
 void MainWindow::ShowResults() {
@@ -512,11 +539,6 @@ void MainWindow::ShowResults() {
 
 void MainWindow::ShowPallet() {
     const TMainWindowControls& c = m_controls;
-    const session::TPalletForm& form = m_session.Form().Pallet;
-    c.Pallet.StackFromPallet->setChecked(form.StackFromPallet); // a count typed clears it
-    c.Pallet.Entry(session::TPalletEntry::BoardThickness)
-        ->setPlaceholderText(
-            FormatNumber(DefaultBoardThickness(m_session.Form().BoardType), DecimalSeparator()));
     const TBoxEstimate* estimate = m_session.Estimate();
     const QString line =
         estimate != nullptr ? ToQString(report::EstimateLine(*estimate, DecimalSeparator())) : QString();
@@ -524,9 +546,16 @@ void MainWindow::ShowPallet() {
     c.EstimateLine->setText(line);
     c.EstimateLine->setVisible(!line.isEmpty());
     c.EstimateLine->setEnabled(!m_session.OutOfDate());
-    c.Pallet.Layer->Show(estimate);
-    c.Pallet.LayerCounts->setText(estimate != nullptr ? ToQString(report::PalletCountsLine(*estimate))
-                                                      : QString());
+    if (c.Pallet.Group != nullptr) {
+        c.Pallet.StackFromPallet->setChecked(
+            m_session.Form().Pallet.StackFromPallet); // a count typed clears it
+        c.Pallet.Entry(session::TPalletEntry::BoardThickness)
+            ->setPlaceholderText(
+                FormatNumber(DefaultBoardThickness(m_session.Form().BoardType), DecimalSeparator()));
+        c.Pallet.Layer->Show(estimate);
+        c.Pallet.LayerCounts->setText(estimate != nullptr ? ToQString(report::PalletCountsLine(*estimate))
+                                                          : QString());
+    }
     if (relayout) {
         Relayout();
     }

@@ -62,7 +62,7 @@ struct TMainWindowControls {
     // Under the laid-out area: the outer size and McKee's estimate of the last calculation, then the
     // pallet group when it is open.
     QLabel* EstimateLine = nullptr;
-    TPalletPanel Pallet;
+    TPalletPanel Pallet; // built when it is first opened
     // Under them: the notices of the last calculation, or that the inputs changed since.
     QStatusBar* StatusBar = nullptr;
     QLabel* StatusText = nullptr;
@@ -144,6 +144,8 @@ private:
     enum class TEntryWrite { Plain, Undoable };
     // What the session holds, put into the controls that differ, then the results and the status.
     void ShowForm(TEntryWrite write = TEntryWrite::Plain);
+    static void ShowEntryText(QLineEdit* entry, const std::u16string& text, TEntryWrite write);
+    void ShowPalletForm(TEntryWrite write);
     // A calculation's form and results, then the error box for an entry that is no number or a fault.
     void ShowCalculated(const session::TCalculateOutcome& outcome, TEntryWrite write);
     void ShowResults();
@@ -152,6 +154,8 @@ private:
     // take the height they need.
     void Relayout();
     void ShowPallet();
+    // The pallet group, made when it is first opened.
+    void BuildPalletGroup();
     // The last calculation as the result commands describe it: saying whether the inputs changed.
     report::TCalculationRecord DescribedCalculation() const { return *m_session.Described(); }
     // Keeps a calculation in the journal, if the window has one; why it was not kept, or nothing.

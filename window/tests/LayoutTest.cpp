@@ -248,7 +248,7 @@ private slots:
         MainWindow& w = m_fixture.Window();
         const TMainWindowControls& c = w.Controls();
         const int closedHeight = w.height();
-        QVERIFY(c.Pallet.Group->isHidden());
+        QVERIFY(c.Pallet.Group == nullptr); // made when it is first opened
         QTest::mouseClick(c.PalletButton, Qt::LeftButton);
         QVERIFY(c.Pallet.Group->isVisible());
         QCOMPARE(c.Pallet.Group->parentWidget(), static_cast<QWidget*>(&w));
@@ -256,6 +256,15 @@ private slots:
         QVERIFY(c.StatusBar->geometry().top() >= c.Pallet.Group->geometry().bottom());
         QVERIFY(w.height() > closedHeight);
         QCOMPARE(c.CalculateButton->geometry(), QRect(480, 152, 75, 25));
+        // Tab goes on from the checked board type through the group, and from its end to the start.
+        c.BoardTypeGroup->Item(0)->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.BoardTypeGroup->Item(0)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(),
+                 static_cast<QWidget*>(c.Pallet.Entry(tarnel::session::TPalletEntry::BoardThickness)));
+        c.Pallet.StackFromPallet->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(c.LengthEntry));
         Enter("400", "300", "250", "3");
         c.Pallet.StackFromPallet->setChecked(true);
         c.Pallet.Entry(tarnel::session::TPalletEntry::PalletsStacked)->setText(QStringLiteral("2"));

@@ -295,6 +295,7 @@ private slots:
     void theSheetDrawsThePalletsLayer() {
         MainWindow& w = m_fixture.Window();
         Enter("400", "300", "250", "3");
+        QTest::mouseClick(w.Controls().PalletButton, Qt::LeftButton);
         w.Controls().Pallet.StackFromPallet->setChecked(true);
         QVERIFY(Calculate().isEmpty());
         QTemporaryDir folder;
