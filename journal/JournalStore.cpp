@@ -376,7 +376,7 @@ std::string FailureText(TFailureKind kind, const std::string& path, TDoing doing
     case TFailureKind::Damaged:
         return ToUtf8(texts::JournalDamaged(file));
     case TFailureKind::DiskFull:
-        return ToUtf8(texts::JournalDiskFull(ShownFolder(path)));
+        return ToUtf8(texts::DiskFullIn(ShownFolder(path)));
     case TFailureKind::Quota:
         return ToUtf8(texts::JournalQuota(ShownFolder(path)));
     case TFailureKind::ReadOnlyDisk:

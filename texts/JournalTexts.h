@@ -21,7 +21,8 @@ inline std::u16string JournalLink(std::u16string_view file) {
 inline std::u16string JournalDamaged(std::u16string_view file) {
     return Concat({u"файл ", file, u" повреждён или не является журналом"});
 }
-inline std::u16string JournalDiskFull(std::u16string_view folder) {
+// Of a journal and of any file written (an export, a sheet).
+inline std::u16string DiskFullIn(std::u16string_view folder) {
     return Concat({u"нет места на диске с папкой ", folder});
 }
 inline std::u16string JournalQuota(std::u16string_view folder) {

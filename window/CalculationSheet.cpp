@@ -4,8 +4,10 @@
 #include "EstimateReport.h"
 #include "LayerPicture.h"
 #include "QtText.h"
+#include "SavedFile.h"
 #include "print/SheetPage.h"
 
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextDocument>
@@ -43,18 +45,22 @@ QString SheetFileName(const report::TCalculationRecord& record, char16_t separat
 
 QString SaveSheetAsPdf(QTextDocument& sheet, const QString& path) {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return file.errorString();
     }
+    // Drawn in memory (a sheet is some tens of kilobytes), then written unbuffered, so that a write
+    // that fails says why rather than leave a short file in place.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&pdf);
         SetSheetPage(writer);
         writer.setTitle(ToQString(report::MethodTitle));
         writer.setCreator(QStringLiteral("tarnel " TARNEL_VERSION));
         sheet.print(&writer);
     }
-    if (!file.commit()) {
-        return file.errorString();
+    if (!WriteAll(file, pdf.data().constData(), pdf.data().size()) || !file.commit()) {
+        return WriteFailure(file, path);
     }
     return {};
 }

@@ -20,8 +20,8 @@ std::unique_ptr<QTextDocument> CalculationSheet(const report::TCalculationRecord
 QString SheetFileName(const report::TCalculationRecord& record, char16_t decimalSeparator);
 
 // Writes the sheet as PDF (real text, fonts embedded) to `path`, through a temporary file beside it
-// that is renamed only when complete. Empty on success, else the system's message; no partial file
-// is left behind.
+// that is renamed only when complete. Empty on success, else why not (a full disk naming the folder,
+// else the system's message); no partial file is left behind.
 QString SaveSheetAsPdf(QTextDocument& sheet, const QString& path);
 
 } // namespace tarnel::window

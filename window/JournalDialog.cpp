@@ -9,12 +9,14 @@
 #include "QtText.h"
 #include "RussianPlural.h"
 #include "SaveFolder.h"
+#include "SavedFile.h"
 #include "Utf16Text.h"
 #include "WorkbookModule.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -38,6 +40,7 @@
 #include <climits>
 #include <ostream>
 #include <streambuf>
+#include <vector>
 
 namespace tarnel::window {
 
@@ -363,32 +366,48 @@ void TJournalDialog::Export(bool selectedOnly) {
 
 namespace {
 
-// A stream onto a Qt device, for the workbook writer's bytes.
+// Writes all of `bytes`, again after a short write: the write that meets a full disk writes what
+// fits and says nothing, the next one says why (the device's error string).
+// A stream onto a Qt device, for the workbook writer's bytes, put in parts of 64 KiB: the device is
+// unbuffered, so that a write that fails says why.
 class TDeviceBuffer : public std::streambuf {
 public:
-    explicit TDeviceBuffer(QIODevice& device) : m_device(device) {}
+    explicit TDeviceBuffer(QIODevice& device) : m_device(device), m_bytes(64 << 10) {
+        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+    }
 
 private:
     int_type overflow(int_type c) override {
-        const char one = traits_type::to_char_type(c);
-        return traits_type::eq_int_type(c, traits_type::eof()) || m_device.write(&one, 1) == 1
-                   ? traits_type::not_eof(c)
-                   : traits_type::eof();
+        if (sync() != 0) {
+            return traits_type::eof();
+        }
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
     }
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-        return m_device.write(bytes, count) == count ? count : 0;
+    int sync() override {
+        const qint64 count = pptr() - pbase();
+        if (!WriteAll(m_device, pbase(), count)) {
+            return -1;
+        }
+        setp(m_bytes.data(), m_bytes.data() + m_bytes.size());
+        return 0;
     }
 
     QIODevice& m_device;
+    std::vector<char> m_bytes;
 };
 
 } // namespace
 
 bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor csvFor) {
     ApplyPendingSearch();
-    // Complete or not at all: a temporary file renamed over the chosen one.
+    // Complete or not at all: a temporary file renamed over the chosen one. Unbuffered: a buffered
+    // one says "Unknown error" of a full disk, and commits what was short written.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         ShowError(ToQString(
             texts::FileNotSaved(Utf16View(QDir::toNativeSeparators(path)), Utf16View(file.errorString()))));
         return false;
@@ -433,8 +452,15 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
                     [&](const tarnel::journal::TJournalEntry& entry) { return take(entry) && counted(); });
             },
             output);
+        if (failure.isEmpty() && !output.flush()) {
+            failure = file.errorString();
+        }
     } else {
         failure = WriteCsv(file, source, counted, csvFor);
+    }
+    // The device's own cause rather than the writer's words for it ("cannot copy the workbook").
+    if (!failure.isEmpty() && file.error() != QFileDevice::NoError) {
+        failure = WriteFailure(file, path);
     }
     m_follow->start();
     if (cancelled) {
@@ -442,7 +468,7 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
         return false;
     }
     if (failure.isEmpty() && !file.commit()) {
-        failure = file.errorString();
+        failure = WriteFailure(file, path);
     }
     if (!failure.isEmpty()) {
         ShowError(
@@ -470,8 +496,7 @@ QString TJournalDialog::WriteCsv(QIODevice& file, const tarnel::journal::TEntryS
                 : tarnel::journal::ExportCsv(entries, header);
         header = false;
         batch.clear();
-        if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-            static_cast<qint64>(bytes.size())) {
+        if (!WriteAll(file, bytes.data(), static_cast<qint64>(bytes.size()))) {
             failure = file.errorString();
         }
         return failure.isEmpty();

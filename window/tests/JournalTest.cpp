@@ -26,12 +26,17 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <fstream>
+
+#ifdef __linux__
+#include <sys/mount.h>
+#endif
 
 using tarnel::journal::TJournalEntry;
 using tarnel::journal::TJournalStore;
@@ -673,6 +678,43 @@ private slots:
         QCOMPARE(old.readAll(), QByteArray("the user's own file"));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("журнал.csv")});
+    }
+
+    // An export onto a full disk: said as such, naming the folder (not Qt's "Unknown error" of a short
+    // buffered write), once, and no file, whole or in part, in the folder.
+    void anExportOntoAFullDiskSaysWhyAndLeavesNoFile() {
+#ifdef __linux__
+        const QString disk = m_data.filePath(QStringLiteral("small-disk"));
+        QVERIFY(QDir().mkpath(disk));
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0) {
+            QSKIP("cannot mount a small tmpfs here");
+        }
+        const auto unmount = qScopeGuard([&] { ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH); });
+        {
+            TJournalStore::TOpened opened = TJournalStore::Open(JournalPath().toStdString());
+            for (int k = 1; k <= 2000; ++k) {
+                QCOMPARE(opened.Store->Append(EntryOf(k % 100 + 1)), std::string());
+            }
+        }
+        OpenWithJournal();
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+
+        for (const QString& name : {QStringLiteral("журнал.csv"), QStringLiteral("журнал.xlsx")}) {
+            if (name.endsWith(QStringLiteral(".xlsx")) && !tarnel::window::CanExportWorkbooks()) {
+                continue;
+            }
+            const QString path = QDir(disk).filePath(name);
+            QVERIFY(!dialog->ExportTo(path, false, TJournalDialog::TCsvFor::People));
+            const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+            QCOMPARE(seen.size(), 1);
+            QCOMPARE(seen[0].Text, QStringLiteral("Файл %1 не сохранён: нет места на диске с папкой %2.")
+                                       .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(disk)));
+            QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        }
+#else
+        QSKIP("a small file system is mounted only on Linux");
+#endif
     }
 
     // kill -9 between entries and during their writes, again and again: each start after it shows

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,6 +37,9 @@
 #include <algorithm>
 #ifndef _WIN32
 #include <unistd.h>
+#endif
+#ifdef __linux__
+#include <sys/mount.h>
 #endif
 
 using namespace tarnel::window;
@@ -388,6 +392,23 @@ private slots:
         QCOMPARE(seen[0].Icon, QMessageBox::Critical);
         QVERIFY(!QFileInfo::exists(QStringLiteral("/proc/Расчёт.pdf")));
         QTemporaryDir folder;
+#ifdef __linux__
+        // A disk too small for the sheet: said as a full disk with its folder, and nothing left there
+        // (a buffered write committed the part that fitted).
+        const QString small = folder.filePath(QStringLiteral("small"));
+        QVERIFY(QDir().mkpath(small));
+        if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", 0, "size=16k") == 0) {
+            const auto unmount =
+                qScopeGuard([&] { ::umount2(QFile::encodeName(small).constData(), MNT_DETACH); });
+            QVERIFY(!w.SaveSheetTo(small + QStringLiteral("/Расчёт.pdf")));
+            const QList<TMessageSeen> full = m_fixture.TakeMessages();
+            QCOMPARE(full.size(), 1);
+            QCOMPARE(full[0].Text,
+                     QStringLiteral("Файл %1/Расчёт.pdf не сохранён: нет места на диске с папкой %1.")
+                         .arg(QDir::toNativeSeparators(small)));
+            QCOMPARE(QDir(small).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        }
+#endif
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("locked")));
         const QString locked = folder.filePath(QStringLiteral("locked"));
         QFile::setPermissions(locked, QFile::ReadOwner | QFile::ExeOwner);
