@@ -2,6 +2,7 @@
 
 #include "Concat.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,28 @@ inline constexpr std::u16string_view BelowRequirement = u"Ниже требуе�
 inline constexpr std::u16string_view GradeTableName = u"Марки гофрокартона и требования";
 inline constexpr std::u16string_view BelowRequirementSpoken = u"ниже требуемого";
 inline constexpr std::u16string_view ChosenGradeSpoken = u"выбранная марка";
+
+// The form's texts by the names the page gives them (its labels are filled from these before its
+// module has compiled).
+struct TNamedText {
+    std::string_view Name;
+    std::u16string_view Text;
+};
+inline constexpr std::array<TNamedText, 13> NamedFormTexts{{
+    {"title", Title},
+    {"header", HeaderPicture},
+    {"dimensions", Dimensions},
+    {"calculate", Calculate},
+    {"inputsChanged", InputsChanged},
+    {"pasteHint", PasteHint},
+    {"copyResults", CopyResults},
+    {"gradeReasoning", GradeReasoning},
+    {"belowRequirement", BelowRequirement},
+    {"name", NameCaption},
+    {"gradeTable", GradeTableName},
+    {"belowSpoken", BelowRequirementSpoken},
+    {"chosenSpoken", ChosenGradeSpoken},
+}};
 
 // What a paste took, from its figures written out: "Вставлено: 600 × 400 × 300 мм, масса 12 кг."
 inline std::u16string PastedWords(std::u16string_view length, std::u16string_view width,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Concat.h"
+#include "FormTexts.h"
 #include "PalletLoad.h"
 #include "Quantities.h"
 #include "RussianPlural.h"
@@ -19,6 +20,13 @@ inline constexpr std::u16string_view PalletGroup = u"Поддон и штабе�
 inline constexpr std::u16string_view StackFromPallet = u"Число ящиков по поддону";
 inline constexpr std::u16string_view PalletChoice = u"Поддон, мм";
 inline constexpr std::u16string_view OtherPallet = u"Другой";
+// The pallet group's own texts by the names the page gives them.
+inline constexpr std::array<TNamedText, 4> NamedPalletTexts{{
+    {"byPallet", ByPallet},
+    {"palletGroup", PalletGroup},
+    {"stackFromPallet", StackFromPallet},
+    {"palletChoice", PalletChoice},
+}};
 inline constexpr std::u16string_view McKeeMark = u"оценка по формуле Мак-Ки";
 
 // The group's entries: label, short label, example value.

@@ -231,23 +231,8 @@ std::string TPageCalculator::LinkNumber(std::u16string_view text) const {
 std::string FormTextsJson() {
     TJsonWriter json;
     json.BeginObject();
-    const std::pair<std::string_view, std::u16string_view> texts[] = {
-        {"title", texts::Title},
-        {"header", texts::HeaderPicture},
-        {"dimensions", texts::Dimensions},
-        {"calculate", texts::Calculate},
-        {"inputsChanged", texts::InputsChanged},
-        {"pasteHint", texts::PasteHint},
-        {"copyResults", texts::CopyResults},
-        {"gradeReasoning", texts::GradeReasoning},
-        {"belowRequirement", texts::BelowRequirement},
-        {"name", texts::NameCaption},
-        {"gradeTable", texts::GradeTableName},
-        {"belowSpoken", texts::BelowRequirementSpoken},
-        {"chosenSpoken", texts::ChosenGradeSpoken},
-    };
-    for (const auto& [key, text] : texts) {
-        json.Key(key).String(text);
+    for (const texts::TNamedText& text : texts::NamedFormTexts) {
+        json.Key(text.Name).String(text.Text);
     }
     // The quantities' labels, by the names the page gives its fields and results.
     constexpr std::array<std::pair<std::string_view, texts::TQuantity>, 13> quantities{{
@@ -268,14 +253,8 @@ std::string FormTextsJson() {
     for (const auto& [key, quantity] : quantities) {
         json.Key(key).String(texts::Quantity(quantity).Label);
     }
-    const std::pair<std::string_view, std::u16string_view> palletTexts[] = {
-        {"byPallet", texts::ByPallet},
-        {"palletGroup", texts::PalletGroup},
-        {"stackFromPallet", texts::StackFromPallet},
-        {"palletChoice", texts::PalletChoice},
-    };
-    for (const auto& [key, text] : palletTexts) {
-        json.Key(key).String(text);
+    for (const texts::TNamedText& text : texts::NamedPalletTexts) {
+        json.Key(text.Name).String(text.Text);
     }
     for (std::size_t k = 0; k < session::PalletEntryCount; ++k) {
         json.Key(kPalletFields[k]).String(texts::PalletEntries[k].Label);
