@@ -23,11 +23,9 @@ void AppendQuoted(std::string& line, std::string_view field) {
 } // namespace detail
 
 bool QuotesAFieldOf(std::string_view record, char delimiter) {
-    unsigned char quoting = 0;
-    for (const char c : record) { // every byte, as NeedsQuotes tests them
-        quoting |= static_cast<unsigned char>(unsigned{c != delimiter} * QuotingByte(c));
-    }
-    return quoting != 0;
+    return std::any_of(record.begin(), record.end(), [delimiter](char c) {
+        return c != delimiter && QuotesAnyFieldTable[static_cast<unsigned char>(c)];
+    });
 }
 
 void AppendCsvRecord(std::string& line, const std::vector<std::string>& fields, char delimiter) {
