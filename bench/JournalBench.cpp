@@ -3,6 +3,7 @@
 // dialog's first page, a search and a delete cost.
 #include "CalculateBoard.h"
 #include "JournalExport.h"
+#include "JournalRecord.h"
 #include "JournalSearch.h"
 #include "JournalStore.h"
 
@@ -15,7 +16,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,18 +28,6 @@ namespace fs = std::filesystem;
 using tarnel::journal::TJournalStore;
 
 constexpr long kEntries = 1'000'000;
-
-// The columns the journal is copied by, named, so that a column a later format adds takes its
-// default (the length's varies with the copy).
-constexpr const char* kCopied =
-    "time, length, width, height, net_mass, storage_term, stack_count, board_type, compression_force, "
-    "stack_load, edge_crush, burst, crease_tear, compression_force_text, stack_load_text, edge_crush_text, "
-    "burst_text, crease_tear_text, grade, error, notice";
-constexpr const char* kCopiedFrom =
-    "time, length + k % 500, width, height, net_mass, storage_term, stack_count, board_type, "
-    "compression_force, "
-    "stack_load, edge_crush, burst, crease_tear, compression_force_text, stack_load_text, edge_crush_text, "
-    "burst_text, crease_tear_text, grade, error, notice";
 
 tarnel::journal::TJournalEntry Entry() {
     tarnel::TBoxInput input;
@@ -48,31 +39,52 @@ tarnel::journal::TJournalEntry Entry() {
     return tarnel::journal::MakeJournalEntry(input, tarnel::CalculateBoard(input), "2026-12-16T05:00:00Z");
 }
 
-// A journal of kEntries entries, made once: one entry through the store, then copied by SQL (a
-// million appends one by one would each wait for the disk).
+// The k-th entry of a journal of years: boxes of many sizes, masses, terms, stacks and both board
+// types (so most grades, and calculations with none), a minute apart, one in a thousand named
+// ("арт. 417"): what a search meets in a journal kept in use.
+tarnel::journal::TJournalEntry VariedEntry(long k) {
+    tarnel::TBoxInput input;
+    input.Length = 200 + static_cast<double>(k % 397);
+    input.Width = 150 + static_cast<double>((k * 7) % 251);
+    input.Height = 100 + static_cast<double>((k * 13) % 301) / 2;
+    input.NetMass = 1 + static_cast<double>((k * 3) % 89) / 4;
+    input.StorageTerm = static_cast<tarnel::TStorageTerm>(k % 3);
+    input.StackCount = 1 + static_cast<std::int32_t>((k * 5) % 23);
+    input.BoardType = static_cast<tarnel::TBoardType>((k / 3) % 2);
+    const std::time_t at = 1'735'689'600 + k * 60; // from 2025-01-01 on, a minute apart
+    std::tm utc{};
+    gmtime_r(&at, &utc);
+    char time[32];
+    std::strftime(time, sizeof time, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return tarnel::journal::MakeJournalEntry(input, tarnel::CalculateBoard(input), time,
+                                             k % 1000 == 999 ? "арт. " + std::to_string(k / 1000) : "");
+}
+
+// A journal of kEntries varied entries, made once: an earlier release's journal.csv of them imported
+// (a batch a transaction; a million appends one by one would each wait for the disk).
 const std::string& MillionEntryJournal() {
     static const std::string path = [] {
         const fs::path folder = fs::temp_directory_path() / "tarnel-journal-bench";
         fs::remove_all(folder);
         fs::create_directories(folder);
         const std::string file = (folder / "journal.db").string();
+        const std::string csv = (folder / "journal.csv").string();
         {
-            TJournalStore::TOpened opened = TJournalStore::Open(file);
-            opened.Store->Append(Entry());
+            std::ofstream lines(csv, std::ios::binary);
+            lines << tarnel::journal::JournalHeaderLine();
+            for (long k = 0; k < kEntries; ++k) {
+                lines << tarnel::journal::JournalLine(VariedEntry(k));
+            }
         }
-        sqlite3* database = nullptr;
-        sqlite3_open(file.c_str(), &database);
-        const std::string copy = "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
-                                 std::to_string(kEntries - 1) + ") INSERT INTO entries (" + kCopied +
-                                 ") SELECT " + kCopiedFrom + " FROM entries, n";
-        // Figures of an empty journal would mean nothing: a copy that fails ends the run.
-        if (sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "cannot make the journal: %s\n", sqlite3_errmsg(database));
+        TJournalStore::TOpened opened = TJournalStore::Open(file);
+        const tarnel::journal::TJournalImport imported =
+            tarnel::journal::ImportJournalFile(*opened.Store, csv);
+        // Figures of an empty journal would mean nothing: an import that fails ends the run.
+        if (!imported.Error.empty() || imported.Imported != static_cast<std::size_t>(kEntries)) {
+            std::fprintf(stderr, "cannot make the journal: %s (%zu entries)\n", imported.Error.c_str(),
+                         imported.Imported);
             std::exit(1);
         }
-        sqlite3_close(database);
-        // Indexed for searching, as a window's first opening does in the background.
-        TJournalStore::Open(file).Store->FillSearchIndex();
         return file;
     }();
     return path;
@@ -149,29 +161,59 @@ void ExportEveryEntry(benchmark::State& state) {
 }
 BENCHMARK(ExportEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// A search as the dialog runs it for a typed text: the count found and the first page (the goal is
-// 200 ms a keystroke), and the next page as scrolling reads it.
+// A search as the dialog runs it for a typed text, on its connection off the window's thread: the
+// first page (what the typist waits for; the goal is 200 ms a keystroke) and the next as scrolling
+// reads it. The count found comes after, apart (SearchCount). `found` counts what the text finds.
 void SearchFirstPage(benchmark::State& state, const std::u16string& typed) {
     TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
     tarnel::journal::TJournalView view;
     view.Search = tarnel::journal::SearchNeedles(typed, u'.');
     tarnel::journal::TJournalView other;
     other.Search = tarnel::journal::SearchNeedles(u"none such", u'.');
+    std::size_t shown = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(opened.Store->Count(view));
-        benchmark::DoNotOptimize(opened.Store->Rows(view, 0, 256));
+        shown = opened.Store->Rows(view, 0, 256).Rows.size();
         benchmark::DoNotOptimize(opened.Store->Rows(view, 256, 256));
         // The next keystroke's search is another: what this one found is not kept for it.
+        state.PauseTiming();
+        benchmark::DoNotOptimize(opened.Store->Rows(other, 0, 256));
+        state.ResumeTiming();
+    }
+    state.counters["shown"] = static_cast<double>(shown);
+}
+
+void SearchCount(benchmark::State& state, const std::u16string& typed) {
+    TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
+    tarnel::journal::TJournalView view;
+    view.Search = tarnel::journal::SearchNeedles(typed, u'.');
+    tarnel::journal::TJournalView other;
+    other.Search = tarnel::journal::SearchNeedles(u"none such", u'.');
+    std::size_t found = 0;
+    for (auto _ : state) {
+        found = opened.Store->Count(view).Count;
         state.PauseTiming();
         benchmark::DoNotOptimize(opened.Store->Count(other));
         state.ResumeTiming();
     }
+    state.counters["found"] = static_cast<double>(found);
 }
-BENCHMARK_CAPTURE(SearchFirstPage, 1234, u"1234")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(SearchFirstPage, T - 27, u"T-27")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(SearchFirstPage, 650, u"650")->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(SearchFirstPage, every entry, u"T-21")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(SearchFirstPage, 1, u"1")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A rare text, a grade, a text of every entry, one and two characters (common, the first of a
+// name, one in no entry), a name.
+#define TARNEL_SEARCHES(bench, iterations)                                                                   \
+    BENCHMARK_CAPTURE(bench, rare 1234, u"1234")->Unit(benchmark::kMillisecond)->Iterations(iterations);     \
+    BENCHMARK_CAPTURE(bench, grade T - 27, u"T-27")->Unit(benchmark::kMillisecond)->Iterations(iterations);  \
+    BENCHMARK_CAPTURE(bench, every entry, u"слойный")                                                        \
+        ->Unit(benchmark::kMillisecond)                                                                      \
+        ->Iterations(iterations);                                                                            \
+    BENCHMARK_CAPTURE(bench, one 1, u"1")->Unit(benchmark::kMillisecond)->Iterations(iterations);            \
+    BENCHMARK_CAPTURE(bench, two T -, u"T-")->Unit(benchmark::kMillisecond)->Iterations(iterations);         \
+    BENCHMARK_CAPTURE(bench, one of a name, u"а")->Unit(benchmark::kMillisecond)->Iterations(iterations);    \
+    BENCHMARK_CAPTURE(bench, one in none, u"ф")->Unit(benchmark::kMillisecond)->Iterations(iterations);      \
+    BENCHMARK_CAPTURE(bench, two of a name, u"ар")->Unit(benchmark::kMillisecond)->Iterations(iterations);   \
+    BENCHMARK_CAPTURE(bench, name, u"арт. 417")->Unit(benchmark::kMillisecond)->Iterations(iterations)
+TARNEL_SEARCHES(SearchFirstPage, 5);
+TARNEL_SEARCHES(SearchCount, 3);
 
 // Deleting one entry and the dialog's page read again after it (the goal is 50 ms).
 void DeleteOne(benchmark::State& state) {
