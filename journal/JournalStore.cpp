@@ -156,13 +156,15 @@ void KeepFunction(sqlite3_context* context, int count, sqlite3_value** values) {
     sqlite3_result_int(context, keep(entry) ? 1 : 0);
 }
 
+} // namespace
+
 // The SQL function searched(<entry columns>): whether the entry's search text holds a needle, for
 // the entries not in the index yet.
 struct TSearch {
     const std::vector<std::string>* Needles;
     const TLocalTime* LocalTime;
 };
-void SearchedFunction(sqlite3_context* context, int count, sqlite3_value** values) {
+static void SearchedFunction(sqlite3_context* context, int count, sqlite3_value** values) {
     const auto& search = *static_cast<const TSearch*>(sqlite3_user_data(context));
     if (count != kEntryColumnCount) {
         sqlite3_result_error(context, "searched() takes an entry's columns", -1);
@@ -213,35 +215,107 @@ public:
     // The trigram index answers LIKE without ESCAPE, and only for three characters or more (it finds
     // nothing for fewer): a shorter text, or one with LIKE's own % or _, is looked for in every
     // search text instead.
-    static bool ThroughIndex(const std::string& needle) {
-        const auto characters = std::count_if(needle.begin(), needle.end(), [](char byte) {
+    static std::ptrdiff_t Characters(const std::string& text) {
+        return std::count_if(text.begin(), text.end(), [](char byte) {
             return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; // not a UTF-8 continuation
         });
-        return characters >= 3 && needle.find_first_of("%_") == std::string::npos;
     }
-    // The ids the search finds: through the index, and the entries it does not hold yet one by one.
-    std::string Found() const {
+    static bool ThroughIndex(const std::string& needle) {
+        return Characters(needle) >= 3 && needle.find_first_of("%_") == std::string::npos;
+    }
+    // The ids the search finds: through the index (the forms bound as patterns); where it cannot
+    // answer, in one pass over every search text (bound raw), or for two characters among the texts
+    // that hold the index's terms they begin (`terms`, bound after the forms as a MATCH of them; none
+    // finds nothing); and the entries it does not hold yet one by one.
+    std::string Found(std::optional<bool> terms = std::nullopt) const {
         std::string found;
-        for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
-            const bool plain = ThroughIndex((*m_search.Needles)[k]);
-            found += "SELECT rowid FROM entries_search WHERE " +
-                     std::string(plain ? "text LIKE ?" : "instr(text, ?") + std::to_string(k + 3) +
-                     (plain ? "" : ") > 0") + " UNION ";
+        if (Indexed()) {
+            for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
+                found +=
+                    "SELECT rowid FROM entries_search WHERE text LIKE ?" + std::to_string(k + 3) + " UNION ";
+            }
+        } else if (!terms) {
+            found += "SELECT rowid FROM entries_search WHERE " + Holds("entries_search") + " UNION ";
+        } else if (*terms) {
+            found += "SELECT rowid FROM entries_search WHERE entries_search MATCH ?" +
+                     std::to_string(Forms() + 3) + " AND " + Holds("entries_search") + " UNION ";
         }
         return found +
                "SELECT id FROM entries WHERE id > (SELECT filled_to FROM search_index) AND searched(" +
                kEntryColumns + ")";
     }
-    // `walkInOrder`: the entries are walked in the view's order and each looked up among those found,
-    // which is quicker than sorting what was found when that is most of the journal.
-    std::string Where(bool walkInOrder = false) const {
+    // Whether every form is two characters: each place it stands in a search text begins a term of
+    // the index (a line break follows every column), so the index's terms that begin with it find it.
+    // Only characters the index folds to themselves (no capital of another script than Russian),
+    // so that a term found holds them as typed.
+    bool Pairs() const {
+        return std::all_of(m_search.Needles->begin(), m_search.Needles->end(), [](const std::string& needle) {
+            const std::u16string pair = ToUtf16(needle);
+            return pair.size() == 2 && std::all_of(pair.begin(), pair.end(), [](char16_t c) {
+                       return c < 0x80 || (c >= u'а' && c <= u'џ') || (c >= 0xA0 && c <= 0xBF) ||
+                              (c >= 0x2000 && c <= 0x206F) || c == u'№';
+                   });
+        });
+    }
+    const std::vector<std::string>& Needles() const { return *m_search.Needles; }
+    // Whether every form is one the index answers (they are all as long, and hold % or _ alike).
+    bool Indexed() const {
+        return std::all_of(m_search.Needles->begin(), m_search.Needles->end(), ThroughIndex);
+    }
+    // The newest `few` ids the index finds for the k-th form: as many means the text is common.
+    static std::string NewestFound(std::size_t k, std::size_t few) {
+        return "SELECT count(*) FROM (SELECT rowid FROM entries_search WHERE text LIKE ?" +
+               std::to_string(k + 3) + " ORDER BY rowid DESC LIMIT " + std::to_string(few) + ")";
+    }
+    // How many of the newest `few` search texts hold a form (bound raw).
+    std::string FoundAmongNewest(std::size_t few) const {
+        return "SELECT count(*) FROM (SELECT text FROM entries_search ORDER BY rowid DESC LIMIT " +
+               std::to_string(few) + ") AS newest WHERE " + Holds("newest");
+    }
+    // Whether the entry's search text (column `text` of `index`) holds a form, the forms bound raw.
+    std::string Holds(const std::string& index) const {
+        std::string holds;
+        for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
+            holds += (holds.empty() ? "" : " OR ") + std::string("instr(") + index + ".text, ?" +
+                     std::to_string(k + 3) + ") > 0";
+        }
+        return "(" + holds + ")";
+    }
+    // Whether an entry of the table `entries` is found, looked at alone: its indexed search text, or
+    // (not indexed yet) its columns.
+    std::string EntryFound() const {
+        return "(CASE WHEN entries.id > (SELECT filled_to FROM search_index) THEN searched(" +
+               std::string(kEntryColumns) +
+               ") ELSE EXISTS (SELECT 1 FROM entries_search WHERE entries_search.rowid = entries.id AND " +
+               Holds("entries_search") + ") END)";
+    }
+    // How many entries are found, each looked at: the indexed ones as the index holds them (in its
+    // order, each then looked up), the rest by their columns.
+    std::string CountEach() const {
+        const std::string keep = m_keep ? std::string(" AND keep(") + kEntryColumns + ")" : "";
+        return "SELECT (SELECT count(*) FROM entries_search CROSS JOIN entries ON entries.id = "
+               "entries_search.rowid WHERE entries_search.rowid <= (SELECT filled_to FROM search_index) "
+               "AND " +
+               Holds("entries_search") + keep +
+               ") + (SELECT count(*) FROM entries WHERE id > (SELECT filled_to FROM search_index) AND "
+               "searched(" +
+               kEntryColumns + ")" + keep + ")";
+    }
+    // How the entries found are told: among those kept as found, the entries walked in the view's
+    // order and each looked up among those (quicker than sorting what was found when that is most of
+    // the journal), or each entry looked at alone as the view's order walks it (for a text in so many
+    // entries that a page is found long before all of them).
+    enum class TBy { Found, FoundInOrder, Each };
+    std::string Where(TBy by = TBy::Found) const {
         std::vector<std::string> terms;
         if (m_keep) {
             terms.push_back(std::string("keep(") + kEntryColumns + ")");
         }
         if (Searches()) {
             // What the search found, kept by the store (TJournalStore::KeepFound).
-            terms.push_back(std::string(walkInOrder ? "+id" : "id") + " IN (SELECT id FROM temp.found)");
+            terms.push_back(by == TBy::Each ? EntryFound()
+                                            : std::string(by == TBy::FoundInOrder ? "+id" : "id") +
+                                                  " IN (SELECT id FROM temp.found)");
         }
         std::string where;
         for (const std::string& term : terms) {
@@ -249,20 +323,25 @@ public:
         }
         return where;
     }
-    void Bind(sqlite3_stmt* statement) const {
+    // The forms as parameters 3 on: as LIKE's patterns where the index answers them, else (and for
+    // Holds(), `raw`) as they are.
+    void Bind(sqlite3_stmt* statement, bool raw = false) const {
         for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
             const std::string& needle = (*m_search.Needles)[k];
-            const std::string pattern = ThroughIndex(needle) ? "%" + needle + "%" : needle;
+            const std::string pattern = !raw && ThroughIndex(needle) ? "%" + needle + "%" : needle;
             sqlite3_bind_text(statement, static_cast<int>(k + 3), pattern.data(),
                               static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
         }
     }
+    std::size_t Forms() const { return m_search.Needles->size(); }
 
 private:
     sqlite3* m_database;
     bool m_keep;
     TSearch m_search;
 };
+
+namespace {
 
 bool IsSystemFailure(int code) {
     switch (code & 0xFF) {
@@ -486,6 +565,9 @@ std::string TJournalStore::Connect() {
         return refused(Failure(TDoing::Opening));
     }
     sqlite3_extended_result_codes(m_database, 1);
+    if (m_stop) {
+        StopWhen(m_stop);
+    }
     // Other windows hold the database for a moment at a time; wait for them rather than fail.
     sqlite3_busy_timeout(m_database, 10'000);
     // The first statement reads the file: one that is not a database (or is damaged) fails here,
@@ -895,19 +977,19 @@ TJournalCount TJournalStore::Count(const TJournalView& view) {
 
 TJournalCount TJournalStore::CountIn(const TJournalView& view) {
     const TViewFilter filter(m_database, view, m_localTime);
+    bool each = false;
     if (filter.Searches()) {
-        if (std::string failure = KeepFound(
-                filter.Found(), [&](sqlite3_stmt* statement) { filter.Bind(statement); }, view);
-            !failure.empty()) {
+        if (std::string failure = KeepFound(filter, view, kManyFound); !failure.empty()) {
             return {0, std::move(failure)};
         }
-        if (!view.Keep) {
+        if (m_found.Complete && !view.Keep) {
             return {m_found.Count, {}};
         }
+        each = !m_found.Complete;
     }
-    TStatement count(m_database, "SELECT count(*) FROM entries" + filter.Where());
+    TStatement count(m_database, each ? filter.CountEach() : "SELECT count(*) FROM entries" + filter.Where());
     if (count) {
-        filter.Bind(count.get());
+        filter.Bind(count.get(), each);
     }
     if (!count || sqlite3_step(count.get()) != SQLITE_ROW) {
         return {0, Failure(TDoing::Reading)};
@@ -932,31 +1014,41 @@ TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset,
                                    const std::function<bool(const TStoredEntry&)>& each) {
     const TViewFilter filter(m_database, view, m_localTime);
     const char* direction = view.Descending ? " DESC" : " ASC";
-    const char* order = kOrderColumns[view.OrderField < ColumnCount ? view.OrderField : TimeColumn];
-    bool walkInOrder = false;
+    const std::size_t orderField = view.OrderField < ColumnCount ? view.OrderField : TimeColumn;
+    const char* order = kOrderColumns[orderField];
+    TViewFilter::TBy by = TViewFilter::TBy::Found;
     if (filter.Searches()) {
-        if (std::string failure = KeepFound(
-                filter.Found(), [&](sqlite3_stmt* statement) { filter.Bind(statement); }, view);
+        // In the order of making, a text in many entries is walked to: the index of time gives them
+        // newest first, and a page is found long before all of them.
+        if (std::string failure =
+                KeepFound(filter, view, orderField == TimeColumn ? std::optional(kFewFound) : std::nullopt);
             !failure.empty()) {
             return {{}, std::move(failure)};
         }
+        if (!m_found.Complete) {
+            return WalkIn(filter, view, offset, limit, each);
+        }
         // A few found are sorted; most of the journal found is walked in order, each entry looked
         // up among those found (above this, the quicker).
-        walkInOrder = m_found.Count > 20'000;
+        by = m_found.Count > 20'000 ? TViewFilter::TBy::FoundInOrder : TViewFilter::TBy::Found;
     }
     TStatement rows(m_database, std::string("SELECT id, ") + kEntryColumns + " FROM entries" +
-                                    filter.Where(walkInOrder) + " ORDER BY " + order + direction + ", id" +
-                                    direction + " LIMIT ?1 OFFSET ?2");
+                                    filter.Where(by) + " ORDER BY " + order + direction + ", id" + direction +
+                                    " LIMIT ?1 OFFSET ?2");
     if (!rows) {
         return {{}, Failure(TDoing::Reading)};
     }
     filter.Bind(rows.get());
     sqlite3_bind_int64(rows.get(), 1, static_cast<sqlite3_int64>(limit));
     sqlite3_bind_int64(rows.get(), 2, static_cast<sqlite3_int64>(offset));
+    return Read(rows.get(), each);
+}
+
+TJournalRows TJournalStore::Read(sqlite3_stmt* rows, const std::function<bool(const TStoredEntry&)>& each) {
     TJournalRows result;
     int step = SQLITE_ROW;
-    while ((step = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        TStoredEntry row{sqlite3_column_int64(rows.get(), 0), EntryOfRow(rows.get(), 1)};
+    while ((step = sqlite3_step(rows)) == SQLITE_ROW) {
+        TStoredEntry row{sqlite3_column_int64(rows, 0), EntryOfRow(rows, 1)};
         if (each) {
             if (!each(row)) {
                 return result;
@@ -967,6 +1059,47 @@ TJournalRows TJournalStore::RowsIn(const TJournalView& view, std::size_t offset,
     }
     if (step != SQLITE_DONE) {
         return {{}, Failure(TDoing::Reading)};
+    }
+    return result;
+}
+
+TJournalRows TJournalStore::WalkIn(const TViewFilter& filter, const TJournalView& view, std::size_t offset,
+                                   std::size_t limit, const std::function<bool(const TStoredEntry&)>& each) {
+    // A page that follows the last one read goes on from its last entry, not over all before it.
+    const std::int64_t otherWrites = DataVersionHere();
+    const TWalk at{true, view.Search, view.Descending, otherWrites, m_ownWrites, m_reconnections, 0, {}, 0};
+    const bool goesOn = !each && !view.Keep && m_walk.Valid && m_walk.Needles == at.Needles &&
+                        m_walk.Descending == at.Descending && m_walk.OtherWrites == at.OtherWrites &&
+                        m_walk.OwnWrites == at.OwnWrites && m_walk.Generation == at.Generation &&
+                        m_walk.Reached == offset;
+    const int key = static_cast<int>(filter.Forms()) + 3;
+    const std::string after = std::string(view.Descending ? " AND time <= ?" : " AND time >= ?") +
+                              std::to_string(key) + (view.Descending ? " AND (time < ?" : " AND (time > ?") +
+                              std::to_string(key) + (view.Descending ? " OR id < ?" : " OR id > ?") +
+                              std::to_string(key + 1) + ")";
+    const char* direction = view.Descending ? " DESC" : " ASC";
+    TStatement rows(m_database, std::string("SELECT id, ") + kEntryColumns + " FROM entries" +
+                                    filter.Where(TViewFilter::TBy::Each) + (goesOn ? after : "") +
+                                    " ORDER BY time" + direction + ", id" + direction +
+                                    " LIMIT ?1 OFFSET ?2");
+    if (!rows) {
+        return {{}, Failure(TDoing::Reading)};
+    }
+    filter.Bind(rows.get(), true);
+    sqlite3_bind_int64(rows.get(), 1, static_cast<sqlite3_int64>(limit));
+    sqlite3_bind_int64(rows.get(), 2, static_cast<sqlite3_int64>(goesOn ? 0 : offset));
+    if (goesOn) {
+        sqlite3_bind_text(rows.get(), key, m_walk.Time.data(), static_cast<int>(m_walk.Time.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int64(rows.get(), key + 1, m_walk.Id);
+    }
+    m_walk.Valid = false;
+    TJournalRows result = Read(rows.get(), each);
+    if (!each && result.Error.empty() && !result.Rows.empty()) {
+        m_walk = at;
+        m_walk.Reached = offset + result.Rows.size();
+        m_walk.Time = result.Rows.back().Entry.Time();
+        m_walk.Id = result.Rows.back().Id;
     }
     return result;
 }
@@ -986,32 +1119,120 @@ std::string TJournalStore::ForEach(const TJournalView& view,
     return failure;
 }
 
-std::string TJournalStore::KeepFound(const std::string& found, const std::function<void(sqlite3_stmt*)>& bind,
-                                     const TJournalView& view) {
+bool TJournalStore::Common(const TViewFilter& filter, std::size_t many) {
+    if (!filter.Indexed()) {
+        // Too short for the index: common when the newest entries hold a page of it or more, so
+        // that walking to a page is quicker than reading every search text.
+        TStatement newest(m_database, filter.FoundAmongNewest(kFewFound));
+        if (!newest) {
+            return false;
+        }
+        filter.Bind(newest.get(), true);
+        return sqlite3_step(newest.get()) == SQLITE_ROW && sqlite3_column_int64(newest.get(), 0) >= 256;
+    }
+    for (std::size_t k = 0; k < filter.Forms(); ++k) {
+        TStatement newest(m_database, TViewFilter::NewestFound(k, many));
+        if (!newest) {
+            return false;
+        }
+        filter.Bind(newest.get());
+        if (sqlite3_step(newest.get()) == SQLITE_ROW &&
+            static_cast<std::size_t>(sqlite3_column_int64(newest.get(), 0)) >= many) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<std::string> TJournalStore::TermsBeginning(const std::vector<std::string>& starts) {
+    if (sqlite3_exec(
+            m_database,
+            "CREATE VIRTUAL TABLE IF NOT EXISTS temp.search_terms USING fts5vocab(main, entries_search, row)",
+            nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    TStatement terms(m_database, "SELECT term FROM temp.search_terms WHERE term >= ?1 AND term < ?2");
+    if (!terms) {
+        return std::nullopt;
+    }
+    std::string match;
+    for (const std::string& start : starts) {
+        // Every text that begins with `start` sorts below it with its last byte one higher (UTF-8's
+        // last byte is never 0xFF).
+        std::string end = start;
+        end.back() = static_cast<char>(static_cast<unsigned char>(end.back()) + 1);
+        sqlite3_reset(terms.get());
+        sqlite3_bind_text(terms.get(), 1, start.data(), static_cast<int>(start.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(terms.get(), 2, end.data(), static_cast<int>(end.size()), SQLITE_TRANSIENT);
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(terms.get())) == SQLITE_ROW) {
+            // A term as a phrase of FTS5's query, its quotes doubled.
+            std::string term =
+                Text(sqlite3_column_text(terms.get(), 0), sqlite3_column_bytes(terms.get(), 0));
+            std::string quoted = "\"";
+            for (const char c : term) {
+                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            }
+            match += (match.empty() ? "" : " OR ") + quoted + "\"";
+        }
+        if (step != SQLITE_DONE) {
+            return std::nullopt;
+        }
+    }
+    return match;
+}
+
+std::string TJournalStore::KeepFound(const TViewFilter& filter, const TJournalView& view,
+                                     std::optional<std::size_t> many) {
     // As long as nothing was written here or elsewhere and the journal is the same one, what the
-    // same search found stays found: the count and each page read it, not the index again.
+    // same search found stays found: the count and each page read it, not the index again. A text
+    // found common at some number is common at any smaller one.
     const std::int64_t otherWrites = DataVersionHere();
     if (m_found.Valid && m_found.Needles == view.Search && m_found.OtherWrites == otherWrites &&
-        m_found.OwnWrites == m_ownWrites && m_found.Generation == m_reconnections) {
+        m_found.OwnWrites == m_ownWrites && m_found.Generation == m_reconnections &&
+        (m_found.Complete || (many && *many <= m_found.CommonAt))) {
         return {};
     }
     m_found.Valid = false;
+    TFound found{true, view.Search, otherWrites, m_ownWrites, m_reconnections, 0, false, 0};
+    // A text in many entries is not kept where `many` is given: the view walks to its entries, or
+    // counts them one by one.
+    if (many && Common(filter, *many)) {
+        found.CommonAt = filter.Indexed() ? *many : std::numeric_limits<std::size_t>::max();
+        m_found = std::move(found);
+        return {};
+    }
     if (sqlite3_exec(m_database,
                      "CREATE TEMP TABLE IF NOT EXISTS found (id INTEGER PRIMARY KEY); DELETE FROM temp.found",
                      nullptr, nullptr, nullptr) != SQLITE_OK) {
         return Failure(TDoing::Reading);
     }
+    // Two characters, rare: found through the index's terms that begin with them.
+    std::optional<std::string> terms;
+    if (!filter.Indexed() && filter.Pairs()) {
+        terms = TermsBeginning(filter.Needles());
+        if (!terms) {
+            return Failure(TDoing::Reading);
+        }
+    }
     // Only the entries there are: an index row an earlier release did not remove finds nothing.
-    TStatement keep(m_database, "INSERT INTO temp.found SELECT id FROM entries WHERE id IN (" + found + ")");
+    TStatement keep(m_database, "INSERT INTO temp.found SELECT id FROM entries WHERE id IN (" +
+                                    filter.Found(terms ? std::optional(!terms->empty()) : std::nullopt) +
+                                    ")");
     if (!keep) {
         return Failure(TDoing::Reading);
     }
-    bind(keep.get());
+    filter.Bind(keep.get(), !filter.Indexed());
+    if (terms) {
+        sqlite3_bind_text(keep.get(), static_cast<int>(filter.Forms()) + 3, terms->data(),
+                          static_cast<int>(terms->size()), SQLITE_TRANSIENT);
+    }
     if (sqlite3_step(keep.get()) != SQLITE_DONE) {
         return Failure(TDoing::Reading);
     }
-    m_found = {true,        view.Search,     otherWrites,
-               m_ownWrites, m_reconnections, static_cast<std::size_t>(sqlite3_changes64(m_database))};
+    found.Count = static_cast<std::size_t>(sqlite3_changes64(m_database));
+    found.Complete = true;
+    m_found = std::move(found);
     return {};
 }
 
@@ -1023,6 +1244,16 @@ std::int64_t TJournalStore::DataVersionHere() {
 std::int64_t TJournalStore::SchemaVersion() {
     TStatement version(m_database, "PRAGMA user_version");
     return version && sqlite3_step(version.get()) == SQLITE_ROW ? sqlite3_column_int64(version.get(), 0) : -1;
+}
+
+void TJournalStore::StopWhen(std::function<bool()> stop) {
+    m_stop = std::move(stop);
+    if (m_database != nullptr) {
+        // Asked every thousand steps of the virtual machine: well under a millisecond.
+        sqlite3_progress_handler(
+            m_database, m_stop ? 1000 : 0,
+            [](void* store) { return static_cast<TJournalStore*>(store)->m_stop() ? 1 : 0; }, this);
+    }
 }
 
 std::int64_t TJournalStore::DataVersion() {

@@ -18,6 +18,8 @@ struct sqlite3_stmt;
 
 namespace tarnel::journal {
 
+class TViewFilter;
+
 // An entry as the store holds it: its id (what a delete names) and its fields.
 struct TStoredEntry {
     std::int64_t Id = 0;
@@ -142,6 +144,13 @@ public:
 
     // Changes whenever another connection commits: a view asks it to know when to read again.
     std::int64_t DataVersion();
+    // The file open now (none when closed): rows read through two stores of one file name the same
+    // entries.
+    const std::optional<TFileIdentity>& Identity() const { return m_identity; }
+
+    // A read running on this store stops (fails) once `stop` says true, asked now and then on the
+    // thread that reads: how a search no longer wanted is given up.
+    void StopWhen(std::function<bool()> stop);
 
     // A part of a journal.csv read from byte `from` on: its entries, the lines that were none, and
     // how many bytes it took (whole lines; the rest of the file at its end).
@@ -183,10 +192,20 @@ private:
     // The rows, or each handed to `each` (when given) instead of kept.
     TJournalRows RowsIn(const TJournalView& view, std::size_t offset, std::size_t limit,
                         const std::function<bool(const TStoredEntry&)>& each = {});
-    // Keeps what the view's search finds (the ids `found` selects, its parameters bound by `bind`)
-    // in the temporary table "found", unless it holds that already; empty on success.
-    std::string KeepFound(const std::string& found, const std::function<void(sqlite3_stmt*)>& bind,
-                          const TJournalView& view);
+    // The rows the statement `rows` gives (the id, then the entry's columns), or each handed to `each`.
+    TJournalRows Read(sqlite3_stmt* rows, const std::function<bool(const TStoredEntry&)>& each);
+    // The rows of a search in the order of making, each entry looked at as the walk meets it.
+    TJournalRows WalkIn(const TViewFilter& filter, const TJournalView& view, std::size_t offset,
+                        std::size_t limit, const std::function<bool(const TStoredEntry&)>& each);
+    // Keeps what the view's search finds in the temporary table "found", unless it holds that
+    // already; a text in `many` entries or more is not kept (m_found.Complete false). Empty on success.
+    std::string KeepFound(const TViewFilter& filter, const TJournalView& view,
+                          std::optional<std::size_t> many);
+    // Whether the search's text is in `many` entries or more; for one too short for the index,
+    // whether the newest entries hold a page of it.
+    bool Common(const TViewFilter& filter, std::size_t many);
+    // The index's terms that begin with any of `starts`, as a MATCH of any of them (empty: none).
+    std::optional<std::string> TermsBeginning(const std::vector<std::string>& starts);
     std::int64_t DataVersionHere();
     // Whether the last failure was a damaged page.
     bool Damaged() const;
@@ -206,12 +225,29 @@ private:
         std::vector<std::string> Needles;
         std::int64_t OtherWrites = 0, OwnWrites = 0, Generation = 0;
         std::size_t Count = 0;
+        bool Complete = false;    // false: a text in many entries, whose entries are walked to
+        std::size_t CommonAt = 0; // found in at least this many, when not Complete
     } m_found;
+    // A page's search keeps fewer found than this and sorts them; more are walked to in the order of
+    // making. A count keeps fewer than kManyFound; more are counted one by one.
+    static constexpr std::size_t kFewFound = 20'000;
+    static constexpr std::size_t kManyFound = 200'000;
+    // Where the last page walked to ended: the next page goes on from there.
+    struct TWalk {
+        bool Valid = false;
+        std::vector<std::string> Needles;
+        bool Descending = true;
+        std::int64_t OtherWrites = 0, OwnWrites = 0, Generation = 0;
+        std::size_t Reached = 0; // rows read up to its last
+        std::string Time;
+        std::int64_t Id = 0;
+    } m_walk;
     std::int64_t m_lastAppended = 0;
     mutable int m_failedCode = 0; // of the last Failure()
     mutable TJournalFailure m_failure;
     std::string m_notice;
     TLocalTime m_localTime;
+    std::function<bool()> m_stop;
 };
 
 struct TJournalStore::TOpened {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -199,6 +200,73 @@ TEST_F(JournalStore, ASearchFindsWhatTheDialogShows) {
     ASSERT_EQ(store->Remove(std::vector<std::int64_t>{store->Rows(view, 0, 1).Rows.at(0).Id}), "");
     EXPECT_EQ(store->Count(view).Count, 2u);
     EXPECT_EQ(store->Rows(view, 0, 10).Rows.size(), 2u);
+}
+
+// The pages of a search read one after another, as the list scrolls, are the entries it finds in
+// the view's order, each once, whichever way the store finds them (each entry looked at as the
+// order of making walks to it, for a text in most entries; those found kept and sorted, for fewer):
+// among many entries of one time, entries older than their ids say (imported), and entries not
+// indexed yet.
+TEST_F(JournalStore, SearchPagesAreWhatItFindsInOrderEachOnce) {
+    const auto store = Open();
+    ASSERT_EQ(store->Append(Entry(3)), "");
+    sqlite3* database = nullptr;
+    ASSERT_EQ(sqlite3_open(PathOf("journal.db").c_str(), &database), SQLITE_OK);
+    const auto copies = [&](int count, const std::string& time) {
+        const std::string copy =
+            "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < " +
+            std::to_string(count) + ") INSERT INTO entries SELECT NULL, " + time +
+            ", 100 + k % 37, width, height, net_mass, storage_term, stack_count, board_type, "
+            "compression_force, "
+            "stack_load, edge_crush, burst, crease_tear, compression_force_text, stack_load_text, "
+            "edge_crush_text, burst_text, crease_tear_text, grade, error, notice, name FROM entries, n WHERE "
+            "id = 1";
+        return sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr);
+    };
+    ASSERT_EQ(copies(700, "printf('2026-12-%02dT05:00:00Z', 10 + k % 5)"), SQLITE_OK);
+    ASSERT_EQ(store->FillSearchIndex(), "");
+    ASSERT_EQ(copies(40, "'2026-12-01T00:00:00Z'"), SQLITE_OK); // as a release before the index writes
+    sqlite3_close(database);
+
+    for (const std::u16string typed : {u"1", u"т", u"13", u"T-2", u"113", u"1\x1e"}) {
+        for (const bool descending : {true, false}) {
+            SCOPED_TRACE(ToUtf8(typed) + (descending ? ", newest first" : ", oldest first"));
+            TJournalView all;
+            all.Descending = descending;
+            TJournalView view = all;
+            view.Search = SearchNeedles(typed, u'.');
+            std::vector<std::int64_t> expected;
+            for (const TStoredEntry& row : store->Rows(all, 0, 10'000).Rows) {
+                const std::string text = SearchText(row.Entry, UtcShownTime);
+                if (std::any_of(view.Search.begin(), view.Search.end(), [&](const std::string& needle) {
+                        return text.find(needle) != std::string::npos;
+                    })) {
+                    expected.push_back(row.Id);
+                }
+            }
+            std::vector<std::int64_t> paged;
+            for (std::size_t offset = 0;; offset += 100) {
+                const TJournalRows page = store->Rows(view, offset, 100);
+                ASSERT_EQ(page.Error, "");
+                for (const TStoredEntry& row : page.Rows) {
+                    paged.push_back(row.Id);
+                }
+                if (page.Rows.size() < 100) {
+                    break;
+                }
+            }
+            EXPECT_EQ(paged, expected);
+            EXPECT_EQ(store->Count(view).Count, expected.size());
+            // A page read out of turn (the list scrolled far at once).
+            if (expected.size() > 350) {
+                std::vector<std::int64_t> far;
+                for (const TStoredEntry& row : store->Rows(view, 300, 50).Rows) {
+                    far.push_back(row.Id);
+                }
+                EXPECT_EQ(far, std::vector<std::int64_t>(expected.begin() + 300, expected.begin() + 350));
+            }
+        }
+    }
 }
 
 TJournalEntry Named(TJournalEntry entry, std::string name) {
