@@ -121,6 +121,9 @@ inline constexpr std::u16string_view CsvForPeopleFilter = u"CSV для Excel и 
 inline constexpr std::u16string_view CsvForBatchFilter = u"CSV для tarnel-batch (*.csv)";
 inline constexpr std::u16string_view WorkbookFilter = u"Книга Excel (*.xlsx)";
 inline constexpr std::u16string_view NothingFound = u"Ничего не найдено.";
+// Beside the search while its first entries are looked for, and while those found are counted.
+inline constexpr std::u16string_view Searching = u"Поиск…";
+inline constexpr std::u16string_view Counting = u"Подсчёт…";
 // A count of entries: "Найдено 3 записи.", "Удалить из журнала 3 записи?", the word by the count.
 inline constexpr std::u16string_view EntryOne = u"запись";
 inline constexpr std::u16string_view EntryFew = u"записи";

@@ -5,6 +5,7 @@
 #include "Journal.h"
 #include "JournalExport.h"
 #include "JournalModel.h"
+#include "JournalReader.h"
 #include "JournalTexts.h"
 #include "QtText.h"
 #include "RussianPlural.h"
@@ -56,8 +57,10 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSu
                                QWidget* parent)
     : QDialog(parent), m_journal(journal), m_substituteBox(std::move(substitute)),
       m_decimalSeparator(decimalSeparator),
-      m_model(new TJournalModel(*journal.Store(), decimalSeparator, this)), m_follow(new QTimer(this)),
-      m_searchPause(new QTimer(this)), m_search(new QLineEdit(this)), m_found(new QLabel(this)),
+      m_model(new TJournalModel(
+          *journal.Store(), decimalSeparator, this,
+          std::make_unique<TJournalReader>(journal.Path().toStdString(), JournalLocalTime))),
+      m_follow(new QTimer(this)), m_search(new QLineEdit(this)), m_found(new QLabel(this)),
       m_said(new QLabel(this)), m_table(new QTableView(this)),
       m_substitute(new QPushButton(ToQString(texts::JournalSubstitute), this)),
       m_remove(new QPushButton(ToQString(texts::JournalRemove), this)) {
@@ -96,6 +99,10 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSu
     closeButton->setAutoDefault(false);
 
     m_found->setObjectName(QStringLiteral("JournalFound"));
+    // As wide as a count of a million, so that the search field keeps its width whatever it says
+    // while typing ("Поиск…", "Подсчёт…", a count).
+    m_found->setMinimumWidth(
+        m_found->fontMetrics().horizontalAdvance(ToQString(texts::FoundWords(1000000, texts::EntryMany))));
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel);
     searchRow->addWidget(m_search);
@@ -120,18 +127,8 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSu
     layout->addWidget(m_table);
     layout->addLayout(bottom);
 
-    // The search runs once typing pauses, not for each key: in a journal of a million entries a
-    // text found in most of them takes a second.
-    m_searchPause->setSingleShot(true);
-    m_searchPause->setInterval(250);
-    connect(m_searchPause, &QTimer::timeout, this, &TJournalDialog::ApplySearch);
-    connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (text.isEmpty()) {
-            ApplySearch(); // all entries again at once: that needs no search
-        } else {
-            m_searchPause->start();
-        }
-    });
+    // Each key's search at once: it runs off the window's thread, and the next key drops it.
+    connect(m_search, &QLineEdit::textChanged, this, &TJournalDialog::ApplySearch);
     connect(m_table, &QTableView::doubleClicked, this, &TJournalDialog::Substitute);
     connect(m_table->horizontalHeader(), &QHeaderView::sortIndicatorChanged, this,
             &TJournalDialog::FitColumns);
@@ -156,6 +153,8 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSu
     connect(m_table->selectionModel(), &QItemSelectionModel::selectionChanged, this, selectionChanged);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, selectionChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, selectionChanged);
+    connect(m_model, &TJournalModel::FirstPage, this, &TJournalDialog::ShowFirstPage);
+    connect(m_model, &TJournalModel::Counted, this, &TJournalDialog::ShowFound);
     connect(m_model, &TJournalModel::ReadFailed, this, [this] {
         ShowFound();
         // A journal opened anew (a damaged one set aside) is read again at once.
@@ -168,14 +167,12 @@ TJournalDialog::TJournalDialog(TJournal& journal, char16_t decimalSeparator, TSu
 
 void TJournalDialog::Show() {
     m_seenVersion = m_journal.Store()->DataVersion();
+    m_current = {-1, 0, true};
     m_table->sortByColumn(TJournalModel::TimeColumn, Qt::DescendingOrder); // newest first
-    ShowFound();
-    if (m_model->rowCount() > 0) {
-        // Through the selection model: selectRow() would read the Ctrl still held from Ctrl+J as a
-        // toggle and leave nothing selected.
-        m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                                             QItemSelectionModel::Rows);
+    if (m_model->Answered()) {
+        ShowFirstPage(); // shown before in this order: not read again
     }
+    ShowFound();
     FitToContent();
     m_table->setFocus();
     m_follow->start();
@@ -183,18 +180,30 @@ void TJournalDialog::Show() {
 }
 
 void TJournalDialog::Refresh() {
-    // The current row stays where it was, found again by its entry's id.
-    const QModelIndex current = m_table->currentIndex();
-    const std::int64_t id = current.isValid() ? m_model->Row(current.row()).Id : -1;
+    // The current row stays where it was, found again by its entry's id once the rows come.
+    // A first page still to come keeps the row asked for it.
+    if (const QModelIndex current = m_table->currentIndex(); m_model->Answered()) {
+        m_current = {current.isValid() ? m_model->Row(current.row()).Id : -1, current.column(), false};
+    }
     m_model->Refresh();
+}
+
+void TJournalDialog::ShowFirstPage() {
     ShowFound();
-    for (int row = 0; row < m_model->rowCount(); ++row) {
-        if (m_model->Row(row).Id == id) {
-            m_table->selectionModel()->setCurrentIndex(m_model->index(row, current.column()),
-                                                       QItemSelectionModel::ClearAndSelect |
-                                                           QItemSelectionModel::Rows);
-            break;
+    const auto choose = [this](int row, int column) {
+        // Through the selection model: selectRow() would read the Ctrl still held from Ctrl+J as a
+        // toggle and leave nothing selected.
+        m_table->selectionModel()->setCurrentIndex(
+            m_model->index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    for (int row = 0; m_current.Id >= 0 && row < m_model->rowCount(); ++row) {
+        if (m_model->Row(row).Id == m_current.Id) {
+            choose(row, m_current.Column);
+            return;
         }
+    }
+    if (m_current.First && m_model->rowCount() > 0) {
+        choose(0, 0);
     }
 }
 
@@ -243,7 +252,15 @@ void TJournalDialog::ShowFound() {
         m_found->clear();
         return;
     }
-    const auto total = static_cast<long long>(m_model->Total());
+    if (!m_model->Answered()) {
+        m_found->setText(ToQString(texts::Searching));
+        return;
+    }
+    if (!m_model->Total()) {
+        m_found->setText(ToQString(texts::Counting)); // the entries found show meanwhile
+        return;
+    }
+    const auto total = static_cast<long long>(*m_model->Total());
     m_found->setText(total == 0 ? ToQString(texts::NothingFound)
                                 : ToQString(texts::FoundWords(total, texts::PluralForm(total, texts::EntryOne,
                                                                                        texts::EntryFew,
@@ -293,18 +310,13 @@ std::vector<int> TJournalDialog::SelectedRows() const {
 }
 
 void TJournalDialog::ApplySearch() {
-    m_searchPause->stop();
+    m_current = {-1, 0, true};
     m_model->SetSearch(m_search->text());
     ShowFound();
-    if (!m_table->currentIndex().isValid() && m_model->rowCount() > 0) {
-        m_table->setCurrentIndex(m_model->index(0, 0));
-    }
 }
 
 void TJournalDialog::ApplyPendingSearch() {
-    if (m_searchPause->isActive()) {
-        ApplySearch();
-    }
+    m_model->Settle();
 }
 
 void TJournalDialog::Substitute() {
@@ -415,7 +427,9 @@ bool TJournalDialog::ExportTo(const QString& path, bool selectedOnly, TCsvFor cs
     // The entries as one query reads them, each written as it comes: memory that does not grow
     // with the journal, and a progress that can be cancelled.
     QProgressDialog progress(ToQString(texts::JournalExportProgress), ToQString(texts::JournalExportCancel),
-                             0, static_cast<int>(std::min<std::size_t>(m_model->Total(), INT_MAX)), this);
+                             0,
+                             static_cast<int>(std::min<std::size_t>(m_model->Total().value_or(0), INT_MAX)),
+                             this); // 0 while counting: busy
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     int done = 0;

@@ -54,8 +54,10 @@ public:
 private:
     // Shows what the search field's text finds.
     void ApplySearch();
-    // The search typed but not run yet, run now.
+    // The search typed but not answered yet, read now.
     void ApplyPendingSearch();
+    // The first page came: the current row chosen again.
+    void ShowFirstPage();
     void Substitute();
     void RemoveSelected();
     void Export(bool selectedOnly);
@@ -78,7 +80,13 @@ private:
     char16_t m_decimalSeparator;
     TJournalModel* m_model;
     QTimer* m_follow;
-    QTimer* m_searchPause; // runs while typing goes on
+    // The row to make current once the first page comes: the entry's, at its column, else the
+    // first row when `First`.
+    struct TCurrent {
+        std::int64_t Id = -1;
+        int Column = 0;
+        bool First = true;
+    } m_current;
     std::int64_t m_seenVersion = 0;
     QLineEdit* m_search;
     QLabel* m_found;

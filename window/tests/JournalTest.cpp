@@ -4,7 +4,9 @@
 #include "CsvReader.h"
 #include "JournalDialog.h"
 #include "JournalModel.h"
+#include "JournalReader.h"
 #include "JournalRecord.h"
+#include "JournalSearch.h"
 #include "JournalStore.h"
 #include "RadioGroup.h"
 #include "UpDown.h"
@@ -81,6 +83,27 @@ void StartWriter(QProcess& writer, const QString& dataHome, int count) {
     writer.setProcessEnvironment(environment);
     writer.start(QStringLiteral(TARNEL_JOURNAL_WRITER), {QString::number(count)});
 }
+
+// Reads answered when and in the order the test says, on the test's store: as a search off the
+// window's thread answers late.
+class THeldReads final : public tarnel::window::TJournalReads {
+public:
+    explicit THeldReads(TJournalStore& store) : m_store(store) {}
+    void Run(TReadOf read, TAnswer answer) override {
+        m_held.emplace_back(std::move(read), std::move(answer));
+    }
+    void Drop() override {} // an answer on its way already still comes: the model must drop it
+    std::size_t Held() const { return m_held.size(); }
+    // Reads the k-th read asked for (from 0) and answers it, now.
+    void Answer(std::size_t k) {
+        const auto [read, answer] = m_held.at(k); // a copy: answering may ask for more
+        answer(read(m_store));
+    }
+
+private:
+    TJournalStore& m_store;
+    std::vector<std::pair<TReadOf, TAnswer>> m_held;
+};
 
 } // namespace
 
@@ -351,7 +374,8 @@ private slots:
         QCOMPARE(dialog->Search()->text(), QStringLiteral("9"));
     }
 
-    // The search runs once typing pauses; Enter before that takes an entry it finds all the same.
+    // The search answers a moment after the key, off the window's thread; Enter before that takes an entry
+    // it finds all the same.
     void enterRightAfterTypingTakesWhatTheSearchFinds() {
         OpenWithJournal();
         CalculateBox("411", "300", 3);
@@ -362,6 +386,71 @@ private slots:
         QTest::keyClick(dialog->Search(), Qt::Key_Return);
         QTRY_VERIFY(!dialog->isVisible());
         QCOMPARE(DimensionTexts().first(), QStringLiteral("411"));
+    }
+
+    // A search answers later than asked: a newer search's answer shows, never an older one's over it
+    // (its rows, its count, its next page), and its pages come in order, each entry once.
+    void aSearchsLateAnswerNeverShowsOverANewerOne() {
+        TJournalStore::TOpened opened = TJournalStore::Open(JournalPath().toStdString());
+        QVERIFY(opened.Store != nullptr);
+        for (int k = 0; k < 302; ++k) {
+            TJournalEntry entry = EntryOf(k % 7 + 1);
+            entry.Fields[tarnel::journal::NameColumn] = k < 300 ? "Север" : "Юг";
+            QCOMPARE(opened.Store->Append(entry), std::string());
+        }
+        auto reads = std::make_unique<THeldReads>(*opened.Store);
+        THeldReads& held = *reads;
+        tarnel::window::TJournalModel model(*opened.Store, u'.', nullptr, std::move(reads));
+        const QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The tester fetches too: each read is found as the last asked for so far.
+        model.SetSearch(QStringLiteral("север")); // its first page, then its count
+        const std::size_t north = held.Held() - 2;
+        model.SetSearch(QStringLiteral("юг"));
+        const std::size_t south = held.Held() - 2;
+        QVERIFY(!model.Answered());
+        held.Answer(south);
+        held.Answer(south + 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.Total(), std::optional<std::size_t>(2));
+        held.Answer(north); // the earlier search's, late
+        held.Answer(north + 1);
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.Total(), std::optional<std::size_t>(2));
+
+        model.SetSearch(QStringLiteral("север"));
+        const std::size_t count = held.Held() - 1;
+        held.Answer(count - 1);
+        QCOMPARE(model.rowCount(), 256);
+        QCOMPARE(model.Total(), std::nullopt); // counting
+        if (model.canFetchMore({})) {
+            model.fetchMore({});
+        }
+        QVERIFY(!model.canFetchMore({})); // a page at a time
+        held.Answer(held.Held() - 1);
+        tarnel::journal::TJournalView northern;
+        northern.Search = tarnel::journal::SearchNeedles(u"север", u'.');
+        const tarnel::journal::TJournalRows all = opened.Store->Rows(northern, 0, 1000);
+        QCOMPARE(model.rowCount(), 300);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            QCOMPARE(model.Row(row).Id, all.Rows.at(static_cast<std::size_t>(row)).Id);
+        }
+        QCOMPARE(model.Total(), std::optional<std::size_t>(300)); // the last page said so
+        QVERIFY(!model.canFetchMore({}));
+        held.Answer(count);
+        QCOMPARE(model.Total(), std::optional<std::size_t>(300));
+
+        model.SetSearch(QStringLiteral("север"));
+        held.Answer(held.Held() - 2);
+        if (model.canFetchMore({})) {
+            model.fetchMore({});
+        }
+        const std::size_t nextPage = held.Held() - 1;
+        model.SetSearch(QStringLiteral("юг"));
+        const std::size_t southAgain = held.Held() - 2;
+        held.Answer(nextPage); // the earlier search's next page
+        QCOMPARE(model.rowCount(), 256);
+        held.Answer(southAgain);
+        QCOMPARE(model.rowCount(), 2);
     }
 
     void searchFindsAndRemoveAsksFirst() {
@@ -379,7 +468,7 @@ private slots:
         QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("411"));
         table->sortByColumn(tarnel::window::TJournalModel::TimeColumn, Qt::DescendingOrder);
         QTest::keyClicks(dialog->Search(), QStringLiteral("522"));
-        QTRY_COMPARE(dialog->Found()->text(), QStringLiteral("Найдено 1 запись.")); // once typing pauses
+        QTRY_COMPARE(dialog->Found()->text(), QStringLiteral("Найдено 1 запись.")); // once it answers
         QCOMPARE(table->model()->rowCount(), 1);
         QCOMPARE(Cell(table, 0, kLengthColumn), QStringLiteral("522"));
         // Grades are Cyrillic: the same letters typed in the Latin layout find them too.
