@@ -23,7 +23,14 @@ TCsvError::TCsvError(std::size_t line, const std::string& reason)
     : std::runtime_error("line " + std::to_string(line) + ": " + reason), m_line(line) {}
 
 TCsvReader::TCsvReader(std::istream& input, char delimiter, std::size_t maxRecordBytes)
-    : m_input(*input.rdbuf()), m_delimiter(delimiter), m_maxRecordBytes(maxRecordBytes) {}
+    : m_input(*input.rdbuf()), m_delimiter(delimiter), m_maxRecordBytes(maxRecordBytes) {
+    for (std::array<bool, 256>& ends : m_endsRun) {
+        ends[static_cast<unsigned char>('\r')] = true;
+        ends[static_cast<unsigned char>('\n')] = true;
+    }
+    m_endsRun[0][static_cast<unsigned char>(delimiter)] = true;
+    m_endsRun[1][static_cast<unsigned char>('"')] = true;
+}
 
 void TCsvReader::RecordTooLong() const {
     throw TCsvError(m_recordLine, "record longer than " + SizeText(m_maxRecordBytes));
@@ -70,15 +77,16 @@ bool TCsvReader::Fill() {
     return static_cast<unsigned char>(*m_next);
 }
 
-const char* TCsvReader::RunEnd(const char* from, char stop) const {
-    while (from != m_end && *from != stop && *from != '\r' && *from != '\n') {
+const char* TCsvReader::RunEnd(const char* from, bool quoted) const {
+    const std::array<bool, 256>& ends = m_endsRun[quoted ? 1 : 0];
+    while (from != m_end && !ends[static_cast<unsigned char>(*from)]) {
         ++from;
     }
     return from;
 }
 
 void TCsvReader::TakeRun(std::string& field, bool quoted) {
-    const char* const run = RunEnd(m_next, quoted ? '"' : m_delimiter);
+    const char* const run = RunEnd(m_next, quoted);
     Count(static_cast<std::size_t>(run - m_next));
     field.append(m_next, run);
     m_next = run;
@@ -165,7 +173,7 @@ bool TCsvReader::ScanPlainRecord(std::vector<std::string_view>& fields) {
     const char* field = start;
     const char* stop = nullptr; // the line break that ends the record
     for (const char* c = start; stop == nullptr;) {
-        c = RunEnd(c, m_delimiter);
+        c = RunEnd(c, false);
         if (c == m_end) {
             return false;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <istream>
 #include <stdexcept>
@@ -60,8 +61,9 @@ private:
     // Appends to `field` the bytes of the block up to the next that ends an unquoted (or quoted)
     // run: the delimiter (or a quote) or a line break.
     void TakeRun(std::string& field, bool quoted);
-    // The first byte from `from` on in the block that is `stop` or a line break, or the block's end.
-    const char* RunEnd(const char* from, char stop) const;
+    // The first byte from `from` on in the block that ends an unquoted (or quoted) run, or the
+    // block's end.
+    const char* RunEnd(const char* from, bool quoted) const;
     // The fields of a record that lies whole in the block and opens no quote, then past it; false,
     // with nothing taken, for any other.
     bool ScanPlainRecord(std::vector<std::string_view>& fields);
@@ -72,6 +74,8 @@ private:
 
     std::streambuf& m_input;
     char m_delimiter;
+    // [quoted][byte]: whether the byte ends a run, looked up in place of three comparisons a byte.
+    std::array<std::array<bool, 256>, 2> m_endsRun{};
     std::size_t m_maxRecordBytes;
     std::size_t m_recordBytes = 0;
     bool m_unclosed = false;
