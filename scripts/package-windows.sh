@@ -14,7 +14,7 @@ package_dir=$build_dir/package
 name=tarnel-$version-win64
 folder=$package_dir/$name
 rm -rf "$package_dir"
-mkdir -p "$folder"/{platforms,styles,imageformats,translations}
+mkdir -p "$folder"/{platforms,styles,translations}
 
 cp "$build_dir/window/tarnel.exe" "$build_dir/window/tarnel_print.dll" "$build_dir/window/tarnel_xlsx.dll" \
     "$build_dir/batch/tarnel-batch.exe" "$folder/"
@@ -23,7 +23,6 @@ for library in Core Gui Widgets PrintSupport; do
 done
 cp "$qt/plugins/platforms/qwindows.dll" "$folder/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
-cp "$qt/plugins/imageformats/qjpeg.dll" "$folder/imageformats/" # the header picture
 cp "$qt/translations/qtbase_ru.qm" "$folder/translations/"
 for runtime in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll; do
     cp "$(x86_64-w64-mingw32-g++-posix -print-file-name="$runtime")" "$folder/"
