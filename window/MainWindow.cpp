@@ -796,7 +796,8 @@ void MainWindow::ShowHeaderPicture() {
         picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     picture.setDevicePixelRatio(twice ? 2 : 1);
-    m_controls.HeaderPicture->setPixmap(QPixmap::fromImage(picture));
+    // Kept in its shades of grey, a quarter of the pixels' size in the screen's colours.
+    m_controls.HeaderPicture->setPixmap(QPixmap::fromImage(picture, Qt::NoFormatConversion));
 }
 
 void MainWindow::changeEvent(QEvent* event) {
