@@ -68,6 +68,9 @@ tar --numeric-owner -C "$root" -xf "$pristine"
 mkdir "$root/src"
 git archive HEAD | tar -C "$root/src" -x
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# dpkg syncs every file it unpacks, which in a root thrown away after the run only costs time (as in
+# Debian's container images).
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 
 # The host's compiler cache, where it has ccache, serves the root's builds too: the check is of the
 # packages and the commands, not of a cold compiler. ccache goes in first (it brings only
