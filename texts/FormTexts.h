@@ -75,4 +75,7 @@ inline constexpr std::u16string_view ClipboardUnavailable = u"Буфер обм�
 inline std::u16string FileNotSaved(std::u16string_view file, std::u16string_view detail) {
     return Concat({u"Файл ", file, u" не сохранён: ", detail});
 }
+// Печать where the system has no printer (as under Wine, or a desktop with none set up).
+inline constexpr std::u16string_view NoPrinter =
+    u"Расчёт не напечатан: в системе не установлен ни один принтер. Его можно сохранить в PDF (Ctrl+S).";
 } // namespace tarnel::texts

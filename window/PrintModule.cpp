@@ -1,6 +1,8 @@
 #include "PrintModule.h"
 
+#include "FormTexts.h"
 #include "ModuleLoader.h"
+#include "QtText.h"
 #include "print/PrintInterface.h"
 
 namespace tarnel::window {
@@ -10,7 +12,11 @@ QString PrintWithDialog(QTextDocument& sheet, QWidget* parent) {
     const auto print = reinterpret_cast<print::TPrintFunction>(
         ModuleFunction(QStringLiteral("tarnel_print"), print::VersionSymbol, print::InterfaceVersion,
                        print::PrintSymbol, failure));
-    if (print == nullptr || print(&sheet, parent, nullptr, &failure) == print::Failed) {
+    const int status = print == nullptr ? print::Failed : print(&sheet, parent, nullptr, &failure);
+    if (status == print::NoPrinter) {
+        return ToQString(texts::NoPrinter);
+    }
+    if (status == print::Failed) {
         return QStringLiteral("Cannot print: %1").arg(failure);
     }
     return {};

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QTextDocument>
 
 using namespace tarnel::window::print;
@@ -23,6 +24,11 @@ extern "C" Q_DECL_EXPORT int TarnelPrintSheet(QTextDocument* sheet, QWidget* par
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(*outputFile);
     } else {
+        // With no printer Windows' dialog shows nothing and is as if cancelled, and CUPS' offers only a
+        // file, which Save PDF makes.
+        if (QPrinterInfo::availablePrinterNames().isEmpty()) {
+            return NoPrinter;
+        }
         QPrintDialog dialog(&printer, parent);
         if (dialog.exec() != QDialog::Accepted) {
             return Cancelled;

@@ -5,7 +5,9 @@
 
 #include "CalculationSheet.h"
 #include "DetailsDialog.h"
+#include "FormTexts.h"
 #include "ModuleLoader.h"
+#include "QtText.h"
 #include "UpDown.h"
 #include "print/PrintInterface.h"
 
@@ -436,6 +438,25 @@ private slots:
         QVERIFY(Run("pdftotext", {path, "-"}).contains(QStringLiteral("Т-21")));
         // A printer that cannot be written is reported, not taken for success.
         QVERIFY(!PrintToPdf(*sheet, folder.filePath(QStringLiteral("gone/printed.pdf"))).isEmpty());
+    }
+
+    // Печать with no printer in the system: said, not passed over with nothing shown. Run where the
+    // test's own environment has none (TARNEL_TEST_NO_PRINTER): under Wine, or with CUPS' server
+    // pointed nowhere.
+    void printingWithNoPrinterSaysSo() {
+        if (qEnvironmentVariableIsEmpty("TARNEL_TEST_NO_PRINTER")) {
+            QSKIP("run where there is no printer (TARNEL_TEST_NO_PRINTER)");
+        }
+        Enter("400", "300", "250", "3");
+        QVERIFY(Calculate().isEmpty());
+        m_fixture.AnswerNextBoxWith(QMessageBox::Ok, [] { // for the eye
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
+            QVERIFY(box->grab().save(QStringLiteral("screenshots/no-printer-%1.png")
+                                         .arg(box->devicePixelRatio() == 1 ? "1" : "2")));
+        });
+        m_fixture.Window().Controls().PrintAction->trigger();
+        ExpectErrorBox(m_fixture.TakeMessages(), ToQString(tarnel::texts::NoPrinter));
     }
 
     void saveDialogOpensInTheDocumentsFolder() {
