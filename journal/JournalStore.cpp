@@ -223,16 +223,22 @@ public:
     static bool ThroughIndex(const std::string& needle) {
         return Characters(needle) >= 3 && needle.find_first_of("%_") == std::string::npos;
     }
-    // The ids the search finds: through the index (the forms bound as patterns); where it cannot
-    // answer, in one pass over every search text (bound raw), or for two characters among the texts
-    // that hold the index's terms they begin (`terms`, bound after the forms as a MATCH of them; none
-    // finds nothing); and the entries it does not hold yet one by one.
-    std::string Found(std::optional<bool> terms = std::nullopt) const {
+    // The ids the search finds: through the index (the forms bound as patterns; the newest `few` of
+    // each, when given); where it cannot answer, in one pass over every search text (bound raw), or
+    // for two characters among the texts that hold the index's terms they begin (`terms`, bound after
+    // the forms as a MATCH of them; none finds nothing); and the entries it does not hold yet one by
+    // one.
+    std::string Found(std::optional<std::size_t> few = std::nullopt,
+                      std::optional<bool> terms = std::nullopt) const {
         std::string found;
         if (Indexed()) {
             for (std::size_t k = 0; k < m_search.Needles->size(); ++k) {
-                found +=
-                    "SELECT rowid FROM entries_search WHERE text LIKE ?" + std::to_string(k + 3) + " UNION ";
+                const std::string part =
+                    "SELECT rowid FROM entries_search WHERE text LIKE ?" + std::to_string(k + 3);
+                found += (few ? "SELECT rowid FROM (" + part + " ORDER BY rowid DESC LIMIT " +
+                                    std::to_string(*few) + ")"
+                              : part) +
+                         " UNION ";
             }
         } else if (!terms) {
             found += "SELECT rowid FROM entries_search WHERE " + Holds("entries_search") + " UNION ";
@@ -261,11 +267,6 @@ public:
     // Whether every form is one the index answers (they are all as long, and hold % or _ alike).
     bool Indexed() const {
         return std::all_of(m_search.Needles->begin(), m_search.Needles->end(), ThroughIndex);
-    }
-    // The newest `few` ids the index finds for the k-th form: as many means the text is common.
-    static std::string NewestFound(std::size_t k, std::size_t few) {
-        return "SELECT count(*) FROM (SELECT rowid FROM entries_search WHERE text LIKE ?" +
-               std::to_string(k + 3) + " ORDER BY rowid DESC LIMIT " + std::to_string(few) + ")";
     }
     // How many of the newest `few` search texts hold a form (bound raw).
     std::string FoundAmongNewest(std::size_t few) const {
@@ -1119,29 +1120,15 @@ std::string TJournalStore::ForEach(const TJournalView& view,
     return failure;
 }
 
-bool TJournalStore::Common(const TViewFilter& filter, std::size_t many) {
-    if (!filter.Indexed()) {
-        // Too short for the index: common when the newest entries hold a page of it or more, so
-        // that walking to a page is quicker than reading every search text.
-        TStatement newest(m_database, filter.FoundAmongNewest(kFewFound));
-        if (!newest) {
-            return false;
-        }
-        filter.Bind(newest.get(), true);
-        return sqlite3_step(newest.get()) == SQLITE_ROW && sqlite3_column_int64(newest.get(), 0) >= 256;
+bool TJournalStore::Common(const TViewFilter& filter) {
+    // Too short for the index: common when the newest entries hold a page of it or more, so that
+    // walking to a page is quicker than reading every search text.
+    TStatement newest(m_database, filter.FoundAmongNewest(kFewFound));
+    if (!newest) {
+        return false;
     }
-    for (std::size_t k = 0; k < filter.Forms(); ++k) {
-        TStatement newest(m_database, TViewFilter::NewestFound(k, many));
-        if (!newest) {
-            return false;
-        }
-        filter.Bind(newest.get());
-        if (sqlite3_step(newest.get()) == SQLITE_ROW &&
-            static_cast<std::size_t>(sqlite3_column_int64(newest.get(), 0)) >= many) {
-            return true;
-        }
-    }
-    return false;
+    filter.Bind(newest.get(), true);
+    return sqlite3_step(newest.get()) == SQLITE_ROW && sqlite3_column_int64(newest.get(), 0) >= 256;
 }
 
 std::optional<std::string> TJournalStore::TermsBeginning(const std::vector<std::string>& starts) {
@@ -1196,9 +1183,15 @@ std::string TJournalStore::KeepFound(const TViewFilter& filter, const TJournalVi
     m_found.Valid = false;
     TFound found{true, view.Search, otherWrites, m_ownWrites, m_reconnections, 0, false, 0};
     // A text in many entries is not kept where `many` is given: the view walks to its entries, or
-    // counts them one by one.
-    if (many && Common(filter, *many)) {
-        found.CommonAt = filter.Indexed() ? *many : std::numeric_limits<std::size_t>::max();
+    // counts them one by one. Too short for the index, the newest entries tell; else the index,
+    // up to `many` of each form.
+    const auto common = [&] {
+        found.CommonAt = *many;
+        m_found = std::move(found);
+        return std::string();
+    };
+    if (many && !filter.Indexed() && Common(filter)) {
+        found.CommonAt = std::numeric_limits<std::size_t>::max();
         m_found = std::move(found);
         return {};
     }
@@ -1215,10 +1208,9 @@ std::string TJournalStore::KeepFound(const TViewFilter& filter, const TJournalVi
             return Failure(TDoing::Reading);
         }
     }
-    // Only the entries there are: an index row an earlier release did not remove finds nothing.
-    TStatement keep(m_database, "INSERT INTO temp.found SELECT id FROM entries WHERE id IN (" +
-                                    filter.Found(terms ? std::optional(!terms->empty()) : std::nullopt) +
-                                    ")");
+    TStatement keep(m_database, "INSERT INTO temp.found " +
+                                    filter.Found(filter.Indexed() ? many : std::nullopt,
+                                                 terms ? std::optional(!terms->empty()) : std::nullopt));
     if (!keep) {
         return Failure(TDoing::Reading);
     }
@@ -1230,7 +1222,21 @@ std::string TJournalStore::KeepFound(const TViewFilter& filter, const TJournalVi
     if (sqlite3_step(keep.get()) != SQLITE_DONE) {
         return Failure(TDoing::Reading);
     }
-    found.Count = static_cast<std::size_t>(sqlite3_changes64(m_database));
+    if (many && filter.Indexed() && static_cast<std::size_t>(sqlite3_changes64(m_database)) >= *many) {
+        return common(); // as many found, of one form or of all: more may be
+    }
+    // Only the entries there are: an index row an earlier release did not remove finds nothing.
+    if (sqlite3_exec(m_database,
+                     "DELETE FROM temp.found WHERE NOT EXISTS (SELECT 1 FROM entries WHERE entries.id = "
+                     "temp.found.id)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return Failure(TDoing::Reading);
+    }
+    TStatement kept(m_database, "SELECT count(*) FROM temp.found");
+    if (!kept || sqlite3_step(kept.get()) != SQLITE_ROW) {
+        return Failure(TDoing::Reading);
+    }
+    found.Count = static_cast<std::size_t>(sqlite3_column_int64(kept.get(), 0));
     found.Complete = true;
     m_found = std::move(found);
     return {};

@@ -201,9 +201,8 @@ private:
     // already; a text in `many` entries or more is not kept (m_found.Complete false). Empty on success.
     std::string KeepFound(const TViewFilter& filter, const TJournalView& view,
                           std::optional<std::size_t> many);
-    // Whether the search's text is in `many` entries or more; for one too short for the index,
-    // whether the newest entries hold a page of it.
-    bool Common(const TViewFilter& filter, std::size_t many);
+    // Whether the newest entries hold a page of a text too short for the index.
+    bool Common(const TViewFilter& filter);
     // The index's terms that begin with any of `starts`, as a MATCH of any of them (empty: none).
     std::optional<std::string> TermsBeginning(const std::vector<std::string>& starts);
     std::int64_t DataVersionHere();
@@ -230,7 +229,7 @@ private:
     } m_found;
     // A page's search keeps fewer found than this and sorts them; more are walked to in the order of
     // making. A count keeps fewer than kManyFound; more are counted one by one.
-    static constexpr std::size_t kFewFound = 20'000;
+    static constexpr std::size_t kFewFound = 10'000;
     static constexpr std::size_t kManyFound = 200'000;
     // Where the last page walked to ended: the next page goes on from there.
     struct TWalk {

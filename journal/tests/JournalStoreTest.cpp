@@ -223,7 +223,7 @@ TEST_F(JournalStore, SearchPagesAreWhatItFindsInOrderEachOnce) {
             "id = 1";
         return sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr);
     };
-    ASSERT_EQ(copies(700, "printf('2026-12-%02dT05:00:00Z', 10 + k % 5)"), SQLITE_OK);
+    ASSERT_EQ(copies(10'100, "printf('2026-12-%02dT05:00:00Z', 10 + k % 5)"), SQLITE_OK);
     ASSERT_EQ(store->FillSearchIndex(), "");
     ASSERT_EQ(copies(40, "'2026-12-01T00:00:00Z'"), SQLITE_OK); // as a release before the index writes
     sqlite3_close(database);
@@ -236,7 +236,7 @@ TEST_F(JournalStore, SearchPagesAreWhatItFindsInOrderEachOnce) {
             TJournalView view = all;
             view.Search = SearchNeedles(typed, u'.');
             std::vector<std::int64_t> expected;
-            for (const TStoredEntry& row : store->Rows(all, 0, 10'000).Rows) {
+            for (const TStoredEntry& row : store->Rows(all, 0, 100'000).Rows) {
                 const std::string text = SearchText(row.Entry, UtcShownTime);
                 if (std::any_of(view.Search.begin(), view.Search.end(), [&](const std::string& needle) {
                         return text.find(needle) != std::string::npos;
