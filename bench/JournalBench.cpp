@@ -14,6 +14,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -214,6 +215,28 @@ void SearchCount(benchmark::State& state, const std::u16string& typed) {
     BENCHMARK_CAPTURE(bench, name, u"арт. 417")->Unit(benchmark::kMillisecond)->Iterations(iterations)
 TARNEL_SEARCHES(SearchFirstPage, 5);
 TARNEL_SEARCHES(SearchCount, 3);
+
+// A text typed key by key, each key's first page read as the dialog asks for it then (the count
+// comes after, apart): the slowest key against the 200 ms of the goal.
+void TypingKeyByKey(benchmark::State& state, const std::u16string& typed) {
+    TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
+    double slowest = 0;
+    for (auto _ : state) {
+        for (std::size_t keys = 1; keys <= typed.size(); ++keys) {
+            tarnel::journal::TJournalView view;
+            view.Search = tarnel::journal::SearchNeedles(typed.substr(0, keys), u'.');
+            const auto start = std::chrono::steady_clock::now();
+            benchmark::DoNotOptimize(opened.Store->Rows(view, 0, 256));
+            slowest = std::max(
+                slowest,
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    state.counters["slowest_key_ms"] = slowest;
+}
+BENCHMARK_CAPTURE(TypingKeyByKey, 1234, u"1234")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(TypingKeyByKey, T - 27, u"T-27")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(TypingKeyByKey, a name, u"арт. 417")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Deleting one entry and the dialog's page read again after it (the goal is 50 ms).
 void DeleteOne(benchmark::State& state) {
