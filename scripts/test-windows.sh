@@ -51,8 +51,32 @@ out=$(mktemp -d)
 cmp "$out/pipe.csv" batch/tests/fixtures/ru-cp1251.expected.csv
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 [ "$("$wine" "$exe" --version </dev/null | tr -d '\r')" = "tarnel-batch $version" ]
-rm -rf "$out"
-echo "tarnel-batch.exe under Wine: through a pipe, byte for byte"
+# A workbook in a folder, its working folder there too, whose name the ANSI code page (1252 under
+# C.UTF-8) cannot hold, which libxlsxwriter is given by its short name: read back by openpyxl, the
+# numbers numbers and the CSV's to its 15 digits (17-digit inputs, a subnormal, 1e307), the texts
+# the same, the working folder gone.
+books=$WINEPREFIX/drive_c/Книги
+mkdir -p "$books"
+LC_ALL=C.UTF-8 TEMP='C:\Книги' TMP='C:\Книги' "$wine" "$exe" batch/tests/fixtures/precision-edges.csv \
+    -o 'C:\Книги\края.xlsx' </dev/null 2>/dev/null || [ $? = 1 ]
+/usr/bin/python3 - "$books/края.xlsx" batch/tests/fixtures/precision-edges.expected.csv <<'PYTHON'
+import csv
+import sys
+import openpyxl
+
+rows = list(openpyxl.load_workbook(sys.argv[1]).active.values)
+expected = list(csv.reader(open(sys.argv[2], encoding="utf-8", newline="")))
+assert len(rows) == len(expected), (len(rows), len(expected))
+for got, want in zip(rows[1:], expected[1:]):
+    for cell, text in zip(got, want):
+        if cell is None or isinstance(cell, str):
+            assert cell == (text or None), (cell, text)
+        else:
+            assert abs(cell - float(text)) <= 1e-14 * abs(cell), (cell, text)
+PYTHON
+[ "$(ls "$books")" = края.xlsx ]
+rm -rf "$out" "$books"
+echo "tarnel-batch.exe under Wine: through a pipe, byte for byte; a workbook under a Cyrillic name in code page 1252"
 
 scripts/package-windows.sh "$build_dir" "$qt"
 zip=$build_dir/package/tarnel-$version-win64.zip
