@@ -71,6 +71,18 @@ inline std::u16string NotKeptNotice(std::u16string_view reason) {
 }
 // Why the Paste box command found no clipboard to read, above the system's own message.
 inline constexpr std::u16string_view ClipboardUnavailable = u"Буфер обмена недоступен, ящик не вставлен.";
+// Printing that failed, with why; the printer's own failure; a module of the program (printing, the
+// workbook export) that is not the one this window was built with.
+inline std::u16string NotPrinted(std::u16string_view cause) {
+    return Concat({u"Расчёт не напечатан: ", cause});
+}
+inline constexpr std::u16string_view PrinterFailed = u"принтер сообщил об ошибке";
+inline std::u16string NoFolderFor(std::u16string_view file) {
+    return Concat({u"нет папки для файла ", file});
+}
+inline std::u16string ModuleOfOtherVersion(std::u16string_view module, long long version) {
+    return Concat({u"модуль ", module, u" другой версии (нужна версия ", Integer(version), u")"});
+}
 // A file the user chose that could not be written: its path, then the system's own words.
 inline std::u16string FileNotSaved(std::u16string_view file, std::u16string_view detail) {
     return Concat({u"Файл ", file, u" не сохранён: ", detail});

@@ -1,5 +1,8 @@
 #include "ModuleLoader.h"
 
+#include "FormTexts.h"
+#include "QtText.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -39,9 +42,8 @@ QFunctionPointer ModuleFunction(const QString& name, const char* versionSymbol, 
     using TVersionFunction = int (*)();
     const auto moduleVersion = reinterpret_cast<TVersionFunction>(library->resolve(versionSymbol));
     if (moduleVersion == nullptr || moduleVersion() != version) {
-        failure = QStringLiteral("the module %1 is not of version %2")
-                      .arg(QDir::toNativeSeparators(library->fileName()))
-                      .arg(version);
+        failure = ToQString(
+            texts::ModuleOfOtherVersion(Utf16View(QDir::toNativeSeparators(library->fileName())), version));
         return nullptr;
     }
     const QFunctionPointer function = library->resolve(symbol);

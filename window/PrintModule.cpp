@@ -17,7 +17,7 @@ QString PrintWithDialog(QTextDocument& sheet, QWidget* parent) {
         return ToQString(texts::NoPrinter);
     }
     if (status == print::Failed) {
-        return QStringLiteral("Cannot print: %1").arg(failure);
+        return ToQString(texts::NotPrinted(Utf16View(failure)));
     }
     return {};
 }

@@ -1,5 +1,6 @@
 // Printing, in a module of its own that the window loads only when the user prints, so that the
 // print support libraries stay out of every start.
+#include "FormTexts.h"
 #include "PrintInterface.h"
 #include "SheetPage.h"
 
@@ -38,8 +39,9 @@ extern "C" Q_DECL_EXPORT int TarnelPrintSheet(QTextDocument* sheet, QWidget* par
     // The printer reports a device it could not open or write only through its state.
     if (printer.printerState() == QPrinter::Error) {
         *failure = outputFile != nullptr && !QFileInfo(*outputFile).absoluteDir().exists()
-                       ? QStringLiteral("the folder of %1 does not exist").arg(*outputFile)
-                       : QStringLiteral("the printer reported an error");
+                       ? QString::fromStdU16String(tarnel::texts::NoFolderFor(
+                             QDir::toNativeSeparators(*outputFile).toStdU16String()))
+                       : QString::fromStdU16String(std::u16string(tarnel::texts::PrinterFailed));
         return Failed;
     }
     return Printed;

@@ -437,7 +437,9 @@ private slots:
         QVERIFY(Run("pdfinfo", {path}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
         QVERIFY(Run("pdftotext", {path, "-"}).contains(QStringLiteral("Т-21")));
         // A printer that cannot be written is reported, not taken for success.
-        QVERIFY(!PrintToPdf(*sheet, folder.filePath(QStringLiteral("gone/printed.pdf"))).isEmpty());
+        const QString gone = folder.filePath(QStringLiteral("gone/printed.pdf"));
+        QCOMPARE(PrintToPdf(*sheet, gone),
+                 QStringLiteral("нет папки для файла %1").arg(QDir::toNativeSeparators(gone)));
     }
 
     // Печать with no printer in the system: said, not passed over with nothing shown. Run where the
