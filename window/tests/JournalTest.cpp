@@ -13,6 +13,7 @@
 #include "WorkbookModule.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
 #include <QDir>
@@ -22,6 +23,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -936,6 +938,27 @@ private slots:
                                         .arg(dialog->devicePixelRatio() == 1 ? "1" : "2")));
         // Within the screen however long the reason.
         QVERIFY(dialog->width() <= dialog->screen()->availableGeometry().width());
+    }
+
+    // A journal that cannot be opened: Ctrl+J says so in one language, naming the folder.
+    void aJournalNotOpenedIsSaidWithItsFolder() {
+        const QString blocked = m_data.filePath(QStringLiteral("blocked"));
+        QFile file(blocked); // a file where the folder should be
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        m_fixture.Open({}, std::make_unique<TJournal>(QDir(blocked).filePath(QStringLiteral("journal.db"))));
+        m_fixture.AnswerNextBoxWith(QMessageBox::Ok, [] {
+            QWidget* box = QApplication::activeModalWidget();
+            QVERIFY(box != nullptr);
+            QVERIFY(QDir().mkpath(QStringLiteral("screenshots")));
+            QVERIFY(box->grab().save(QStringLiteral("screenshots/journal-not-opened-%1.png")
+                                         .arg(box->devicePixelRatio() == 1 ? "1" : "2")));
+        });
+        QVERIFY(OpenJournalDialog() == nullptr);
+        const QList<TMessageSeen> seen = m_fixture.TakeMessages();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].Text, QStringLiteral("Журнал не открыт: не удалось создать папку %1.")
+                                   .arg(QDir::toNativeSeparators(blocked)));
     }
 
     // A file that is not a database where the journal should be: the results show, the status line
