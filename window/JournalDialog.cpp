@@ -243,9 +243,11 @@ void TJournalDialog::ShowFound() {
     // journal set aside).
     const QString notice = QString::fromStdString(m_journal.Store()->Notice());
     const QString error = m_model->Error();
-    const QString said = error.isEmpty()   ? notice
-                         : error == notice ? error
-                                           : ToQString(texts::JournalNotShownMessage(Utf16View(error)));
+    // A failure is a clause, said after what was not done; the notice of a journal set aside, met by
+    // the dialog's own reads, a sentence of its own.
+    const QString said = error.isEmpty()        ? notice
+                         : error.endsWith(u'.') ? error
+                                                : ToQString(texts::JournalNotShownMessage(Utf16View(error)));
     m_said->setText(said);
     m_said->setVisible(!said.isEmpty());
     if (m_search->text().isEmpty()) {

@@ -173,8 +173,9 @@ void TJournalModel::ShowMore(tarnel::journal::TJournalRows read) {
 }
 
 QString TJournalModel::EndedAt(const std::string& error) const {
-    // The store's notice of a journal set aside says how many it kept.
-    return error == m_store.Notice()
+    // The store's notice of a journal set aside (a sentence, where a failure is a clause) says how
+    // many it kept.
+    return error.ends_with('.')
                ? QString::fromStdString(error)
                : ToQString(texts::JournalReadUpTo(ToUtf16(error), static_cast<long long>(m_rows.size())));
 }

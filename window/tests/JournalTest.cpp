@@ -940,6 +940,42 @@ private slots:
         QVERIFY(dialog->width() <= dialog->screen()->availableGeometry().width());
     }
 
+    // A damaged page met by the dialog's reads: the journal is set aside and what could be read kept,
+    // and the dialog says so in the store's own sentence, not as a failure to read.
+    void aDamagedJournalIsSaidInTheDialogOnce() {
+        {
+            TJournalStore::TOpened opened = TJournalStore::Open(JournalPath().toStdString());
+            for (int k = 1; k <= 300; ++k) {
+                QCOMPARE(opened.Store->Append(EntryOf(k % 100 + 1)), std::string());
+            }
+        }
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"),
+                     {JournalPath(), QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'entries' AND "
+                                                    "pagetype = 'leaf' ORDER BY pageno")});
+        if (!sqlite.waitForFinished(30000) || sqlite.exitCode() != 0) {
+            QSKIP("no sqlite3 program with dbstat here");
+        }
+        const QList<QByteArray> leaves = sqlite.readAllStandardOutput().trimmed().split('\n');
+        QVERIFY(leaves.size() > 4);
+        {
+            QFile file(JournalPath());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            // A full page of the newest entries, which the dialog reads first (the last may have
+            // room where the garbage would fall).
+            QVERIFY(file.seek((leaves[leaves.size() - 2].toLongLong() - 1) * 4096 + 100));
+            file.write(QByteArray(2000, '\xA5'));
+        }
+        OpenWithJournal();
+        TJournalDialog* dialog = OpenJournalDialog();
+        QVERIFY(dialog != nullptr);
+        QTRY_VERIFY(!dialog->Said()->text().isEmpty());
+        QVERIFY2(
+            dialog->Said()->text().startsWith(
+                QStringLiteral("Журнал %1 был повреждён: ").arg(QDir::toNativeSeparators(JournalPath()))),
+            qPrintable(dialog->Said()->text()));
+    }
+
     // A journal that cannot be opened: Ctrl+J says so in one language, naming the folder.
     void aJournalNotOpenedIsSaidWithItsFolder() {
         const QString blocked = m_data.filePath(QStringLiteral("blocked"));
