@@ -250,14 +250,16 @@ public:
                "SELECT id FROM entries WHERE id > (SELECT filled_to FROM search_index) AND searched(" +
                kEntryColumns + ")";
     }
-    // Whether every form is two characters: each place it stands in a search text begins a term of
-    // the index (a line break follows every column), so the index's terms that begin with it find it.
-    // Only characters the index folds to themselves (no capital of another script than Russian),
-    // so that a term found holds them as typed.
-    bool Pairs() const {
+    // Whether every form is one or two characters, which the index's terms find: a search text ends
+    // in a line break (one follows every column), so each place a pair stands in it begins a term,
+    // and so does each place of one character but the last before that break, which the middle of
+    // the text's last term holds. Only characters the index folds to themselves (no capital of
+    // another script than Russian), so that a term found holds them as typed.
+    bool Short() const {
         return std::all_of(m_search.Needles->begin(), m_search.Needles->end(), [](const std::string& needle) {
-            const std::u16string pair = ToUtf16(needle);
-            return pair.size() == 2 && std::all_of(pair.begin(), pair.end(), [](char16_t c) {
+            const std::u16string form = ToUtf16(needle);
+            return (form.size() == 1 || form.size() == 2) &&
+                   std::all_of(form.begin(), form.end(), [](char16_t c) {
                        return c < 0x80 || (c >= u'а' && c <= u'џ') || (c >= 0xA0 && c <= 0xBF) ||
                               (c >= 0x2000 && c <= 0x206F) || c == u'№';
                    });
@@ -1131,6 +1133,19 @@ bool TJournalStore::Common(const TViewFilter& filter) {
     return sqlite3_step(newest.get()) == SQLITE_ROW && sqlite3_column_int64(newest.get(), 0) >= 256;
 }
 
+namespace {
+
+// A term of the index as a phrase of FTS5's query, its quotes doubled.
+std::string Phrase(const std::string& term) {
+    std::string quoted = "\"";
+    for (const char c : term) {
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    }
+    return quoted + "\"";
+}
+
+} // namespace
+
 std::optional<std::string> TJournalStore::TermsBeginning(const std::vector<std::string>& starts) {
     if (sqlite3_exec(
             m_database,
@@ -1153,20 +1168,77 @@ std::optional<std::string> TJournalStore::TermsBeginning(const std::vector<std::
         sqlite3_bind_text(terms.get(), 2, end.data(), static_cast<int>(end.size()), SQLITE_TRANSIENT);
         int step = SQLITE_ROW;
         while ((step = sqlite3_step(terms.get())) == SQLITE_ROW) {
-            // A term as a phrase of FTS5's query, its quotes doubled.
-            std::string term =
-                Text(sqlite3_column_text(terms.get(), 0), sqlite3_column_bytes(terms.get(), 0));
-            std::string quoted = "\"";
-            for (const char c : term) {
-                quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-            }
-            match += (match.empty() ? "" : " OR ") + quoted + "\"";
+            match += (match.empty() ? "" : " OR ") +
+                     Phrase(Text(sqlite3_column_text(terms.get(), 0), sqlite3_column_bytes(terms.get(), 0)));
         }
         if (step != SQLITE_DONE) {
             return std::nullopt;
         }
     }
     return match;
+}
+
+std::optional<std::string> TJournalStore::TermsEnding(const std::vector<std::string>& forms) {
+    // The last term of a search text is a character, the form and the line break. Its first
+    // character is one that begins some term, and there are few of those (digits, letters, marks):
+    // each is found by a seek past the last, in the table of the terms' instances, which reads one
+    // entry of a term where the table of terms would read all of them.
+    if (sqlite3_exec(m_database,
+                     "CREATE VIRTUAL TABLE IF NOT EXISTS temp.search_instances USING fts5vocab(main, "
+                     "entries_search, instance)",
+                     nullptr, nullptr, nullptr) != SQLITE_OK) {
+        return std::nullopt;
+    }
+    TStatement first(m_database, "SELECT term FROM temp.search_instances WHERE term >= ? LIMIT 1");
+    if (!first) {
+        return std::nullopt;
+    }
+    // The first term from `from` on; nothing past the last.
+    const auto termFrom = [&](const std::string& from) -> std::optional<std::optional<std::string>> {
+        sqlite3_reset(first.get());
+        sqlite3_bind_text(first.get(), 1, from.data(), static_cast<int>(from.size()), SQLITE_TRANSIENT);
+        const int step = sqlite3_step(first.get());
+        if (step == SQLITE_DONE) {
+            return std::optional<std::string>();
+        }
+        if (step != SQLITE_ROW) {
+            return std::nullopt;
+        }
+        return std::optional(Text(sqlite3_column_text(first.get(), 0), sqlite3_column_bytes(first.get(), 0)));
+    };
+    std::string match;
+    std::string from;
+    for (;;) {
+        const auto term = termFrom(from);
+        if (!term) {
+            return std::nullopt;
+        }
+        if (!*term || term->value().empty()) {
+            return match;
+        }
+        // Its first character's UTF-8 bytes, by the first byte.
+        const unsigned char lead = static_cast<unsigned char>(term->value()[0]);
+        const std::string character = term->value().substr(0, lead < 0x80   ? 1
+                                                              : lead < 0xE0 ? 2
+                                                              : lead < 0xF0 ? 3
+                                                                            : 4);
+        for (const std::string& form : forms) {
+            if (ToUtf16(form).size() != 1) {
+                continue; // a pair never ends a search text: its line break does
+            }
+            const std::string last = character + form + "\n";
+            const auto found = termFrom(last);
+            if (!found) {
+                return std::nullopt;
+            }
+            if (*found == last) {
+                match += (match.empty() ? "" : " OR ") + Phrase(last);
+            }
+        }
+        // Past every term that begins with it (UTF-8's last byte is never 0xFF).
+        from = character;
+        from.back() = static_cast<char>(static_cast<unsigned char>(from.back()) + 1);
+    }
 }
 
 std::string TJournalStore::KeepFound(const TViewFilter& filter, const TJournalView& view,
@@ -1200,13 +1272,16 @@ std::string TJournalStore::KeepFound(const TViewFilter& filter, const TJournalVi
                      nullptr, nullptr, nullptr) != SQLITE_OK) {
         return Failure(TDoing::Reading);
     }
-    // Two characters, rare: found through the index's terms that begin with them.
+    // One or two characters, rare: found through the index's terms that begin with them, and one
+    // also through the terms that end a search text with it.
     std::optional<std::string> terms;
-    if (!filter.Indexed() && filter.Pairs()) {
+    if (!filter.Indexed() && filter.Short()) {
         terms = TermsBeginning(filter.Needles());
-        if (!terms) {
+        const std::optional<std::string> ending = terms ? TermsEnding(filter.Needles()) : std::nullopt;
+        if (!ending) {
             return Failure(TDoing::Reading);
         }
+        *terms += terms->empty() || ending->empty() ? *ending : " OR " + *ending;
     }
     TStatement keep(m_database, "INSERT INTO temp.found " +
                                     filter.Found(filter.Indexed() ? many : std::nullopt,

@@ -205,6 +205,9 @@ private:
     bool Common(const TViewFilter& filter);
     // The index's terms that begin with any of `starts`, as a MATCH of any of them (empty: none).
     std::optional<std::string> TermsBeginning(const std::vector<std::string>& starts);
+    // The index's terms that end a search text with one of the one-character `forms`, as a MATCH of
+    // any of them (empty: none).
+    std::optional<std::string> TermsEnding(const std::vector<std::string>& forms);
     std::int64_t DataVersionHere();
     // Whether the last failure was a damaged page.
     bool Damaged() const;

@@ -223,12 +223,28 @@ TEST_F(JournalStore, SearchPagesAreWhatItFindsInOrderEachOnce) {
             "id = 1";
         return sqlite3_exec(database, copy.c_str(), nullptr, nullptr, nullptr);
     };
+    // Characters in few entries (fewer than a page among the newest), among those not indexed yet
+    // too: the last of a notice (the last character of a search text but its line break, which no
+    // term of the index begins), in the middle of one, in a name.
+    const auto rare = [&](int every) {
+        const std::string notIndexed =
+            "id > (SELECT filled_to FROM search_index) AND id % " + std::to_string(every);
+        return sqlite3_exec(database,
+                            ("UPDATE entries SET notice = notice || 'ъ' WHERE " + notIndexed +
+                             " = 1; UPDATE entries SET notice = notice || 'чэ' WHERE " + notIndexed +
+                             " = 2; UPDATE entries SET name = 'ёж 5' WHERE " + notIndexed + " = 3")
+                                .c_str(),
+                            nullptr, nullptr, nullptr);
+    };
     ASSERT_EQ(copies(10'100, "printf('2026-12-%02dT05:00:00Z', 10 + k % 5)"), SQLITE_OK);
+    ASSERT_EQ(rare(53), SQLITE_OK);
     ASSERT_EQ(store->FillSearchIndex(), "");
     ASSERT_EQ(copies(40, "'2026-12-01T00:00:00Z'"), SQLITE_OK); // as a release before the index writes
+    ASSERT_EQ(rare(10), SQLITE_OK);
     sqlite3_close(database);
 
-    for (const std::u16string typed : {u"1", u"т", u"13", u"T-2", u"113", u"1\x1e"}) {
+    for (const std::u16string typed :
+         {u"1", u"т", u"13", u"T-2", u"113", u"1\x1e", u"ъ", u"ч", u"э", u"ё", u"ф", u"чэ", u"ж "}) {
         for (const bool descending : {true, false}) {
             SCOPED_TRACE(ToUtf8(typed) + (descending ? ", newest first" : ", oldest first"));
             TJournalView all;
