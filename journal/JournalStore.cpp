@@ -19,6 +19,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -1179,6 +1180,13 @@ std::optional<std::string> TJournalStore::TermsBeginning(const std::vector<std::
 }
 
 std::optional<std::string> TJournalStore::TermsEnding(const std::vector<std::string>& forms) {
+    // A pair never ends a search text: its line break does.
+    std::vector<std::string> characters;
+    std::copy_if(forms.begin(), forms.end(), std::back_inserter(characters),
+                 [](const std::string& form) { return ToUtf16(form).size() == 1; });
+    if (characters.empty()) {
+        return std::string();
+    }
     // The last term of a search text is a character, the form and the line break. Its first
     // character is one that begins some term, and there are few of those (digits, letters, marks):
     // each is found by a seek past the last, in the table of the terms' instances, which reads one
@@ -1222,10 +1230,7 @@ std::optional<std::string> TJournalStore::TermsEnding(const std::vector<std::str
                                                               : lead < 0xE0 ? 2
                                                               : lead < 0xF0 ? 3
                                                                             : 4);
-        for (const std::string& form : forms) {
-            if (ToUtf16(form).size() != 1) {
-                continue; // a pair never ends a search text: its line break does
-            }
+        for (const std::string& form : characters) {
             const std::string last = character + form + "\n";
             const auto found = termFrom(last);
             if (!found) {
