@@ -52,7 +52,9 @@ public:
     // The header line; empty on success, else why the workbook cannot be made.
     std::string WriteHeader(const std::vector<std::string>& header, std::size_t line) {
         if (m_workbook) {
-            // A signal that ends the run takes the workbook's folder with it.
+            // A signal that ends the run takes the workbook's folder with it, and none comes
+            // between the folder's making and its registration.
+            const TEndingSignalsHeld held;
             return m_workbook->Start(header, [this](const std::string& folder, const std::string& file) {
                 m_workbookFolderGuarded = RemoveFolderOnEndingSignals(folder, file);
             });

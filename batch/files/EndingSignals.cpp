@@ -21,6 +21,8 @@ bool RemoveFolderOnEndingSignals(const std::string&, const std::string&) {
     return false;
 }
 void KeepFolderOnEndingSignals() {}
+TEndingSignalsHeld::TEndingSignalsHeld() = default;
+TEndingSignalsHeld::~TEndingSignalsHeld() = default;
 
 #else
 
@@ -37,6 +39,8 @@ char g_workFileName[256];
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction g_previous[std::size(kEndingSignals)];
 bool g_handling = false;
+int g_holds = 0;
+sigset_t g_unheld;
 
 extern "C" void RemoveTemporaryAndEnd(int signal) {
     if (g_cleanupFolder >= 0) {
@@ -114,6 +118,24 @@ void KeepFolderOnEndingSignals() {
     g_workFolder = -1;
     ::close(descriptor);
     LeaveEndingSignals();
+}
+
+TEndingSignalsHeld::TEndingSignalsHeld() {
+    if (g_holds++ > 0) {
+        return;
+    }
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : kEndingSignals) {
+        sigaddset(&held, signal);
+    }
+    ::sigprocmask(SIG_BLOCK, &held, &g_unheld);
+}
+
+TEndingSignalsHeld::~TEndingSignalsHeld() {
+    if (--g_holds == 0) {
+        ::sigprocmask(SIG_SETMASK, &g_unheld, nullptr);
+    }
 }
 
 #endif

@@ -16,4 +16,15 @@ void KeepFileOnEndingSignals();
 bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& file);
 void KeepFolderOnEndingSignals();
 
+// Holds the ending signals back while it lives, so that none ends the run between making a file or
+// folder and registering it above (which would leave it behind); one that came meanwhile is handled
+// as the hold goes, by then with the cleanup in place.
+class TEndingSignalsHeld {
+public:
+    TEndingSignalsHeld();
+    ~TEndingSignalsHeld();
+    TEndingSignalsHeld(const TEndingSignalsHeld&) = delete;
+    TEndingSignalsHeld& operator=(const TEndingSignalsHeld&) = delete;
+};
+
 } // namespace tarnel::batch

@@ -350,6 +350,7 @@ std::string TOutputFile::Open(const std::string& path) {
     } else if (errno != ENOENT) {
         return SystemMessage(errno);
     }
+    const TEndingSignalsHeld held; // until the temporary file is registered
     for (int attempt = 0; attempt < 100 && state.File < 0; ++attempt) {
         const std::string name = state.TargetName + ".tmp-" + RandomSuffix();
         // Readable by the owner alone until Commit gives it its mode.

@@ -1,6 +1,7 @@
 #include "BatchRun.h"
 #include "CalculationRow.h"
 #include "CsvReader.h"
+#include "EndingSignals.h"
 #include "FailingStreamBuf.h"
 #include "FilePath.h"
 #include "OutputFile.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -1150,6 +1153,25 @@ TEST(OutputFile, ALinkIsWrittenThroughAndStaysALink) {
     EXPECT_EQ(dangling.Status, UsageOrInputError);
     EXPECT_NE(dangling.Errors.find("the symbolic link leads to no file"), std::string::npos)
         << dangling.Errors;
+}
+
+// A signal that comes between a folder's making and its registration ends the run only once it is
+// registered, and so takes the folder with it.
+TEST(EndingSignals, OneHeldBackUntilTheFolderIsRegisteredTakesTheFolder) {
+    const TTempDir temp;
+    const std::string folder = temp / "work";
+    EXPECT_EXIT(
+        {
+            {
+                const TEndingSignalsHeld held;
+                std::filesystem::create_directory(folder);
+                ::raise(SIGTERM);
+                RemoveFolderOnEndingSignals(folder, "book.xlsx");
+            }
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_FALSE(std::filesystem::exists(folder));
 }
 #endif
 
