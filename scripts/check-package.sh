@@ -26,7 +26,7 @@ done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "wrong version" >&2; exit 1; }
 
 root=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$root"' EXIT
+trap 'kill "${pid:-}" 2>/dev/null && wait "$pid" 2>/dev/null || true; rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 for file in usr/bin/tarnel usr/bin/tarnel-batch usr/libexec/tarnel/tarnel_print.so \
     usr/share/man/man1/tarnel.1.gz usr/share/man/man1/tarnel-batch.1.gz \
@@ -39,9 +39,14 @@ done
 desktop-file-validate "$root/usr/share/applications/$app_id.desktop"
 appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/$app_id.metainfo.xml"
 
-"$root/usr/bin/tarnel" &
+# Its journal and settings in the temporary folder: not the user's, nor shared with another check.
+XDG_DATA_HOME="$root/data" XDG_CONFIG_HOME="$root/config" XDG_CACHE_HOME="$root/cache" "$root/usr/bin/tarnel" \
+    </dev/null &
 pid=$!
-for _ in $(seq 1 100); do
+# Looked for until it shows or the program ends; the bound is for a hang alone, far above a start on
+# a loaded machine (well under a second alone).
+deadline=$((SECONDS + 120))
+while ((SECONDS < deadline)); do
     if grep -qE '("tarnel" "tarnel").*564x[0-9]+' <<<"$(xwininfo -root -tree)"; then
         echo "the unpacked tarnel opened its window"
         exit 0

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Runs one window test program on an X server of its own, so that window tests run side by side,
 # each with its own focus and clipboard. The server chooses its display number itself
-# (-displayfd), so two starting at once never take the same one.
+# (-displayfd), so two starting at once never take the same one. It never resets (-noreset), as a
+# desktop's server with its other clients never does: one resetting when its last client leaves
+# refuses a program that connects meanwhile, as tarnel did in the package check when xwininfo looked
+# before tarnel had connected (starts-test.sh is the test of a start on a server that resets).
 #   own-display.sh PROGRAM [ARGUMENTS...]
 set -uo pipefail
 
 fifo=$(mktemp -u)
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
 server=$!
 read -r -t 30 display <"$fifo"
 rm -f "$fifo"
