@@ -55,8 +55,8 @@ public:
             // A signal that ends the run takes the workbook's folder with it, and none comes
             // between the folder's making and its registration.
             const TEndingSignalsHeld held;
-            return m_workbook->Start(header, [this](const std::string& folder, const std::string& file) {
-                m_workbookFolderGuarded = RemoveFolderOnEndingSignals(folder, file);
+            return m_workbook->Start(header, [this](const std::string& folder, const std::string&) {
+                m_workbookFolderGuarded = RemoveFolderOnEndingSignals(folder);
             });
         }
         m_writer->AppendLine(m_held, {header.begin(), header.end()}, line);

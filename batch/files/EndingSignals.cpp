@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -17,7 +18,7 @@ namespace tarnel::batch {
 // stays to its owner.
 void RemoveFileOnEndingSignals(int, const std::string&) {}
 void KeepFileOnEndingSignals() {}
-bool RemoveFolderOnEndingSignals(const std::string&, const std::string&) {
+bool RemoveFolderOnEndingSignals(const std::string&) {
     return false;
 }
 void KeepFolderOnEndingSignals() {}
@@ -29,13 +30,12 @@ TEndingSignalsHeld::~TEndingSignalsHeld() = default;
 namespace {
 
 // What a signal that ends the run removes: the temporary file, by the folder's descriptor and a
-// name kept ready, and a working folder with the one file it may hold, since only async-signal-safe
-// calls may run in the handler.
+// name kept ready, and a working folder with its files, since only async-signal-safe calls may run
+// in the handler.
 volatile std::sig_atomic_t g_cleanupFolder = -1;
 char g_cleanupName[256];
 volatile std::sig_atomic_t g_workFolder = -1;
 char g_workFolderPath[4096];
-char g_workFileName[256];
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 struct sigaction g_previous[std::size(kEndingSignals)];
 bool g_handling = false;
@@ -47,7 +47,17 @@ extern "C" void RemoveTemporaryAndEnd(int signal) {
         ::unlinkat(g_cleanupFolder, g_cleanupName, 0);
     }
     if (g_workFolder >= 0) {
-        ::unlinkat(g_workFolder, g_workFileName, 0);
+        // Every file in it, as its writers may not have unnamed theirs yet (the exact numbers' file,
+        // libxlsxwriter's working files): read by the bare system call, which allocates nothing.
+        alignas(struct dirent64) char entries[4096];
+        ssize_t size = 0;
+        while ((size = ::getdents64(g_workFolder, entries, sizeof entries)) > 0) {
+            for (ssize_t at = 0; at < size;) {
+                const auto* entry = reinterpret_cast<const struct dirent64*>(entries + at);
+                at += entry->d_reclen;
+                ::unlinkat(g_workFolder, entry->d_name, 0); // "." and ".." are refused
+            }
+        }
         ::rmdir(g_workFolderPath);
     }
     // Ended by the same signal, so that the caller sees the usual 128 + n.
@@ -95,8 +105,8 @@ void KeepFileOnEndingSignals() {
     LeaveEndingSignals();
 }
 
-bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& file) {
-    if (folder.size() >= sizeof g_workFolderPath || file.size() >= sizeof g_workFileName) {
+bool RemoveFolderOnEndingSignals(const std::string& folder) {
+    if (folder.size() >= sizeof g_workFolderPath) {
         return false;
     }
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -104,7 +114,6 @@ bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& f
         return false;
     }
     std::snprintf(g_workFolderPath, sizeof g_workFolderPath, "%s", folder.c_str());
-    std::snprintf(g_workFileName, sizeof g_workFileName, "%s", file.c_str());
     g_workFolder = descriptor;
     HandleEndingSignals();
     return true;

@@ -11,9 +11,9 @@ namespace tarnel::batch {
 // The file `name` in the folder open as `folder`, one at a time.
 void RemoveFileOnEndingSignals(int folder, const std::string& name);
 void KeepFileOnEndingSignals();
-// A working folder with the one file named `file` that it may hold; false when it cannot be
-// registered. One at a time.
-bool RemoveFolderOnEndingSignals(const std::string& folder, const std::string& file);
+// A working folder with whatever files it holds then (named or not yet unnamed by their writers);
+// false when it cannot be registered. One at a time.
+bool RemoveFolderOnEndingSignals(const std::string& folder);
 void KeepFolderOnEndingSignals();
 
 // Holds the ending signals back while it lives, so that none ends the run between making a file or

@@ -1156,8 +1156,8 @@ TEST(OutputFile, ALinkIsWrittenThroughAndStaysALink) {
 }
 
 // A signal that comes between a folder's making and its registration ends the run only once it is
-// registered, and so takes the folder with it.
-TEST(EndingSignals, OneHeldBackUntilTheFolderIsRegisteredTakesTheFolder) {
+// registered, and so takes the folder with it, with a file still named in it.
+TEST(EndingSignals, OneHeldBackUntilTheFolderIsRegisteredTakesTheFolderAndItsFiles) {
     const TTempDir temp;
     const std::string folder = temp / "work";
     EXPECT_EXIT(
@@ -1165,8 +1165,9 @@ TEST(EndingSignals, OneHeldBackUntilTheFolderIsRegisteredTakesTheFolder) {
             {
                 const TEndingSignalsHeld held;
                 std::filesystem::create_directory(folder);
+                std::ofstream(folder + "/exact-numbers") << "not yet unnamed";
                 ::raise(SIGTERM);
-                RemoveFolderOnEndingSignals(folder, "book.xlsx");
+                RemoveFolderOnEndingSignals(folder);
             }
             std::exit(0);
         },
