@@ -130,9 +130,9 @@ awk 'BEGIN { print "length,width,height,net_mass,storage_term,stack_count,board_
              for (k = 0; k < 200000; ++k) print "400,300,250,3,2,8,0" }' >"$folder/long.csv"
 TMPDIR="$folder/tmp" "$batch" "$folder/long.csv" -o "$folder/long.xlsx" &
 pid=$!
-# Once its working folder is there, the run is writing the workbook.
-for _ in $(seq 200); do
-    [ -n "$(ls -A "$folder/tmp")" ] && break
+# Once its working folder is there, the run is writing the workbook: waited for however slow the
+# machine, until it shows or the run ends.
+while [ -z "$(ls -A "$folder/tmp")" ] && kill -0 "$pid" 2>/dev/null; do
     sleep 0.01
 done
 kill -TERM "$pid" 2>/dev/null || true
