@@ -28,7 +28,8 @@ fail() {
 
 fifo=$work/display
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+# Never reset: setxkbmap connects and leaves before Wine does, and a reset then drops its layouts.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
 server=$!
 read -r -t 30 display <"$fifo"
 export DISPLAY=":$display"

@@ -48,8 +48,8 @@ public:
     ~TWorkbookWriter();
 
     // Empty on success, else why the workbook cannot be made. `madeFolder`, where given, is told the
-    // working folder and the one file it may hold as soon as the folder is made (tarnel-batch has a
-    // signal that ends the run remove them).
+    // working folder and the workbook's file in it as soon as the folder is made (tarnel-batch has a
+    // signal that ends the run empty the folder of every file and remove it).
     using TMadeFolder = std::function<void(const std::string& folder, const std::string& file)>;
     std::string Start(const std::vector<std::string>& header, const TMadeFolder& madeFolder = {});
     // False when the library fails; Finish then says why.
