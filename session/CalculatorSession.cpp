@@ -244,16 +244,17 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready, std::optio
     }
     const TPalletReading& reading = std::get<TPalletReading>(pallet);
     std::vector<std::u16string> ownNotices;
-    std::u16string keptNotices; // what the journal keeps beside the result's notices
+    std::u16string keptNotices;      // what the journal keeps beside the result's notices
+    std::optional<TPalletPlan> plan; // made once, for the count and for McKee's estimate
     if (reading.Pallet) {
         // Worked out before the form's count is read, so that the count shown is the one used.
-        const TPalletPlan plan = PlanPallet(input, reading.BoardThickness, *reading.Pallet);
+        plan = PlanPallet(input, reading.BoardThickness, *reading.Pallet);
         const bool taken =
-            plan.StackCount >= std::max(StackCountMinimum, 1) && plan.StackCount <= StackCountMaximum;
+            plan->StackCount >= std::max(StackCountMinimum, 1) && plan->StackCount <= StackCountMaximum;
         if (taken) {
-            m_form.StackCount.Set(static_cast<int>(plan.StackCount));
+            m_form.StackCount.Set(static_cast<int>(plan->StackCount));
         }
-        ownNotices.push_back(report::PalletStackNotice(plan, reading.Pallet->PalletsStacked, taken,
+        ownNotices.push_back(report::PalletStackNotice(*plan, reading.Pallet->PalletsStacked, taken,
                                                        StackCountMaximum, m_separator));
         keptNotices = ownNotices.back();
     }
@@ -290,7 +291,8 @@ TCalculateOutcome TCalculatorSession::CalculateForm(bool keptAlready, std::optio
     }
     const TFault fault = explanation.Result.Fault;
     std::u16string faultLine = FaultLine(input, explanation.Result);
-    TBoxEstimate estimate = EstimateBox(input, explanation.Result, reading.BoardThickness, reading.Pallet);
+    TBoxEstimate estimate =
+        EstimateBox(input, explanation.Result, reading.BoardThickness, reading.Pallet, std::move(plan));
     report::TCalculationRecord record{input, std::move(explanation),       std::move(ownNotices),
                                       false, report::TInputsPlace::Window, std::move(estimate),
                                       m_name};
