@@ -1262,15 +1262,13 @@ std::string TJournalStore::KeepFound(const TViewFilter& filter, const TJournalVi
     // A text in many entries is not kept where `many` is given: the view walks to its entries, or
     // counts them one by one. Too short for the index, the newest entries tell; else the index,
     // up to `many` of each form.
-    const auto common = [&] {
-        found.CommonAt = *many;
+    const auto common = [&](std::size_t at) {
+        found.CommonAt = at;
         m_found = std::move(found);
         return std::string();
     };
     if (many && !filter.Indexed() && Common(filter)) {
-        found.CommonAt = std::numeric_limits<std::size_t>::max();
-        m_found = std::move(found);
-        return {};
+        return common(std::numeric_limits<std::size_t>::max());
     }
     if (sqlite3_exec(m_database,
                      "CREATE TEMP TABLE IF NOT EXISTS found (id INTEGER PRIMARY KEY); DELETE FROM temp.found",
@@ -1303,7 +1301,7 @@ std::string TJournalStore::KeepFound(const TViewFilter& filter, const TJournalVi
         return Failure(TDoing::Reading);
     }
     if (many && filter.Indexed() && static_cast<std::size_t>(sqlite3_changes64(m_database)) >= *many) {
-        return common(); // as many found, of one form or of all: more may be
+        return common(*many); // as many found, of one form or of all: more may be
     }
     // Only the entries there are: an index row an earlier release did not remove finds nothing.
     if (sqlite3_exec(m_database,
