@@ -142,6 +142,14 @@ TJournalEntry EntryOfRow(sqlite3_stmt* row, int first) {
         [&](int k) { return sqlite3_column_int64(row, first + k); });
 }
 
+// An entry from the arguments of an SQL function given its columns.
+TJournalEntry EntryOfValues(sqlite3_value** values) {
+    return EntryFrom(
+        [&](int k) { return Text(sqlite3_value_text(values[k]), sqlite3_value_bytes(values[k])); },
+        [&](int k) { return sqlite3_value_double(values[k]); },
+        [&](int k) { return sqlite3_value_int64(values[k]); });
+}
+
 // The SQL function keep(<entry columns>): the view's Keep on the entry.
 void KeepFunction(sqlite3_context* context, int count, sqlite3_value** values) {
     const auto& keep =
@@ -150,10 +158,7 @@ void KeepFunction(sqlite3_context* context, int count, sqlite3_value** values) {
         sqlite3_result_error(context, "keep() takes an entry's columns", -1);
         return;
     }
-    const TJournalEntry entry =
-        EntryFrom([&](int k) { return Text(sqlite3_value_text(values[k]), sqlite3_value_bytes(values[k])); },
-                  [&](int k) { return sqlite3_value_double(values[k]); },
-                  [&](int k) { return sqlite3_value_int64(values[k]); });
+    const TJournalEntry entry = EntryOfValues(values);
     sqlite3_result_int(context, keep(entry) ? 1 : 0);
 }
 
@@ -171,10 +176,7 @@ static void SearchedFunction(sqlite3_context* context, int count, sqlite3_value*
         sqlite3_result_error(context, "searched() takes an entry's columns", -1);
         return;
     }
-    const TJournalEntry entry =
-        EntryFrom([&](int k) { return Text(sqlite3_value_text(values[k]), sqlite3_value_bytes(values[k])); },
-                  [&](int k) { return sqlite3_value_double(values[k]); },
-                  [&](int k) { return sqlite3_value_int64(values[k]); });
+    const TJournalEntry entry = EntryOfValues(values);
     const std::string text = SearchText(entry, *search.LocalTime);
     sqlite3_result_int(context, std::any_of(search.Needles->begin(), search.Needles->end(),
                                             [&](const std::string& needle) {
