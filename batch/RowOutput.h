@@ -80,6 +80,7 @@ public:
         for (std::size_t k = 0; k < result.Fields.size(); ++k) {
             cells.push_back({result.Fields[k], k < result.Numbers.size() ? result.Numbers[k] : std::nullopt});
         }
+        cells.push_back({spreadsheet::NoticeText(result), std::nullopt});
         if (result.Pallet) {
             for (std::size_t k = 0; k < result.Pallet->Texts.size(); ++k) {
                 cells.push_back({result.Pallet->Texts[k], result.Pallet->Numbers[k]});

@@ -3,11 +3,20 @@
 #include "CsvWriter.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace tarnel::batch {
 
 std::string UnclosedError(std::size_t line) {
     return "line " + std::to_string(line) + ": quote not closed";
+}
+
+TRowWriter::TRowWriter(char delimiter, spreadsheet::TEncoding encoding)
+    : m_delimiter(delimiter), m_encoding(encoding) {
+    for (std::uint32_t bits = 0; bits < m_noticeFields.size(); ++bits) {
+        spreadsheet::AppendCsvField(m_noticeFields[bits], spreadsheet::CalculationNoticeText(TNotices{bits}),
+                                    delimiter);
+    }
 }
 
 void TRowWriter::AppendLine(std::string& out, const std::vector<std::string_view>& fields,
@@ -36,6 +45,13 @@ void TRowWriter::AppendRow(std::string& out, const std::vector<std::string_view>
         for (const std::string& field : result.Fields) {
             out += m_delimiter;
             AppendField(out, field, line);
+        }
+        out += m_delimiter;
+        if (result.RowNotices.empty()) {
+            CheckEncodable(spreadsheet::CalculationNoticeText(result.Notices), line);
+            out += m_noticeFields[result.Notices.Bits % m_noticeFields.size()]; // the bits are the notices'
+        } else {
+            AppendField(out, spreadsheet::NoticeText(result), line);
         }
         if (result.Pallet) {
             for (const std::string& field : result.Pallet->Texts) {

@@ -3,6 +3,7 @@
 #include "CalculationRow.h"
 #include "TextEncoding.h"
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,8 +25,7 @@ std::string UnclosedError(std::size_t line);
 // them.
 class TRowWriter {
 public:
-    TRowWriter(char delimiter, spreadsheet::TEncoding encoding)
-        : m_delimiter(delimiter), m_encoding(encoding) {}
+    TRowWriter(char delimiter, spreadsheet::TEncoding encoding);
 
     // A line of fields as they are, none marked as text (the header).
     void AppendLine(std::string& out, const std::vector<std::string_view>& fields, std::size_t line) const;
@@ -44,6 +44,8 @@ private:
 
     char m_delimiter;
     spreadsheet::TEncoding m_encoding;
+    // Each set of the calculation's notices as its field is written, by the set's bits.
+    std::array<std::string, std::size_t{1} << NoticeCount> m_noticeFields;
 };
 
 } // namespace tarnel::batch

@@ -65,6 +65,7 @@ TJournalEntry MakeJournalEntry(const TBoxInput& input, const TBoardResult& resul
     f[6] = std::to_string(static_cast<int>(input.BoardType));
     const spreadsheet::TRowResult results = spreadsheet::ResultFields(result, spreadsheet::TNumberStyle{});
     std::copy(results.Fields.begin(), results.Fields.end(), f.begin() + FirstResultColumn);
+    f[FirstResultColumn + spreadsheet::NoticeColumn] = spreadsheet::NoticeText(results);
     AppendNotice<char>(f[FirstResultColumn + spreadsheet::NoticeColumn], notices);
     f[TimeColumn] = std::move(time);
     f[NameColumn] = std::move(name);

@@ -112,8 +112,9 @@ std::int32_t ReadStackCount(std::string_view text) {
     return *count;
 }
 
-// The notices joined by a space, each set of them encoded and joined once.
-const std::string& JoinedNotices(TNotices notices) {
+} // namespace
+
+const std::string& CalculationNoticeText(TNotices notices) {
     static_assert(NoticeCount <= 8, "a set of notices indexes a table of every set");
     static const std::array<std::string, std::size_t{1} << NoticeCount> joined = [] {
         std::array<std::string, std::size_t{1} << NoticeCount> sets;
@@ -128,6 +129,14 @@ const std::string& JoinedNotices(TNotices notices) {
     }();
     return joined[notices.Bits % joined.size()]; // the bits are the notices' own
 }
+
+std::string NoticeText(const TRowResult& result) {
+    std::string text = CalculationNoticeText(result.Notices);
+    AppendNotice<char>(text, result.RowNotices);
+    return text;
+}
+
+namespace {
 
 // The grade's name in UTF-8, from names encoded once.
 const std::string& GradeNameUtf8(std::optional<std::size_t> grade) {
@@ -316,7 +325,7 @@ TRowResult ResultFields(const TBoardResult& result, TNumberStyle style) {
     if (result.Fault != TFault::None) {
         out.Fields[ErrorColumn] = FaultMessage(result.Fault);
     }
-    out.Fields[NoticeColumn] = JoinedNotices(result.Notices);
+    out.Notices = result.Notices;
     out.Failed = result.Fault != TFault::None;
     return out;
 }
@@ -408,7 +417,7 @@ TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap&
         }
     }
     for (const std::u16string& notice : ownNotices) {
-        AppendNotice<char>(out.Fields[NoticeColumn], ToUtf8(notice));
+        AppendNotice<char>(out.RowNotices, ToUtf8(notice));
     }
     return out;
 }

@@ -91,8 +91,13 @@ bool HasDecimalComma(std::string_view field);
 std::optional<double> FieldNumber(std::string_view field);
 
 struct TRowResult {
-    std::array<std::string, ResultColumns.size()> Fields;   // texts of the result columns
+    std::array<std::string, NoticeColumn> Fields;           // texts of the result columns before the notices
     std::array<std::optional<double>, GradeColumn> Numbers; // the numeric results produced, as computed
+    // The notice column, NoticeText: the calculation's notices, then the row's own sentences (the
+    // pallet's). Kept apart, as the calculation's few sets of fixed texts can be written from a
+    // table made once, where copying and quoting them row by row took 5 % of a million rows.
+    TNotices Notices;
+    std::string RowNotices;
     bool Failed = false;
     // With a header that names a pallet column: the columns appended after the others (empty in a
     // row that failed).
@@ -107,6 +112,11 @@ struct TRowResult {
 // leaves its message in the error column and the results produced before it. What a list's CSV,
 // its workbook and the journal all write.
 TRowResult CalculateRow(std::span<const std::string_view> row, const TColumnMap& columns, TNumberStyle style);
+
+// The calculation's notices joined by a space, each set of them encoded and joined once.
+const std::string& CalculationNoticeText(TNotices notices);
+// The text of a row's notice column.
+std::string NoticeText(const TRowResult& result);
 
 // The result columns of a calculation that ran: the results it produced, its fault and notices.
 TRowResult ResultFields(const TBoardResult& result, TNumberStyle style);
