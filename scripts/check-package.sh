@@ -32,7 +32,7 @@ for file in usr/bin/tarnel usr/bin/tarnel-batch usr/libexec/tarnel/tarnel_print.
     usr/share/man/man1/tarnel.1.gz usr/share/man/man1/tarnel-batch.1.gz \
     usr/share/doc/tarnel/changelog.gz usr/share/doc/tarnel/copyright \
     usr/share/applications/$app_id.desktop usr/share/metainfo/$app_id.metainfo.xml \
-    usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/$app_id.png \
+    usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,64x64,256x256}/apps/$app_id.png \
     usr/share/icons/hicolor/scalable/apps/$app_id.svg; do
     [ -s "$root/$file" ] || { echo "missing from the package: $file" >&2; exit 1; }
 done

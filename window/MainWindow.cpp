@@ -86,6 +86,14 @@ protected:
     }
 };
 
+// A picture of the resources, read as the PNG it is: a reader that finds the format by the content
+// loads every image plugin first.
+QImage ReadPng(const QString& path) {
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
 } // namespace
 
 MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_ptr<TJournal> journal,
@@ -109,9 +117,10 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
     }
     setWindowTitle(ToQString(texts::Title));
     setFixedSize(form::ClientWidth, form::ClientHeight);
+    // The sizes title bars and task bars take; the large one only where it is shown (About).
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 256}) {
-        icon.addFile(QStringLiteral(":/icons/tarnel-%1.png").arg(size), QSize(size, size));
+    for (const int size : {16, 24, 32, 48, 64}) {
+        icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/icons/tarnel-%1.png").arg(size))));
     }
     setWindowIcon(icon);
     setFont(form::DesignFont());
@@ -735,7 +744,9 @@ void MainWindow::ShowAbout() {
                         .arg(QStringLiteral(TARNEL_VERSION)),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("AboutBox"));
-    box.setIconPixmap(windowIcon().pixmap(48, 48));
+    QIcon icon = windowIcon();
+    icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/icons/tarnel-256.png"))));
+    box.setIconPixmap(icon.pixmap(48, 48));
     box.setInformativeText(
         QStringLiteral(
             "По внутренним размерам ящика, массе нетто, сроку хранения, числу ящиков в штабеле и типу "
@@ -785,12 +796,8 @@ void MainWindow::ShowHeaderPicture() {
     // to the picture's box changes nothing unless the scale is unusual.
     const qreal scale = m_controls.HeaderPicture->devicePixelRatioF();
     const bool twice = scale >= 2;
-    // PNG, which Qt reads itself; named, so that no image plugin is asked first.
-    QImageReader reader(twice ? QStringLiteral(":/images/header@2x.png")
-                              : QStringLiteral(":/images/header.png"),
-                        QByteArrayLiteral("png"));
-    reader.setAutoDetectImageFormat(false);
-    QImage picture = reader.read();
+    QImage picture =
+        ReadPng(twice ? QStringLiteral(":/images/header@2x.png") : QStringLiteral(":/images/header.png"));
     const QSize pixels = m_controls.HeaderPicture->size() * (twice ? 2 : 1);
     if (picture.size() != pixels) {
         picture = picture.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -66,7 +66,7 @@ private slots:
         QCOMPARE(QImageReader(QStringLiteral(":/images/header.png")).format(), QByteArray("png"));
         QTRY_COMPARE(w.Controls().HeaderPicture->pixmap().size(), QSize(548, 138));
         QCOMPARE(w.windowIcon().availableSizes(),
-                 (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {256, 256}}));
+                 (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}}));
     }
 
     void menuBarHoldsTheContextMenusCommands() {

@@ -497,6 +497,8 @@ private slots:
         QCOMPARE(seen[0].Title, QStringLiteral("О программе"));
         QVERIFY(seen[0].Text.contains(QStringLiteral("tarnel " TARNEL_VERSION)));
         QVERIFY(seen[0].Text.contains(QStringLiteral("ГОСТ 9142-90")));
+        // The program's icon, drawn from its large picture for scaled screens.
+        QCOMPARE(seen[0].IconPixels, QSize(48, 48) * m_fixture.Window().devicePixelRatio());
     }
 };
 

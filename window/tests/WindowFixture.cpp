@@ -79,6 +79,7 @@ void TWindowFixture::AnswerModalBox() {
     seen.Title = box->windowTitle();
     seen.Text = box->text();
     seen.Icon = box->icon();
+    seen.IconPixels = box->iconPixmap().size();
     for (QAbstractButton* button : box->buttons()) {
         seen.Buttons.append(button->text().remove(u'&'));
     }

@@ -32,6 +32,7 @@ struct TMessageSeen {
     QString Title;
     QString Text;
     QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QSize IconPixels; // of the picture shown in the icon's place
     QStringList Buttons;
     QString OwnerName;
     bool ClosedByEscape = false;
