@@ -340,7 +340,7 @@ private:
             }
             m_output.WriteCells(record, result);
         } else {
-            m_output.WriteCsvRow(record, asRead, result, line);
+            m_output.WriteCsvRow(record, asRead, result, *m_style, line);
         }
         ++m_rows;
         m_failedRows += result.Failed ? 1 : 0;

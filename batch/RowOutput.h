@@ -66,8 +66,9 @@ public:
 
     // A CSV line; throws TUnencodable with nothing of it written.
     void WriteCsvRow(const std::vector<std::string_view>& record, std::string_view asRead,
-                     const spreadsheet::TRowResult& result, std::size_t line) {
-        m_writer->AppendRow(m_held, record, asRead, result, line);
+                     const spreadsheet::TRowResult& result, spreadsheet::TNumberStyle style,
+                     std::size_t line) {
+        m_writer->AppendRow(m_held, record, asRead, result, style, line);
         WriteIfMany();
     }
 

@@ -38,13 +38,21 @@ void TRowWriter::AppendLine(std::string& out, const std::vector<std::string_view
 
 void TRowWriter::AppendRow(std::string& out, const std::vector<std::string_view>& record,
                            std::string_view asRead, const spreadsheet::TRowResult& result,
-                           std::size_t line) const {
+                           spreadsheet::TNumberStyle style, std::size_t line) const {
+    // The numbers are ASCII digits, a sign, "E" and the decimal mark, which alone can quote one (a
+    // decimal comma): where it cannot, they are not scanned byte by byte, 5 % of a million rows.
+    const bool numbersMayQuote =
+        spreadsheet::QuotesItsField(static_cast<char>(style.DecimalSeparator), m_delimiter);
     const std::size_t start = out.size();
     try {
         AppendInputs(out, record, asRead, line);
-        for (const std::string& field : result.Fields) {
+        for (std::size_t k = 0; k < result.Fields.size(); ++k) {
             out += m_delimiter;
-            AppendField(out, field, line);
+            if (k < spreadsheet::GradeColumn && !numbersMayQuote) {
+                out += result.Fields[k];
+            } else {
+                AppendField(out, result.Fields[k], line);
+            }
         }
         out += m_delimiter;
         if (result.RowNotices.empty()) {

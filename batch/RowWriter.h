@@ -29,11 +29,12 @@ public:
 
     // A line of fields as they are, none marked as text (the header).
     void AppendLine(std::string& out, const std::vector<std::string_view>& fields, std::size_t line) const;
-    // A record with its result columns; `asRead` is its text where the reader viewed it in place,
-    // written as it stands where no field needs quotes or a mark. Throws TUnencodable with nothing of
-    // the record appended.
+    // A record with its result columns, whose numbers are written in `style`; `asRead` is its text
+    // where the reader viewed it in place, written as it stands where no field needs quotes or a
+    // mark. Throws TUnencodable with nothing of the record appended.
     void AppendRow(std::string& out, const std::vector<std::string_view>& record, std::string_view asRead,
-                   const spreadsheet::TRowResult& result, std::size_t line) const;
+                   const spreadsheet::TRowResult& result, spreadsheet::TNumberStyle style,
+                   std::size_t line) const;
 
 private:
     void AppendInputs(std::string& out, const std::vector<std::string_view>& record, std::string_view asRead,

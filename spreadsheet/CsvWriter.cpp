@@ -44,14 +44,13 @@ void WriteCsvRecord(std::ostream& output, const std::vector<std::string>& fields
     output.write(line.data(), static_cast<std::streamsize>(line.size()));
 }
 
-bool RunsAsFormula(std::string_view field) {
-    if (field.empty()) {
-        return false;
-    }
-    const char first = field.front();
-    return first == '=' || first == '@' || first == '\t' || first == '\r' ||
-           ((first == '+' || first == '-') && field.size() > 1 && !FieldNumber(field));
+namespace detail {
+
+bool SignedRunsAsFormula(std::string_view field) {
+    return field.size() > 1 && !FieldNumber(field);
 }
+
+} // namespace detail
 
 std::string AsSpreadsheetText(std::string field) {
     if (RunsAsFormula(field)) {

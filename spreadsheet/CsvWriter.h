@@ -68,7 +68,19 @@ inline void AppendCsvField(std::string& line, std::string_view field, char delim
 // "@", a tab or a carriage return gets a leading apostrophe. A number ("-5", "+1e3") and a lone sign
 // (the mark of a result not produced) stay as they are: no spreadsheet runs them.
 std::string AsSpreadsheetText(std::string field);
-// Whether AsSpreadsheetText would mark the field.
-bool RunsAsFormula(std::string_view field);
+namespace detail {
+// Whether a field that begins with a sign runs as a formula: it is no number, nor a lone sign.
+bool SignedRunsAsFormula(std::string_view field);
+} // namespace detail
+
+// Whether AsSpreadsheetText would mark the field. Inline, as each field of a list is asked.
+inline bool RunsAsFormula(std::string_view field) {
+    if (field.empty()) {
+        return false;
+    }
+    const char first = field.front();
+    return first == '=' || first == '@' || first == '\t' || first == '\r' ||
+           ((first == '+' || first == '-') && detail::SignedRunsAsFormula(field));
+}
 
 } // namespace tarnel::spreadsheet
