@@ -117,12 +117,6 @@ MainWindow::MainWindow(std::function<char16_t()> decimalSeparator, std::unique_p
     }
     setWindowTitle(ToQString(texts::Title));
     setFixedSize(form::ClientWidth, form::ClientHeight);
-    // The sizes title bars and task bars take; the large one only where it is shown (About).
-    QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64}) {
-        icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/icons/tarnel-%1.png").arg(size))));
-    }
-    setWindowIcon(icon);
     setFont(form::DesignFont());
     QPalette colours = palette();
     colours.setColor(QPalette::Window, colours.color(QPalette::Button));
@@ -807,6 +801,15 @@ void MainWindow::ShowHeaderPicture() {
     m_controls.HeaderPicture->setPixmap(QPixmap::fromImage(picture, Qt::NoFormatConversion));
 }
 
+void MainWindow::ShowWindowIcon() {
+    // The sizes title bars and task bars take; the large one only where it is shown (About).
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48, 64}) {
+        icon.addPixmap(QPixmap::fromImage(ReadPng(QStringLiteral(":/icons/tarnel-%1.png").arg(size))));
+    }
+    setWindowIcon(icon);
+}
+
 void MainWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange) {
         m_session.SetDecimalSeparator(m_readDecimalSeparator());
@@ -827,8 +830,11 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
-        // Decoding the header picture can wait until the window is on screen.
-        QTimer::singleShot(0, m_controls.HeaderPicture, [this] { ShowHeaderPicture(); });
+        // Decoding the pictures can wait until the window is on screen.
+        QTimer::singleShot(0, this, [this] {
+            ShowHeaderPicture();
+            ShowWindowIcon();
+        });
         CentreOnScreen(*this, screen());
     }
     QWidget::showEvent(event);

@@ -139,6 +139,7 @@ private:
     // refused), false when the entry pastes it as typed.
     bool PasteBoxIntoEntry(const QString& text);
     void ShowHeaderPicture();
+    void ShowWindowIcon();
     // How an entry takes a text the session gives it: as a program sets it, or as a user's edit
     // that the entry's own undo (Ctrl+Z) takes back (a paste, a journal entry's inputs).
     enum class TEntryWrite { Plain, Undoable };

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 #include "QtTranslation.h"
 #include "Version.h"
+#include "WindowStyle.h"
 
 #include <QApplication>
 
@@ -44,6 +45,7 @@ int main(int argc, char* argv[]) {
     }
     QApplication application(argc, argv);
     display.reset(); // Qt has its own connection now
+    tarnel::window::InstallWindowStyle();
     tarnel::window::InstallQtTranslation(application);
     QGuiApplication::setDesktopFileName(QStringLiteral(TARNEL_APP_ID));
     // Where the few settings (the folder sheets were last saved in) are kept.

@@ -183,6 +183,11 @@ private slots:
             }
         };
         check();
+        // Every menu fits the menu bar, so its overflow button, drawn with no arrow, stays hidden.
+        const auto* overflow =
+            w.Controls().MenuBar->findChild<const QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        QVERIFY(overflow != nullptr);
+        QVERIFY(overflow->isHidden());
         Enter("0,000123456789012345", "987654321,123456", "0,000333333333333333", "0,123456789");
         QVERIFY(Calculate().isEmpty());
         QVERIFY2(ResultTexts()[0].size() >= 12, qPrintable(ResultTexts().join(u' ')));

@@ -2,6 +2,7 @@
 
 #include "MainWindow.h"
 #include "QtTranslation.h"
+#include "WindowStyle.h"
 
 #include <QApplication>
 #include <QColor>
@@ -111,6 +112,7 @@ private slots:
 #define TARNEL_WINDOW_TEST_MAIN(TestClass)                                                                   \
     int main(int argc, char* argv[]) {                                                                       \
         QApplication application(argc, argv);                                                                \
+        tarnel::window::InstallWindowStyle();                                                                \
         tarnel::window::InstallQtTranslation(application);                                                   \
         QTEST_SET_MAIN_SOURCE_PATH                                                                           \
         TestClass test;                                                                                      \
