@@ -63,20 +63,24 @@ import json, sys
 folder = sys.argv[1]
 one_us, small_us, awk_us, small_awk_us, cat_us, null_us = (int(a) for a in sys.argv[2:])
 def times(name):
+    # A filter that matches none of a program's benchmarks leaves its file empty.
     with open(f"{folder}/{name}.json") as f:
-        runs = json.load(f)["benchmarks"]
+        text = f.read()
+    runs = json.loads(text)["benchmarks"] if text.strip() else []
     return {r["name"]: r["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6}[r["time_unit"]] for r in runs
             if r.get("run_type", "iteration") == "iteration"}
 calc, text = times("calculate"), times("numtext")
 rows = []
-if "FormulasOnTheX87Unit" in calc:
-    # Half the last x87 build's engine, which took 52-66 times its formulas on the x87 unit.
-    rows.append(("CalculateBoard, ns a box", calc["CalculateBoard"], "the formulas on the x87 unit",
-                 calc["FormulasOnTheX87Unit"], "26-33"))
+# Each measure with its yardstick, where a filter let both run.
+def compare(name, ours, measured, scale, yardstick, theirs, goal):
+    if ours in measured and theirs in measured:
+        rows.append((name, measured[ours] / scale, yardstick, measured[theirs] / scale, goal))
+# Half the last x87 build's engine, which took 52-66 times its formulas on the x87 unit.
+compare("CalculateBoard, ns a box", "CalculateBoard", calc, 1, "the formulas on the x87 unit",
+        "FormulasOnTheX87Unit", "26-33")
 # Each of these reads or writes the same set of numbers once an iteration.
-rows.append(("ParseLocaleNumber, us a set", text["ParseLocaleNumber"] / 1e3, "strtod", text["Strtod"] / 1e3, "0.5"))
-rows.append(("FormatGeneral, us a set", text["FormatGeneral"] / 1e3, "snprintf %.15G", text["Snprintf15G"] / 1e3,
-             "-"))
+compare("ParseLocaleNumber, us a set", "ParseLocaleNumber", text, 1e3, "strtod", "Strtod", "0.5")
+compare("FormatGeneral, us a set", "FormatGeneral", text, 1e3, "snprintf %.15G", "Snprintf15G", "-")
 rows.append(("tarnel-batch, 10,000 rows, ms", small_us / 1e3, "awk pass-through", small_awk_us / 1e3, "5"))
 rows.append(("tarnel-batch, 1,000,000 rows, ms", one_us / 1e3, "awk pass-through", awk_us / 1e3, "12"))
 rows.append(("  the same", one_us / 1e3, "cat of its output to a file", cat_us / 1e3, "-"))
