@@ -165,12 +165,16 @@ BENCHMARK(ExportEveryEntry)->Unit(benchmark::kMillisecond)->Iterations(1);
 // A search as the dialog runs it for a typed text, on its connection off the window's thread: the
 // first page (what the typist waits for; the goal is 200 ms a keystroke) and the next as scrolling
 // reads it. The count found comes after, apart (SearchCount). `found` counts what the text finds.
-void SearchFirstPage(benchmark::State& state, const std::u16string& typed) {
-    TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
+tarnel::journal::TJournalView SearchView(const std::u16string& typed) {
     tarnel::journal::TJournalView view;
     view.Search = tarnel::journal::SearchNeedles(typed, u'.');
-    tarnel::journal::TJournalView other;
-    other.Search = tarnel::journal::SearchNeedles(u"none such", u'.');
+    return view;
+}
+
+void SearchFirstPage(benchmark::State& state, const std::u16string& typed) {
+    TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
+    const tarnel::journal::TJournalView view = SearchView(typed);
+    const tarnel::journal::TJournalView other = SearchView(u"none such");
     std::size_t shown = 0;
     for (auto _ : state) {
         shown = opened.Store->Rows(view, 0, 256).Rows.size();
@@ -185,10 +189,8 @@ void SearchFirstPage(benchmark::State& state, const std::u16string& typed) {
 
 void SearchCount(benchmark::State& state, const std::u16string& typed) {
     TJournalStore::TOpened opened = TJournalStore::Open(MillionEntryJournal());
-    tarnel::journal::TJournalView view;
-    view.Search = tarnel::journal::SearchNeedles(typed, u'.');
-    tarnel::journal::TJournalView other;
-    other.Search = tarnel::journal::SearchNeedles(u"none such", u'.');
+    const tarnel::journal::TJournalView view = SearchView(typed);
+    const tarnel::journal::TJournalView other = SearchView(u"none such");
     std::size_t found = 0;
     for (auto _ : state) {
         found = opened.Store->Count(view).Count;
@@ -223,8 +225,7 @@ void TypingKeyByKey(benchmark::State& state, const std::u16string& typed) {
     double slowest = 0;
     for (auto _ : state) {
         for (std::size_t keys = 1; keys <= typed.size(); ++keys) {
-            tarnel::journal::TJournalView view;
-            view.Search = tarnel::journal::SearchNeedles(typed.substr(0, keys), u'.');
+            const tarnel::journal::TJournalView view = SearchView(typed.substr(0, keys));
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(opened.Store->Rows(view, 0, 256));
             slowest = std::max(
